@@ -1,0 +1,103 @@
+// The conversion run: tables, streams, header, dispatch loop, trailer; and the
+// reading and font helpers every handler shares.
+#include "convert/CConvertACIP.h"
+#include "convert/CharSets.h"
+#include "convert/Fonts.h"
+
+namespace {
+
+// Releases the streams and the host however the run ends.
+class RunScope {
+ public:
+  RunScope(ConverterHost*& host, std::unique_ptr<MyFileStream>& input,
+           std::unique_ptr<MyFileStream>& output)
+      : host(host), input(input), output(output) {}
+  ~RunScope() {
+    input.reset();
+    output.reset();
+    host = nullptr;
+  }
+
+ private:
+  ConverterHost*& host;
+  std::unique_ptr<MyFileStream>& input;
+  std::unique_ptr<MyFileStream>& output;
+};
+
+}  // namespace
+
+CConvertACIP::CConvertACIP() = default;
+CConvertACIP::~CConvertACIP() = default;
+
+void CConvertACIP::Convert(ConverterHost& runHost) {
+  host = &runHost;
+  RunScope scope(host, input, output);
+
+  LoadTable(TablePath("Prefix.txt"), prefixTable);
+  LoadTable(TablePath("Sanskrit.txt"), sanskritTable);
+  LoadTable(TablePath("Xtras.txt"), xtrasTable);
+  LoadTable(TablePath("Suffix.txt"), suffixTable);
+
+  input = std::make_unique<MyFileStream>(host->InputFileName(), kFmOpenReadShared, host);
+  try {
+    output =
+        std::make_unique<MyFileStream>(host->OutputFileName(), kFmCreate, nullptr, input.get());
+  } catch (...) {
+    input.reset();
+    throw;
+  }
+  host->ClearOutputPane();
+
+  for (std::string_view part : kHeader) output->WriteText(part);
+  state.fontState = kFontLTibetan;
+  state.slashOpen = false;
+
+  while (!input->AtEnd()) {
+    state.curChar = input->ReadChar();
+    if (!InSet(delimiterChars, state.curChar)) {
+      ConvertSyllable();
+    } else if (state.curChar == '[' || state.curChar == '{') {
+      ConvertComment();
+    } else {
+      ConvertPunctuation();
+    }
+    // Every handler stops one byte past what it converted; read that byte again.
+    if (!input->AtEnd()) StepBack(1);
+  }
+
+  output->WriteText(kTrailer);
+  input.reset();
+  output->Close();
+}
+
+bool CConvertACIP::NextChar() {
+  state.curChar = input->ReadChar();
+  return !input->AtEnd();
+}
+
+void CConvertACIP::StepBack(std::int64_t n) {
+  state.markPos = input->GetPos();
+  input->SetPos(state.markPos - n);
+}
+
+void CConvertACIP::SwitchFont(int font) {
+  if (state.fontState == font) return;
+  WriteFontGroup(font);
+}
+
+void CConvertACIP::WriteFontGroup(int font) {
+  output->WriteText(FontGroup(font, state.smallSize));
+  state.fontState = font;
+}
+
+// Input bytes copied into the document must not open, close or start RTF
+// control words; lastChar still becomes the byte itself.
+void CConvertACIP::WriteCopied(unsigned char c) {
+  if (c == '\\' || c == '{' || c == '}') output->WriteText("\\");
+  output->WriteChar(c);
+}
+
+void CConvertACIP::ClosingStep() {
+  SwitchFont(kFontLTibetan);
+  NextChar();
+}

@@ -1,0 +1,81 @@
+// Syllable assembly: consonant clusters with the G and A+ rules, the table
+// tries in their two orders, and the Latin fallback.
+#include "convert/CConvertACIP.h"
+#include "convert/CharSets.h"
+#include "convert/Fonts.h"
+
+void CConvertACIP::ConvertSyllable() {
+  if (!ReadCluster()) return;
+  if (!(TryPrefix() || TrySanskrit() || TryXtras() || TrySuffixMantra())) WriteAsLatin();
+  if (!RenderVowel()) return;
+  for (;;) {
+    if (InSet(delimiterChars, state.curChar)) return;
+    if (!ReadCluster()) return;
+    if (!(TrySuffix() || TrySanskrit() || TryXtras() || TryPrefix())) WriteAsLatin();
+    if (InSet(vowelChars, state.curChar) && !RenderVowel()) return;
+  }
+}
+
+// A NUL byte adds nothing, as appending it to a NUL-terminated text would.
+void CConvertACIP::AppendToCluster(unsigned char c) {
+  if (c != 0) state.cluster.push_back(static_cast<char>(c));
+}
+
+bool CConvertACIP::ReadConsonantRun() {
+  while (!InSet(vowelChars, state.curChar) && !InSet(delimiterChars, state.curChar)) {
+    AppendToCluster(state.curChar);
+    if (!NextChar()) return false;
+  }
+  return true;
+}
+
+bool CConvertACIP::ReadCluster() {
+  state.cluster.clear();
+  AppendToCluster(state.curChar);
+  if (!NextChar()) return false;
+  if (!ReadConsonantRun()) return false;
+
+  if (!state.cluster.empty() && state.cluster[0] == 'G') {
+    if (!NextChar()) return false;
+    if (state.curChar == '-') {
+      // G, its closing character, '-' and the next byte form one cluster (GA-K).
+      StepBack(2);
+      for (int i = 0; i < 3; ++i) {
+        NextChar();
+        AppendToCluster(state.curChar);
+      }
+      if (!NextChar()) return false;
+    } else {
+      StepBack(2);
+      NextChar();
+    }
+  }
+
+  for (int join = 0; join < 2; ++join) {
+    if (state.curChar != 'A') continue;
+    state.markPos = input->GetPos();
+    if (!NextChar()) return false;
+    if (state.curChar == '+') {
+      AppendToCluster('A');
+      AppendToCluster('+');
+      if (!NextChar()) return false;
+      if (!ReadConsonantRun()) return false;
+    } else {
+      input->SetPos(state.markPos - 1);
+      NextChar();
+    }
+  }
+  return true;
+}
+
+void CConvertACIP::WriteAsLatin() {
+  WriteFontGroup(kFontGeneva);
+  output->WriteChar('(');
+  for (char c : state.cluster) WriteCopied(static_cast<unsigned char>(c));
+  while (InSet(vowelChars, state.curChar)) {
+    output->WriteChar(state.curChar);
+    if (!NextChar()) return;
+  }
+  output->WriteChar(')');
+  WriteFontGroup(kFontLTibetan);
+}

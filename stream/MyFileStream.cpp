@@ -1,0 +1,25 @@
+// The slow paths of MyFileStream: the end of the input and the progress report.
+#include "stream/MyFileStream.h"
+
+MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode,
+                           StatusReporter* reporter, const TFileStream* notSameAs)
+    : TFileStream(fileName, mode, notSameAs), reporter(reporter) {}
+
+unsigned char MyFileStream::ReadPastEnd() {
+  // The message shows the count before this read is counted.
+  if (reporter != nullptr) {
+    reporter->ShowStatus("Converted input file: " + std::to_string(charCount) + " characters");
+  }
+  atEnd = true;
+  ++charCount;
+  if (++progressCount == kProgressStep) ReportProgress();
+  return 0;
+}
+
+void MyFileStream::ReportProgress() {
+  progressCount = 0;
+  if (reporter != nullptr) {
+    reporter->ShowStatus("Convert input file: " + std::to_string(charCount) +
+                         " characters converted.");
+  }
+}

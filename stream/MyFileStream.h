@@ -1,0 +1,83 @@
+// The converter's file stream: byte reads with an end flag, counters kept in
+// step with repositioning, progress every 2000 bytes, and the last glyph written.
+#ifndef ACIP_STREAM_MYFILESTREAM_H_
+#define ACIP_STREAM_MYFILESTREAM_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "stream/StatusReporter.h"
+#include "toolkit/TFileStream.h"
+
+class MyFileStream : public TFileStream {
+ public:
+  // Opens fileName as TFileStream does (and throws as it does). Progress and
+  // end-of-input messages go to *reporter, which may be null for an output
+  // stream. *reporter must outlive the stream.
+  MyFileStream(const std::string& fileName, std::uint16_t mode, StatusReporter* reporter,
+               const TFileStream* notSameAs = nullptr);
+
+  // Reads one byte. At the end of the file shows the end-of-input message,
+  // sets the end flag and returns 0. Every call counts, found or not.
+  unsigned char ReadChar() {
+    unsigned char c;
+    if (!ReadByte(&c)) return ReadPastEnd();
+    ++charCount;
+    if (++progressCount == kProgressStep) ReportProgress();
+    return c;
+  }
+
+  // True once a read has found no byte; never cleared.
+  bool AtEnd() const { return atEnd; }
+
+  // The byte position, from 0 at the start of the file.
+  std::int64_t GetPos() const { return Position(); }
+
+  // Moves to pos and keeps the counters in step. REQUIRES: pos >= 0.
+  void SetPos(std::int64_t pos) {
+    progressCount += pos - charCount;
+    charCount = pos;
+    Seek(pos);
+  }
+
+  // Writes the bytes of text; lastChar is unchanged.
+  void WriteText(std::string_view text) {
+    Write(text.data(), static_cast<std::int64_t>(text.size()));
+  }
+
+  // Writes text and makes its last byte lastChar. An empty text writes
+  // nothing and changes nothing.
+  void WriteGlyphs(std::string_view text) {
+    if (text.empty()) return;
+    WriteText(text);
+    lastChar = static_cast<unsigned char>(text.back());
+  }
+
+  // Makes c lastChar and writes it; NUL writes nothing.
+  void WriteChar(unsigned char c) {
+    lastChar = c;
+    if (c != 0) Write(&c, 1);
+  }
+
+  // The last glyph written by WriteChar or WriteGlyphs (0 at first).
+  unsigned char LastChar() const { return lastChar; }
+
+  // The counters, for tests and reports.
+  std::int64_t CharCount() const { return charCount; }
+  std::int64_t ProgressCount() const { return progressCount; }
+
+  static constexpr std::int64_t kProgressStep = 2000;
+
+ private:
+  unsigned char ReadPastEnd();
+  void ReportProgress();
+
+  StatusReporter* reporter;
+  bool atEnd = false;
+  std::int64_t charCount = 0;
+  std::int64_t progressCount = 0;
+  unsigned char lastChar = 0;
+};
+
+#endif  // ACIP_STREAM_MYFILESTREAM_H_

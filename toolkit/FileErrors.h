@@ -1,0 +1,54 @@
+// The errors of the file layer: each names the file and the system's reason.
+#ifndef ACIP_TOOLKIT_FILEERRORS_H_
+#define ACIP_TOOLKIT_FILEERRORS_H_
+
+#include <stdexcept>
+#include <string>
+
+// Base of every file error. what() is one line naming the file and the reason.
+class EFileStreamError : public std::runtime_error {
+ public:
+  EFileStreamError(const std::string& message, std::string fileName);
+
+  // The file name exactly as the caller gave it.
+  const std::string& FileName() const { return fileName; }
+
+ private:
+  std::string fileName;
+};
+
+// An existing file could not be opened for reading.
+class EFOpenError : public EFileStreamError {
+ public:
+  // reason is the system's wording, e.g. "No such file or directory".
+  EFOpenError(const std::string& fileName, const std::string& reason);
+};
+
+// A file could not be created (also: it is the file being read).
+class EFCreateError : public EFileStreamError {
+ public:
+  EFCreateError(const std::string& fileName, const std::string& reason);
+};
+
+// A write, flush or close failed or was short.
+class EWriteError : public EFileStreamError {
+ public:
+  EWriteError(const std::string& fileName, const std::string& reason);
+};
+
+// A read failed; never taken for the end of the file.
+class EReadError : public EFileStreamError {
+ public:
+  EReadError(const std::string& fileName, const std::string& reason);
+};
+
+// The message templates, so tests compare them exactly.
+std::string OpenErrorMessage(const std::string& fileName, const std::string& reason);
+std::string CreateErrorMessage(const std::string& fileName, const std::string& reason);
+std::string WriteErrorMessage(const std::string& fileName, const std::string& reason);
+std::string ReadErrorMessage(const std::string& fileName, const std::string& reason);
+
+// The reason given when the output would overwrite the input.
+inline constexpr const char* kSameFileReason = "it is the input file";
+
+#endif  // ACIP_TOOLKIT_FILEERRORS_H_

@@ -1,0 +1,78 @@
+// A buffered file stream: one read or write system call per block, never per byte.
+#ifndef ACIP_TOOLKIT_TFILESTREAM_H_
+#define ACIP_TOOLKIT_TFILESTREAM_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Open an existing file for reading; others may read and write it meanwhile.
+inline constexpr std::uint16_t kFmOpenReadShared = 0x40;
+// Create the file, or empty it, and open it for writing.
+inline constexpr std::uint16_t kFmCreate = 0xFFFF;
+
+class TFileStream {
+ public:
+  // Opens fileName in mode (kFmOpenReadShared or kFmCreate).
+  // Throws EFOpenError (reading; also for a directory) or EFCreateError (creating).
+  TFileStream(const std::string& fileName, std::uint16_t mode);
+
+  // As above; in create mode, refuses with EFCreateError, before anything is
+  // truncated, when fileName is the very file that *notSameAs has open.
+  TFileStream(const std::string& fileName, std::uint16_t mode, const TFileStream* notSameAs);
+
+  // Flushes and closes; errors are lost here, so writers call Close() first.
+  virtual ~TFileStream();
+
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  // Reads up to count bytes; returns how many, 0 at the end of the file.
+  // Throws EReadError when the system reports a failure.
+  std::int64_t Read(void* buffer, std::int64_t count);
+
+  // Reads one byte into *c. Returns false at the end of the file.
+  bool ReadByte(unsigned char* c) {
+    if (readIndex < readLength) {
+      *c = buffer[readIndex++];
+      return true;
+    }
+    return RefillAndReadByte(c);
+  }
+
+  // Writes count bytes (buffered). Throws EWriteError on a failed or short write.
+  void Write(const void* data, std::int64_t count);
+
+  // Moves to the absolute byte offset; returns it. REQUIRES: offset >= 0.
+  std::int64_t Seek(std::int64_t offset);
+
+  // The current byte offset from the start of the file.
+  std::int64_t Position() const { return bufferStart + (writing ? writeLength : readIndex); }
+
+  // Writes out what is buffered and closes the file. Throws EWriteError.
+  // Further use of the stream is not allowed; the destructor then does nothing.
+  void Close();
+
+  // The name the stream was opened with.
+  const std::string& FileName() const { return fileName; }
+
+ private:
+  bool RefillAndReadByte(unsigned char* c);
+  bool Refill();
+  void Flush();
+  void ThrowReadError(int error) const;
+
+  std::string fileName;
+  int fd = -1;
+  bool writing = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  std::unique_ptr<unsigned char[]> buffer;
+  std::int64_t bufferStart = 0;  // file offset of buffer[0]
+  std::int64_t readIndex = 0;
+  std::int64_t readLength = 0;
+  std::int64_t writeLength = 0;
+};
+
+#endif  // ACIP_TOOLKIT_TFILESTREAM_H_
