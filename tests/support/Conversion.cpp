@@ -1,0 +1,62 @@
+// Conversion fixture and byte comparison.
+#include "tests/support/Conversion.h"
+
+#include <algorithm>
+
+#include "convert/Fonts.h"
+
+std::string RtfHeader() {
+  std::string h;
+  for (std::string_view part : kHeader) h += part;
+  return h;
+}
+
+std::string RtfTrailer() { return std::string(kTrailer); }
+
+std::string Document(const std::string& body) { return RtfHeader() + body + RtfTrailer(); }
+
+ConversionFixture::ConversionFixture(const TableFiles& tables) {
+  for (const auto& [name, content] : tables) dir.Write(name, content);
+}
+
+std::string ConversionFixture::Convert(const std::string& acip, CConvertACIP* converter,
+                                       RecordingHost* host) {
+  dir.Write("in.acp", acip);
+  RecordingHost ownHost(dir.Path("in.acp"), dir.Path("in.acp.rtf"));
+  RecordingHost& h = host != nullptr ? *host : ownHost;
+  h.input = dir.Path("in.acp");
+  h.output = dir.Path("in.acp.rtf");
+  CConvertACIP ownConverter;
+  CConvertACIP& c = converter != nullptr ? *converter : ownConverter;
+  c.SetTableFolder(dir.Path());
+  c.Convert(h);
+  return dir.Read("in.acp.rtf");
+}
+
+namespace {
+
+std::string Printable(const std::string& s, std::size_t from, std::size_t n) {
+  std::string out;
+  for (std::size_t i = from; i < s.size() && i < from + n; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      out += "<" + std::to_string(c) + ">";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+::testing::AssertionResult BytesEqual(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return ::testing::AssertionSuccess();
+  std::size_t i = 0;
+  while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+  std::size_t from = i < 20 ? 0 : i - 20;
+  return ::testing::AssertionFailure()
+         << "first difference at offset " << i << " (sizes " << expected.size() << " and "
+         << actual.size() << ")\n  expected: ..." << Printable(expected, from, 60)
+         << "\n  actual:   ..." << Printable(actual, from, 60);
+}

@@ -1,0 +1,43 @@
+// Converting byte strings in a temporary folder, and comparing RTF bytes.
+#ifndef ACIP_TESTS_SUPPORT_CONVERSION_H_
+#define ACIP_TESTS_SUPPORT_CONVERSION_H_
+
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "convert/CConvertACIP.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
+
+// Table file contents by bare name ("Prefix.txt", ...); absent names are
+// not written, so those tables are skipped.
+using TableFiles = std::map<std::string, std::string>;
+
+// The document header and trailer every run writes.
+std::string RtfHeader();
+std::string RtfTrailer();
+
+// Header + body + trailer.
+std::string Document(const std::string& body);
+
+// A folder holding the tables, in which inputs are converted.
+class ConversionFixture {
+ public:
+  explicit ConversionFixture(const TableFiles& tables = {});
+
+  // Writes acip as "in.acp", converts it with converter (fresh state when
+  // null) into "in.acp.rtf" and returns the RTF bytes. host, when given,
+  // receives the record of the run.
+  std::string Convert(const std::string& acip, CConvertACIP* converter = nullptr,
+                      RecordingHost* host = nullptr);
+
+  TempDir dir;
+};
+
+// Passes when the byte strings are equal; otherwise names the first
+// differing offset and shows both sides around it.
+::testing::AssertionResult BytesEqual(const std::string& expected, const std::string& actual);
+
+#endif  // ACIP_TESTS_SUPPORT_CONVERSION_H_

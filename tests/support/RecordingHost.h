@@ -1,0 +1,37 @@
+// A converter host for tests: fixed file names, and a record of every status
+// text, shown list and pane clear, in order.
+#ifndef ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
+#define ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
+
+#include <string>
+#include <vector>
+
+#include "convert/ConverterHost.h"
+
+class RecordingHost : public ConverterHost {
+ public:
+  RecordingHost(std::string input, std::string output)
+      : input(std::move(input)), output(std::move(output)) {}
+
+  std::string InputFileName() override { return input; }
+  std::string OutputFileName() override { return output; }
+  void ClearOutputPane() override { events.push_back("clear"); }
+  void ShowList(const TStringList& list) override {
+    std::vector<std::string> lines;
+    for (std::int64_t i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+    lists.push_back(lines);
+    events.push_back("list");
+  }
+  void ShowStatus(const std::string& text) override {
+    statuses.push_back(text);
+    events.push_back("status");
+  }
+
+  std::string input;
+  std::string output;
+  std::vector<std::string> statuses;
+  std::vector<std::vector<std::string>> lists;
+  std::vector<std::string> events;  // "status", "list", "clear"
+};
+
+#endif  // ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
