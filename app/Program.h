@@ -1,0 +1,18 @@
+// Start-up of the desktop program: the application's title, the main window
+// and the event loop.
+#ifndef ACIP_APP_PROGRAM_H_
+#define ACIP_APP_PROGRAM_H_
+
+#include "app/Dialogs.h"
+#include "convert/CConvertACIP.h"
+
+inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Program";
+
+// REQUIRES: a QApplication exists. Titles the application, builds the main
+// window and runs the event loop until the window is closed; returns the
+// loop's exit code. When the window cannot be built (no "lama.acp" in the
+// working directory), shows the error through *dialogs and returns 1 without
+// showing the window.
+int RunProgram(CConvertACIP& converter, Dialogs& dialogs);
+
+#endif  // ACIP_APP_PROGRAM_H_

@@ -1,0 +1,198 @@
+// The main window.
+#include "app/TForm1.h"
+
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <exception>
+#include <fstream>
+
+#include "app/TRichEdit.h"
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
+constexpr char kDefaultInput[] = "lama.acp";
+constexpr char kDefaultOutput[] = "lama.acp.rtf";
+constexpr char kWindowFontName[] = "MS Sans Serif";
+
+// A font at a character height in pixels.
+QFont PixelFont(const char* name, int pixels) {
+  QFont font(QString::fromLatin1(name));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// File names are byte strings to the converter and the file layer.
+std::string FileName(const QLineEdit* edit) {
+  return QFile::encodeName(edit->text()).toStdString();
+}
+
+// The same test of existence as the output file's: can it be opened for reading?
+bool CanOpenForReading(const std::string& fileName) {
+  std::ifstream file(fileName);
+  return file.is_open();
+}
+
+}  // namespace
+
+TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), converter(converter), dialogs(dialogs) {
+  BuildControls();
+  SetTabOrder();
+  ConnectCommands();
+  Edit1->setText(QString::fromLatin1(kDefaultInput));
+  Edit2->setText(QString::fromLatin1(kDefaultOutput));
+  RichEdit1->LoadFromFile(FileName(Edit1));
+}
+
+void TForm1::BuildControls() {
+  setObjectName("Form1");
+  setWindowTitle(QString::fromLatin1(kWindowTitle));
+  move(187, 171);
+  resize(696, 480);
+  setFont(PixelFont(kWindowFontName, 11));
+
+  auto label = [this](const char* name, int x, int y, int w, int h) {
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, h);
+    return l;
+  };
+  auto button = [this](const char* name, const char* caption, int x, int y, int w, int h) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(name);
+    b->setGeometry(x, y, w, h);
+    return b;
+  };
+  auto edit = [this](const char* name, int x, int y, int w, int h) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setGeometry(x, y, w, h);
+    return e;
+  };
+  auto pane = [this](const char* name, int x, int y, int w, int h) {
+    auto* p = new TRichEdit(this);
+    p->setObjectName(name);
+    p->setGeometry(x, y, w, h);
+    return p;
+  };
+
+  Label1 = label("Label1", 96, 3, 361, 32);
+  Label1->setText("ACIP to Mervallon Conversion");
+  Label1->setFont(PixelFont("Arial", 28));
+
+  Label2 = label("Label2", 135, 54, 3, 16);
+  Label2->setFont(PixelFont(kWindowFontName, 15));
+  Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  Button3 = button("Button3", "Convert File", 504, 8, 121, 49);
+  QFont convertFont = PixelFont(kWindowFontName, 16);
+  convertFont.setBold(true);
+  convertFont.setItalic(true);
+  Button3->setFont(convertFont);
+  QPalette convertPalette = Button3->palette();
+  convertPalette.setColor(QPalette::ButtonText, Qt::black);
+  Button3->setPalette(convertPalette);
+
+  Button1 = button("Button1", "Select Input File", 16, 80, 121, 33);
+  Button1->setFont(PixelFont(kWindowFontName, 15));
+  Button2 = button("Button2", "Select Output File", 368, 80, 121, 33);
+  TibView = button("TibView", "View Tibetan", 504, 88, 73, 25);
+  EngView = button("EngView", "View English", 592, 88, 65, 25);
+
+  Edit1 = edit("Edit1", 16, 120, 289, 24);
+  Edit2 = edit("Edit2", 368, 120, 297, 24);
+
+  RichEdit1 = pane("RichEdit1", 16, 160, 289, 265);
+  RichEdit2 = pane("RichEdit2", 368, 160, 297, 265);
+  TStringList oneEmptyLine;
+  oneEmptyLine.Add("");
+  RichEdit2->SetLines(oneEmptyLine);
+  RichEdit2->SetFont("LTibetan", 28);
+}
+
+void TForm1::SetTabOrder() {
+  QWidget* order[] = {Button1, RichEdit1, Edit1,   RichEdit2, Edit2,
+                      Button3, Button2,   TibView, EngView};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  Button1->setFocus();
+}
+
+void TForm1::ConnectCommands() {
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(TibView, &QPushButton::clicked, this, &TForm1::TibViewClick);
+  connect(EngView, &QPushButton::clicked, this, &TForm1::EngViewClick);
+}
+
+void TForm1::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    dialogs.ShowError(this, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    dialogs.ShowError(this, "Unknown error");
+  }
+}
+
+void TForm1::Button1Click() {
+  Guarded([this] {
+    std::optional<QString> chosen = dialogs.AskFileName(this, "Select ACIP file to Convert");
+    if (!chosen) return;
+    Edit1->setText(*chosen);
+    Edit2->setText(*chosen + ".rtf");
+    if (RichEdit1->Lines() > 0) RichEdit1->Clear();
+    RichEdit1->LoadFromFile(FileName(Edit1));
+    if (!CanOpenForReading(FileName(Edit2))) return;
+    if (RichEdit2->Lines() > 0) RichEdit2->Clear();
+    RichEdit2->LoadFromFile(FileName(Edit2));
+  });
+}
+
+void TForm1::Button2Click() {
+  Guarded([this] {
+    std::optional<QString> chosen =
+        dialogs.AskFileName(this, "Select File to Write Converted ACIP File");
+    if (!chosen) return;
+    if (*chosen == Edit1->text()) return;
+    Edit2->setText(*chosen);
+    if (RichEdit2->Lines() > 0) RichEdit2->Clear();
+    RichEdit2->LoadFromFile(FileName(Edit2));
+  });
+}
+
+void TForm1::Button3Click() {
+  Guarded([this] {
+    converter.Convert(*this);
+    RichEdit2->LoadFromFile(FileName(Edit2));
+  });
+}
+
+void TForm1::TibViewClick() {
+  Guarded([this] { RichEdit2->SetFont("LTibetan", 30); });
+}
+
+void TForm1::EngViewClick() {
+  Guarded([this] { RichEdit2->SetFont(kWindowFontName, 12); });
+}
+
+std::string TForm1::InputFileName() { return FileName(Edit1); }
+
+std::string TForm1::OutputFileName() { return FileName(Edit2); }
+
+void TForm1::ClearOutputPane() { RichEdit2->Clear(); }
+
+void TForm1::ShowList(const TStringList& list) { RichEdit2->SetLines(list); }
+
+void TForm1::ShowStatus(const std::string& text) {
+  Label2->setText(QString::fromLocal8Bit(text));
+  Label2->adjustSize();
+  // The run holds the event loop, so the status line is painted now or never.
+  repaint();
+}

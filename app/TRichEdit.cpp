@@ -1,0 +1,154 @@
+// The rich-text pane.
+#include "app/TRichEdit.h"
+
+#include <QFont>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/Codepages.h"
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+QString FromUtf16(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Reads the whole file. Throws as LoadFromFile documents.
+std::string ReadWholeFile(const std::string& fileName) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                       &std::fclose);
+  if (!file) throw EFOpenError(fileName, std::strerror(errno));
+  std::string bytes;
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  if (std::ferror(file.get())) throw EReadError(fileName, std::strerror(errno));
+  return bytes;
+}
+
+// Plain text as the pane shows it: Windows-1252, with CR LF and lone CR as line breaks.
+QString PlainText(const std::string& bytes) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      text.append(QChar(u'\n'));
+    } else {
+      text.append(QChar(Windows1252ToUnicode(c)));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
+  setAcceptRichText(false);
+}
+
+std::int64_t TRichEdit::Lines() const {
+  const QTextDocument* doc = document();
+  std::int64_t lines = doc->blockCount();
+  if (doc->lastBlock().length() <= 1) --lines;
+  return lines;
+}
+
+void TRichEdit::Clear() { clear(); }
+
+void TRichEdit::SetLines(const TStringList& list) {
+  QString text;
+  for (std::int64_t i = 0; i < list.Count(); ++i) {
+    text.append(FromUtf16(DecodeWindows1252(list.Strings(i))));
+    text.append(QChar(u'\n'));
+  }
+  setPlainText(text);
+}
+
+void TRichEdit::SetFont(const QString& name, int pixelHeight) {
+  QFont paneFont(name);
+  paneFont.setPixelSize(pixelHeight);
+  setFont(paneFont);
+
+  // Text loaded from RTF carries its own fonts and sizes; override them
+  // range by range so that the weight of each range survives.
+  QTextDocument* doc = document();
+  struct Range {
+    int start;
+    int end;
+    QTextCharFormat format;
+  };
+  std::vector<Range> ranges;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      QTextFragment fragment = it.fragment();
+      ranges.push_back(
+          {fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
+    }
+  }
+  auto retarget = [&](QTextCharFormat format) {
+    format.clearProperty(QTextFormat::FontPointSize);
+    format.setFontFamilies(QStringList{name});
+    format.setProperty(QTextFormat::FontPixelSize, pixelHeight);
+    return format;
+  };
+  bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  for (const Range& range : ranges) {
+    cursor.setPosition(range.start);
+    cursor.setPosition(range.end, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(retarget(range.format));
+  }
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    cursor.setPosition(block.position());
+    cursor.setBlockCharFormat(retarget(block.charFormat()));
+  }
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+}
+
+void TRichEdit::LoadFromFile(const std::string& fileName) {
+  std::string bytes = ReadWholeFile(fileName);
+  if (LooksLikeRtf(bytes)) {
+    ShowDocument(ReadRtf(bytes));
+  } else {
+    setPlainText(PlainText(bytes));
+  }
+}
+
+void TRichEdit::ShowDocument(const RtfDocument& rtf) {
+  clear();
+  QStringList families;
+  for (const std::u16string& name : rtf.fontNames) families.append(FromUtf16(name));
+
+  QTextDocument* doc = document();
+  bool undo = doc->isUndoRedoEnabled();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  for (const RtfRun& run : rtf.runs) {
+    QTextCharFormat format;
+    if (run.font >= 0) format.setFontFamilies(QStringList{families[run.font]});
+    format.setFontPointSize(run.halfPoints / 2.0);
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    cursor.insertText(FromUtf16(run.text), format);
+  }
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+  moveCursor(QTextCursor::Start);
+}
