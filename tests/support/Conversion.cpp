@@ -33,6 +33,26 @@ std::string ConversionFixture::Convert(const std::string& acip, CConvertACIP* co
   return dir.Read("in.acp.rtf");
 }
 
+std::string ConversionFixture::Body(const std::string& acip, CConvertACIP* converter,
+                                    RecordingHost* host) {
+  const std::string rtf = Convert(acip, converter, host);
+  const std::string header = RtfHeader();
+  const std::string trailer = RtfTrailer();
+  if (rtf.size() < header.size() + trailer.size() || rtf.compare(0, header.size(), header) != 0 ||
+      rtf.compare(rtf.size() - trailer.size(), trailer.size(), trailer) != 0) {
+    return "<not a document> " + rtf;
+  }
+  return rtf.substr(header.size(), rtf.size() - header.size() - trailer.size());
+}
+
+void ExpectBodies(const TableFiles& tables, const std::vector<BodyCase>& cases) {
+  ConversionFixture fixture(tables);
+  for (const BodyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(BytesEqual(c.body, fixture.Body(c.input)));
+  }
+}
+
 namespace {
 
 std::string Printable(const std::string& s, std::size_t from, std::size_t n) {

@@ -2,10 +2,11 @@
 #ifndef ACIP_TESTS_SUPPORT_CONVERSION_H_
 #define ACIP_TESTS_SUPPORT_CONVERSION_H_
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
+#include <vector>
 
 #include "convert/CConvertACIP.h"
 #include "tests/support/RecordingHost.h"
@@ -33,8 +34,23 @@ class ConversionFixture {
   std::string Convert(const std::string& acip, CConvertACIP* converter = nullptr,
                       RecordingHost* host = nullptr);
 
+  // As Convert, but returns what lies between the header and the trailer,
+  // or "<not a document> " followed by the whole output.
+  std::string Body(const std::string& acip, CConvertACIP* converter = nullptr,
+                   RecordingHost* host = nullptr);
+
   TempDir dir;
 };
+
+// One conversion case: a name, the ACIP input and the expected body.
+struct BodyCase {
+  const char* name;
+  std::string input;
+  std::string body;
+};
+
+// Converts every case in a fresh converter with tables and checks its body.
+void ExpectBodies(const TableFiles& tables, const std::vector<BodyCase>& cases);
 
 // Passes when the byte strings are equal; otherwise names the first
 // differing offset and shows both sides around it.

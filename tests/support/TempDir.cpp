@@ -1,13 +1,13 @@
 // Temporary folders and whole-file reads for tests.
 #include "tests/support/TempDir.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
-
-#include <stdlib.h>
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "acip-test-XXXXXX").string();
@@ -32,9 +32,7 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
 
 std::string TempDir::Read(const std::string& name) const { return ReadFileBytes(Path(name)); }
 
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(Path(name));
-}
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,113 @@
+// Table files, keys and lookups.
+#include "convert/Tables.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/Conversion.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The keys shown for the prefix table when its file holds content.
+Lines ShownKeys(const std::string& content) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", content}});
+  RecordingHost host("", "");
+  fixture.Convert("", nullptr, &host);
+  return host.lists.empty() ? Lines{"<not shown>"} : host.lists[0];
+}
+
+TEST(TablesTest, EncodeKey) {
+  static const struct {
+    const char* name;
+    std::string text;
+    std::string key;
+  } kCases[] = {
+      {"KHY", "KHY", "75+72+89+"},
+      {"G", "G", "71+"},
+      {"TS", "TS", "84+83+"},
+      {"ts", "ts", "116+115+"},
+      {"SA+M", "SA+M", "83+65+43+77+"},
+      {"0xE9", "\xe9", "-23+"},
+      {"0x80", "\x80", "-128+"},
+      {"0xFF", "\xff", "-1+"},
+      {"0x7F", "\x7f", "127+"},
+      {"NUL", std::string(1, '\0'), "0+"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.key, EncodeKey(c.text));
+  }
+}
+
+TEST(TablesTest, WhiteSpaceOfAnyKindSeparatesTokens) {
+  const Lines expected = {"71+", "75+72+89+"};
+  for (const std::string& content :
+       {std::string("KHY ab\nG e\n"), std::string("KHY ab\nG e"),
+        std::string("KHY\tab\r\nG   e\r\n"), std::string("  KHY\n\nab\n\n G\n e \n\n"),
+        std::string("\v\fKHY ab G e")}) {
+    SCOPED_TRACE(content);
+    EXPECT_EQ(expected, ShownKeys(content));
+  }
+}
+
+TEST(TablesTest, EmptyFilesAndTrailingKeys) {
+  EXPECT_EQ(Lines{}, ShownKeys(""));
+  EXPECT_EQ(Lines{}, ShownKeys(" \r\n\t "));
+  EXPECT_EQ(Lines{"71+"}, ShownKeys("G e\nKHY"));  // a key with no value adds nothing
+  EXPECT_EQ((Lines{"107+97+", "75+65+"}), ShownKeys("KA x\nka y\n"));
+  EXPECT_EQ((Lines{"-23+", "71+"}), ShownKeys("\xe9 x\nG y\n"));
+}
+
+TEST(TablesTest, LongTokensAreReadWholeAndStayPaired) {
+  const std::string longKey(20, 'K');
+  const std::string longValue(40, 'v');
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", longKey + " " + longValue + "\nG g\n"}});
+  EXPECT_EQ(Document(longValue + "-g!"), fixture.Convert(longKey + "A GA,"));
+}
+
+TEST(TablesTest, TheEntryLoadedLastWins) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K first\nK second\n"}});
+  CConvertACIP converter;
+  RecordingHost host("", "");
+  EXPECT_EQ(Document("second!"), fixture.Convert("K,", &converter, &host));
+  EXPECT_EQ((Lines{"75+", "75+"}), host.lists[0]);
+  const std::string* value = Lookup("K", converter.PrefixTable());
+  ASSERT_NE(nullptr, value);
+  EXPECT_EQ("second", *value);
+  EXPECT_EQ(nullptr, Lookup("KH", converter.PrefixTable()));
+  EXPECT_EQ(nullptr, Lookup("", converter.PrefixTable()));
+}
+
+TEST(TablesTest, MissingTablesAndDirectoriesAreSkipped) {
+  ConversionFixture fixture(TableFiles{{"Suffix.txt", "K s\n"}});
+  ASSERT_EQ(0, ::mkdir(fixture.dir.Path("Prefix.txt").c_str(), 0755));
+  RecordingHost host("", "");
+  // K only in the suffix table: written in LMantra.
+  EXPECT_EQ(Document("}{\\f44\\fs48 s}{\\f42\\fs48 !"), fixture.Convert("K,", nullptr, &host));
+  EXPECT_EQ(1u, host.lists.size());
+  EXPECT_EQ("Initialize File: " + fixture.dir.Path("Prefix.txt"), host.statuses[0]);
+}
+
+TEST(TablesTest, BinaryTablesLoadAsTokens) {
+  std::string binary;
+  for (int i = 0; i < 256; ++i) binary.push_back(static_cast<char>(i));
+  binary += binary;
+  ConversionFixture fixture(
+      TableFiles{{"Prefix.txt", binary}, {"Sanskrit.txt", std::string(1000, '\0')}});
+  EXPECT_EQ(Document(""), fixture.Convert(""));
+}
+
+TEST(TablesTest, ValuesAreWrittenVerbatim) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K \\{\\}\\\\\xe9\n"}});
+  EXPECT_EQ(Document("\\{\\}\\\\\xe9!"), fixture.Convert("K,"));
+}
+
+TEST(TablesTest, MantraTryUsesTheSmallGroup) {
+  ConversionFixture fixture(TableFiles{{"Suffix.txt", "K s\n"}});
+  EXPECT_EQ(Document("}{\\f42\\fs36 }{\\f44\\fs36 s}{\\f42\\fs36 !"), fixture.Convert("(K,"));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "stream/MyFileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class Recorder : public StatusReporter {
+ public:
+  void ShowStatus(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+std::string End(int n) { return "Converted input file: " + std::to_string(n) + " characters"; }
+std::string Progress(int n) {
+  return "Convert input file: " + std::to_string(n) + " characters converted.";
+}
+
+TEST(MyFileStreamTest, EmptyInput) {
+  TempDir dir;
+  Recorder r;
+  MyFileStream in(dir.Write("e", ""), kFmOpenReadShared, &r);
+  EXPECT_FALSE(in.AtEnd());
+  EXPECT_EQ(0, in.ReadChar());
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(1, in.CharCount());
+  EXPECT_EQ(std::vector<std::string>{End(0)}, r.texts);
+}
+
+TEST(MyFileStreamTest, ProgressEvery2000BytesAndEndMessages) {
+  TempDir dir;
+  Recorder r;
+  MyFileStream in(dir.Write("f", std::string(2000, 'K')), kFmOpenReadShared, &r);
+  for (int i = 0; i < 1999; ++i) EXPECT_EQ('K', in.ReadChar());
+  EXPECT_TRUE(r.texts.empty());
+  in.ReadChar();
+  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.texts);
+  // Stepping back over the 2000th byte and reading it again shows nothing new.
+  in.SetPos(in.GetPos() - 1);
+  EXPECT_EQ('K', in.ReadChar());
+  EXPECT_EQ(1u, r.texts.size());
+  EXPECT_EQ(0, in.ReadChar());
+  EXPECT_EQ(0, in.ReadChar());
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2000), End(2001)}), r.texts);
+}
+
+TEST(MyFileStreamTest, ProgressIsShownOncePerMultipleHoweverOftenItStepsBack) {
+  TempDir dir;
+  Recorder r;
+  MyFileStream in(dir.Write("f", std::string(6001, '.')), kFmOpenReadShared, &r);
+  while (!in.AtEnd()) {
+    in.ReadChar();
+    in.ReadChar();
+    if (!in.AtEnd()) in.SetPos(in.GetPos() - 1);
+  }
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), Progress(4000), Progress(6000), End(6001)}),
+            r.texts);
+}
+
+TEST(MyFileStreamTest, EndFlagSurvivesRepositioning) {
+  TempDir dir;
+  MyFileStream in(dir.Write("f", "AB"), kFmOpenReadShared, nullptr);
+  in.ReadChar();
+  in.ReadChar();
+  EXPECT_EQ(2, in.GetPos());
+  in.ReadChar();
+  ASSERT_TRUE(in.AtEnd());
+  in.SetPos(0);
+  EXPECT_EQ('A', in.ReadChar());
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(1, in.GetPos());
+  EXPECT_EQ(1, in.CharCount());
+}
+
+TEST(MyFileStreamTest, WritesAndLastChar) {
+  TempDir dir;
+  {
+    MyFileStream out(dir.Path("o"), kFmCreate, nullptr);
+    out.WriteChar('k');
+    out.WriteText("}{\\f42\\fs48 ");
+    EXPECT_EQ('k', out.LastChar());
+    out.WriteChar(0);
+    EXPECT_EQ(0, out.LastChar());
+    out.WriteGlyphs("abc");
+    EXPECT_EQ('c', out.LastChar());
+    out.WriteGlyphs("");
+    EXPECT_EQ('c', out.LastChar());
+    out.WriteGlyphs("\xe9");
+    EXPECT_EQ(0xE9, out.LastChar());
+    out.Close();
+  }
+  EXPECT_EQ("k}{\\f42\\fs48 abc\xe9", dir.Read("o"));
+}
+
+}  // namespace
