@@ -12,8 +12,6 @@
 
 namespace {
 
-// One system call moves this many bytes.
-constexpr std::int64_t kBlock = 64 * 1024;
 // Bytes kept before the block on a refill, so that stepping back a few
 // bytes across a block boundary needs no system call.
 constexpr std::int64_t kKeep = 64;
@@ -118,7 +116,7 @@ std::int64_t TFileStream::Read(void* data, std::int64_t count) {
   return done;
 }
 
-void TFileStream::Write(const void* data, std::int64_t count) {
+void TFileStream::WriteSlow(const void* data, std::int64_t count) {
   if (fd < 0 || !writing) throw EWriteError(fileName, Reason(EBADF));
   const auto* in = static_cast<const unsigned char*>(data);
   while (count > 0) {
@@ -145,7 +143,7 @@ void TFileStream::Flush() {
   writeLength = 0;
 }
 
-std::int64_t TFileStream::Seek(std::int64_t offset) {
+std::int64_t TFileStream::SeekSlow(std::int64_t offset) {
   if (fd < 0) return offset;
   if (writing) {
     Flush();

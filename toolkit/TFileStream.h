@@ -2,7 +2,9 @@
 #ifndef ACIP_TOOLKIT_TFILESTREAM_H_
 #define ACIP_TOOLKIT_TFILESTREAM_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -41,10 +43,24 @@ class TFileStream {
   }
 
   // Writes count bytes (buffered). Throws EWriteError on a failed or short write.
-  void Write(const void* data, std::int64_t count);
+  void Write(const void* data, std::int64_t count) {
+    if (writing && fd >= 0 && count > 0 && count <= kBlock - writeLength) {
+      std::memcpy(buffer.get() + writeLength, data, static_cast<std::size_t>(count));
+      writeLength += count;
+      return;
+    }
+    WriteSlow(data, count);
+  }
 
   // Moves to the absolute byte offset; returns it. REQUIRES: offset >= 0.
-  std::int64_t Seek(std::int64_t offset);
+  std::int64_t Seek(std::int64_t offset) {
+    // A step back within the block in hand, the common case, needs no system call.
+    if (!writing && fd >= 0 && offset >= bufferStart && offset <= bufferStart + readLength) {
+      readIndex = offset - bufferStart;
+      return offset;
+    }
+    return SeekSlow(offset);
+  }
 
   // The current byte offset from the start of the file.
   std::int64_t Position() const { return bufferStart + (writing ? writeLength : readIndex); }
@@ -57,7 +73,12 @@ class TFileStream {
   const std::string& FileName() const { return fileName; }
 
  private:
+  // One system call moves this many bytes.
+  static constexpr std::int64_t kBlock = 64 * 1024;
+
   bool RefillAndReadByte(unsigned char* c);
+  void WriteSlow(const void* data, std::int64_t count);
+  std::int64_t SeekSlow(std::int64_t offset);
   bool Refill();
   void Flush();
   void ThrowReadError(int error) const;
