@@ -2,6 +2,7 @@
 #include "convert/Tables.h"
 
 #include <array>
+#include <cstring>
 
 #include "convert/CConvertACIP.h"
 #include "convert/Fonts.h"
@@ -10,14 +11,46 @@
 
 namespace {
 
-// The key fragment of every byte, built once: "0+" ... "127+", "-128+" ... "-1+".
-const std::array<std::string, 256>& ByteKeys() {
-  static const std::array<std::string, 256> keys = [] {
-    std::array<std::string, 256> k;
-    for (int b = 0; b < 256; ++b) k[b] = std::to_string(b < 128 ? b : b - 256) + "+";
-    return k;
-  }();
-  return keys;
+// The key fragment of every byte: "0+" ... "127+", "-128+" ... "-1+",
+// each padded to eight bytes so that a key is built with fixed-size copies.
+struct Fragment {
+  char text[8];
+  std::size_t size;
+};
+
+constexpr std::size_t kLongestFragment = 5;  // "-128+"
+
+constexpr std::array<Fragment, 256> MakeFragments() {
+  std::array<Fragment, 256> f{};
+  for (int b = 0; b < 256; ++b) {
+    int v = b < 128 ? b : 256 - b;
+    char digits[3];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v > 0);
+    std::size_t size = 0;
+    if (b >= 128) f[b].text[size++] = '-';
+    while (n > 0) f[b].text[size++] = digits[--n];
+    f[b].text[size++] = '+';
+    f[b].size = size;
+  }
+  return f;
+}
+
+constinit const std::array<Fragment, 256> kFragments = MakeFragments();
+
+// Writes the key of text to out, which must hold kLongestFragment * text.size()
+// + 8 bytes; returns its length.
+std::size_t EncodeKeyTo(std::string_view text, char* out) {
+  char* p = out;
+  for (char c : text) {
+    const Fragment& f = kFragments[static_cast<unsigned char>(c)];
+    std::memcpy(p, f.text, sizeof f.text);
+    p += f.size;
+  }
+  return static_cast<std::size_t>(p - out);
 }
 
 bool IsTableSpace(unsigned char c) {
@@ -41,9 +74,8 @@ bool ReadToken(TFileStream& file, std::string* token) {
 }  // namespace
 
 void EncodeKeyInto(std::string_view text, std::string* key) {
-  const auto& keys = ByteKeys();
-  key->clear();
-  for (char c : text) key->append(keys[static_cast<unsigned char>(c)]);
+  key->resize(kLongestFragment * text.size() + 8);
+  key->resize(EncodeKeyTo(text, key->data()));
 }
 
 std::string EncodeKey(std::string_view text) {
@@ -53,8 +85,17 @@ std::string EncodeKey(std::string_view text) {
 }
 
 const std::string* Lookup(std::string_view text, const TStringList& table) {
-  thread_local std::string key;
-  EncodeKeyInto(text, &key);
+  // Clusters are short: their keys are built on the stack.
+  constexpr std::size_t kShort = 64;
+  char shortKey[kLongestFragment * kShort + 8];
+  std::string_view key;
+  if (text.size() <= kShort) {
+    key = std::string_view(shortKey, EncodeKeyTo(text, shortKey));
+  } else {
+    thread_local std::string longKey;
+    EncodeKeyInto(text, &longKey);
+    key = longKey;
+  }
   std::int64_t index;
   if (!table.Find(key, &index)) return nullptr;
   const TStringList* values = table.Objects(index);
