@@ -11,13 +11,12 @@ unsigned char MyFileStream::ReadPastEnd() {
     reporter->ShowStatus("Converted input file: " + std::to_string(charCount) + " characters");
   }
   atEnd = true;
-  ++charCount;
-  if (++progressCount == kProgressStep) ReportProgress();
+  if (++charCount == nextReport) ReportProgress();
   return 0;
 }
 
 void MyFileStream::ReportProgress() {
-  progressCount = 0;
+  nextReport = charCount + kProgressStep;
   if (reporter != nullptr) {
     reporter->ShowStatus("Convert input file: " + std::to_string(charCount) +
                          " characters converted.");

@@ -23,8 +23,7 @@ class MyFileStream : public TFileStream {
   unsigned char ReadChar() {
     unsigned char c;
     if (!ReadByte(&c)) return ReadPastEnd();
-    ++charCount;
-    if (++progressCount == kProgressStep) ReportProgress();
+    if (++charCount == nextReport) ReportProgress();
     return c;
   }
 
@@ -36,7 +35,7 @@ class MyFileStream : public TFileStream {
 
   // Moves to pos and keeps the counters in step. REQUIRES: pos >= 0.
   void SetPos(std::int64_t pos) {
-    progressCount += pos - charCount;
+    // The progress count moves with charCount, so the report point stays put.
     charCount = pos;
     Seek(pos);
   }
@@ -65,7 +64,7 @@ class MyFileStream : public TFileStream {
 
   // The counters, for tests and reports.
   std::int64_t CharCount() const { return charCount; }
-  std::int64_t ProgressCount() const { return progressCount; }
+  std::int64_t ProgressCount() const { return charCount - (nextReport - kProgressStep); }
 
   static constexpr std::int64_t kProgressStep = 2000;
 
@@ -76,7 +75,10 @@ class MyFileStream : public TFileStream {
   StatusReporter* reporter;
   bool atEnd = false;
   std::int64_t charCount = 0;
-  std::int64_t progressCount = 0;
+  // The charCount at which the progress count reaches kProgressStep. One
+  // counter, not two: a pair of counters invites vector code whose wide
+  // reload stalls behind the narrow stores of SetPos.
+  std::int64_t nextReport = kProgressStep;
   unsigned char lastChar = 0;
 };
 
