@@ -67,7 +67,13 @@ std::int64_t TRichEdit::Lines() const {
   return lines;
 }
 
-void TRichEdit::Clear() { clear(); }
+void TRichEdit::Clear() { ShowPlainText(QString()); }
+
+void TRichEdit::ShowPlainText(const QString& text) {
+  // Qt keeps the cursor's format across a new text; plain text has none of its own.
+  setCurrentCharFormat(QTextCharFormat());
+  setPlainText(text);
+}
 
 void TRichEdit::SetLines(const TStringList& list) {
   QString text;
@@ -75,7 +81,7 @@ void TRichEdit::SetLines(const TStringList& list) {
     text.append(FromUtf16(DecodeWindows1252(list.Strings(i))));
     text.append(QChar(u'\n'));
   }
-  setPlainText(text);
+  ShowPlainText(text);
 }
 
 void TRichEdit::SetFont(const QString& name, int pixelHeight) {
@@ -127,17 +133,19 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
   if (LooksLikeRtf(bytes)) {
     ShowDocument(ReadRtf(bytes));
   } else {
-    setPlainText(PlainText(bytes));
+    ShowPlainText(PlainText(bytes));
   }
 }
 
 void TRichEdit::ShowDocument(const RtfDocument& rtf) {
-  clear();
   QStringList families;
   for (const std::u16string& name : rtf.fontNames) families.append(FromUtf16(name));
 
-  QTextDocument* doc = document();
-  bool undo = doc->isUndoRedoEnabled();
+  // Built apart from the view, the document is laid out lazily once shown;
+  // filled in place, a large one would be laid out whole before returning.
+  // A document that is a child of the pane is deleted when it is replaced.
+  auto* doc = new QTextDocument(this);
+  doc->setDefaultFont(font());
   doc->setUndoRedoEnabled(false);
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
@@ -149,6 +157,8 @@ void TRichEdit::ShowDocument(const RtfDocument& rtf) {
     cursor.insertText(FromUtf16(run.text), format);
   }
   cursor.endEditBlock();
-  doc->setUndoRedoEnabled(undo);
+  doc->setUndoRedoEnabled(true);
+  setDocument(doc);
+  setCurrentCharFormat(QTextCharFormat());
   moveCursor(QTextCursor::Start);
 }

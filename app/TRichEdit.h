@@ -40,6 +40,10 @@ class TRichEdit : public QTextEdit {
 
   // Replaces the text by doc, with its fonts, sizes and weights.
   void ShowDocument(const RtfDocument& doc);
+
+ private:
+  // Replaces the text by text in the pane's own font.
+  void ShowPlainText(const QString& text);
 };
 
 #endif  // ACIP_APP_TRICHEDIT_H_

@@ -1,0 +1,454 @@
+// The main window: its start-up state, its five commands and the host
+// operations it gives the converter.
+#include "app/TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RtfReader.h"
+#include "app/TRichEdit.h"
+#include "tests/app/FakeDialogs.h"
+#include "tests/app/PaneFormats.h"
+#include "tests/app/WorkingDirectory.h"
+#include "tests/support/TempDir.h"
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+const std::string kPrefixTable = "K k\nKH K\nG g\n";
+const std::string kSuffixTable = "S s\nD d\n";
+const std::string kLama = "KA KHA GA ";
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+// The window, recording what the converter shows through it.
+class RecordingForm : public TForm1 {
+ public:
+  using TForm1::TForm1;
+
+  struct Status {
+    std::string text;
+    bool painted;          // Label2 was painted before ShowStatus returned.
+    bool eventsProcessed;  // A pending event had been delivered by then.
+  };
+
+  void ShowList(const TStringList& list) override {
+    TForm1::ShowList(list);
+    shownLines.push_back(findChild<TRichEdit*>("RichEdit2")->Lines());
+  }
+
+  void ShowStatus(const std::string& text) override {
+    int before = paintCounter.paints;
+    TForm1::ShowStatus(text);
+    statuses.push_back({text, paintCounter.paints > before, pendingEventDelivered});
+  }
+
+  PaintCounter paintCounter;
+  bool pendingEventDelivered = false;
+  std::vector<std::int64_t> shownLines;
+  std::vector<Status> statuses;
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Prefix.txt", kPrefixTable);
+    dir.Write("Suffix.txt", kSuffixTable);
+  }
+
+  // Writes lama.acp and opens the window in the test's folder.
+  void Start(const std::string& lama = kLama) {
+    dir.Write("lama.acp", lama);
+    form = std::make_unique<RecordingForm>(converter, dialogs);
+    Child<QLabel>("Label2")->installEventFilter(&form->paintCounter);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  template <class T>
+  T* Child(const char* name) {
+    T* child = form->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  void Click(const char* button) { QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton); }
+
+  QString Text(const char* edit) { return Child<QLineEdit>(edit)->text(); }
+  TRichEdit* Pane(const char* name) { return Child<TRichEdit>(name); }
+  QString PaneText(const char* name) { return Pane(name)->toPlainText(); }
+  QString Status() { return Child<QLabel>("Label2")->text(); }
+
+  // The text a pane shows for the RTF file name, as the reader reads it.
+  QString DocumentText(const std::string& name) {
+    QString text;
+    for (const RtfRun& run : ReadRtf(dir.Read(name)).runs) {
+      text += QString::fromUtf16(run.text.data(), static_cast<qsizetype>(run.text.size()));
+    }
+    return text;
+  }
+
+  // The first fragment of the output pane that holds c.
+  Fragment OutputFragmentWith(QChar c) {
+    for (const Fragment& f : Fragments(*Pane("RichEdit2"))) {
+      if (f.text.contains(c)) return f;
+    }
+    ADD_FAILURE() << "no fragment holds " << QString(c).toStdString();
+    return {};
+  }
+
+  std::string EndOfInputMessage(const std::string& input) {
+    return "Converted input file: " + std::to_string(input.size()) + " characters";
+  }
+
+  TempDir dir;
+  WorkingDirectory cwd{dir.Path()};
+  CConvertACIP converter;
+  FakeDialogs dialogs;
+  std::unique_ptr<RecordingForm> form;
+};
+
+TEST_F(FormTest, StartUpShowsTheLayoutAndTheDefaultInput) {
+  Start("KA KHA\r\nGA\n");
+  EXPECT_EQ(form->windowTitle(), "ACIP Conversion into Mervallon Tibetan Font");
+  EXPECT_EQ(form->size(), QSize(696, 480));
+  EXPECT_EQ(form->font().family(), "MS Sans Serif");
+  EXPECT_EQ(form->font().pixelSize(), 11);
+
+  const struct {
+    const char* name;
+    QRect geometry;
+    QString shows;
+    const char* family;
+    int pixels;
+    bool boldItalic;
+  } controls[] = {
+      {"Label1", {96, 3, 361, 32}, "ACIP to Mervallon Conversion", "Arial", 28, false},
+      {"Label2", {135, 54, 3, 16}, "", "MS Sans Serif", 15, false},
+      {"Button3", {504, 8, 121, 49}, "Convert File", "MS Sans Serif", 16, true},
+      {"Button1", {16, 80, 121, 33}, "Select Input File", "MS Sans Serif", 15, false},
+      {"Button2", {368, 80, 121, 33}, "Select Output File", "MS Sans Serif", 11, false},
+      {"TibView", {504, 88, 73, 25}, "View Tibetan", "MS Sans Serif", 11, false},
+      {"EngView", {592, 88, 65, 25}, "View English", "MS Sans Serif", 11, false},
+      {"Edit1", {16, 120, 289, 24}, "lama.acp", "MS Sans Serif", 11, false},
+      {"Edit2", {368, 120, 297, 24}, "lama.acp.rtf", "MS Sans Serif", 11, false},
+      {"RichEdit1", {16, 160, 289, 265}, "KA KHA\nGA\n", "MS Sans Serif", 11, false},
+      {"RichEdit2", {368, 160, 297, 265}, "\n", "LTibetan", 28, false},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.name);
+    QWidget* w = Child<QWidget>(c.name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), c.geometry);
+    QString shows;
+    if (auto* label = qobject_cast<QLabel*>(w)) shows = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(w)) shows = button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) shows = edit->text();
+    if (auto* pane = qobject_cast<TRichEdit*>(w)) shows = pane->toPlainText();
+    EXPECT_EQ(shows, c.shows);
+    EXPECT_EQ(w->font().family(), c.family);
+    EXPECT_EQ(w->font().pixelSize(), c.pixels);
+    EXPECT_EQ(w->font().bold(), c.boldItalic);
+    EXPECT_EQ(w->font().italic(), c.boldItalic);
+  }
+  EXPECT_EQ(Pane("RichEdit1")->Lines(), 2);
+  EXPECT_EQ(Pane("RichEdit2")->Lines(), 1);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(FormTest, FocusGoesRoundInTheLaidOutOrder) {
+  Start();
+  const std::vector<QString> order = {"Button1", "RichEdit1", "Edit1",   "RichEdit2", "Edit2",
+                                      "Button3", "Button2",   "TibView", "EngView"};
+  std::vector<QString> seen;
+  QWidget* w = Child<QWidget>("Button1");
+  do {
+    if (std::find(order.begin(), order.end(), w->objectName()) != order.end()) {
+      seen.push_back(w->objectName());
+    }
+    w = w->nextInFocusChain();
+  } while (w != Child<QWidget>("Button1"));
+  EXPECT_EQ(seen, order);
+  EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("Button1"));
+}
+
+TEST_F(FormTest, SelectInputFileShowsTheInputAndAnExistingRtfBesideIt) {
+  Start();
+  std::string input = dir.Write("other.acp", "KA\r\nKHA");
+  dir.Write("other.acp.rtf", "{\\rtf1 {\\b hello}}");
+  dialogs.Answer(QString::fromStdString(input));
+  Click("Button1");
+
+  EXPECT_EQ(dialogs.titles, std::vector<QString>{"Select ACIP file to Convert"});
+  EXPECT_EQ(Text("Edit1").toStdString(), input);
+  EXPECT_EQ(Text("Edit2").toStdString(), input + ".rtf");
+  EXPECT_EQ(PaneText("RichEdit1"), "KA\nKHA");
+  EXPECT_EQ(PaneText("RichEdit2"), "hello");
+  EXPECT_TRUE(OutputFragmentWith('h').bold);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(FormTest, SelectInputFileWithoutAnRtfBesideItLeavesTheOutputPane) {
+  Start();
+  Click("Button3");
+  QString converted = PaneText("RichEdit2");
+  ASSERT_FALSE(converted.trimmed().isEmpty());
+
+  std::string input = dir.Write("other.acp", "GA");
+  dialogs.Answer(QString::fromStdString(input));
+  Click("Button1");
+  EXPECT_EQ(Text("Edit1").toStdString(), input);
+  EXPECT_EQ(Text("Edit2").toStdString(), input + ".rtf");
+  EXPECT_EQ(PaneText("RichEdit1"), "GA");
+  EXPECT_EQ(PaneText("RichEdit2"), converted);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(FormTest, SelectInputFileCancelledChangesNothing) {
+  Start();
+  dialogs.Answer(std::nullopt);
+  Click("Button1");
+  EXPECT_EQ(Text("Edit1"), "lama.acp");
+  EXPECT_EQ(Text("Edit2"), "lama.acp.rtf");
+  EXPECT_EQ(PaneText("RichEdit1").toStdString(), kLama);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(FormTest, SelectInputFileThatDoesNotExistShowsTheOpenErrorAndKeepsTheNames) {
+  Start();
+  dialogs.Answer("typed.acp");
+  Click("Button1");
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                OpenErrorMessage("typed.acp", std::strerror(ENOENT)))});
+  EXPECT_EQ(Text("Edit1"), "typed.acp");
+  EXPECT_EQ(Text("Edit2"), "typed.acp.rtf");
+  EXPECT_EQ(Pane("RichEdit1")->Lines(), 0);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormTest, SelectOutputFileRefusesExactlyTheInputName) {
+  Start();
+  dialogs.Answer("lama.acp");
+  Click("Button2");
+  EXPECT_EQ(dialogs.titles, std::vector<QString>{"Select File to Write Converted ACIP File"});
+  EXPECT_EQ(Text("Edit2"), "lama.acp.rtf");
+  EXPECT_EQ(PaneText("RichEdit2"), "\n");
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  // Another spelling of the same file passes this test.
+  dialogs.Answer("./lama.acp");
+  Click("Button2");
+  EXPECT_EQ(Text("Edit2"), "./lama.acp");
+  EXPECT_EQ(PaneText("RichEdit2").toStdString(), kLama);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(FormTest, SelectOutputFileShowsAnExistingDocument) {
+  Start();
+  std::string output = dir.Write("chosen.rtf", "{\\rtf1 {\\fs20 small}}");
+  dialogs.Answer(QString::fromStdString(output));
+  Click("Button2");
+  EXPECT_EQ(Text("Edit2").toStdString(), output);
+  EXPECT_EQ(Text("Edit1"), "lama.acp");
+  EXPECT_EQ(PaneText("RichEdit2"), "small");
+  EXPECT_EQ(OutputFragmentWith('s').pointSize, 10);
+}
+
+TEST_F(FormTest, SelectOutputFileThatDoesNotExistYetEmptiesThePaneThenConvertWritesIt) {
+  Start();
+  dialogs.Answer("new.rtf");
+  Click("Button2");
+  EXPECT_EQ(Text("Edit2"), "new.rtf");
+  EXPECT_EQ(Pane("RichEdit2")->Lines(), 0);
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                OpenErrorMessage("new.rtf", std::strerror(ENOENT)))});
+
+  Click("Button3");
+  EXPECT_TRUE(dir.Exists("new.rtf"));
+  EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
+  EXPECT_EQ(PaneText("RichEdit2"), DocumentText("new.rtf"));
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+}
+
+TEST_F(FormTest, ConvertWithTheDefaultNamesShowsTheDocumentAndTheEndOfInput) {
+  Start();
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+  std::string rtf = dir.Read("lama.acp.rtf");
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1\\mac {\\fonttbl")) << rtf;
+  EXPECT_TRUE(rtf.ends_with("}\\par }}")) << rtf;
+  EXPECT_EQ(PaneText("RichEdit2"), DocumentText("lama.acp.rtf"));
+  Fragment first = Fragments(*Pane("RichEdit2")).at(0);
+  EXPECT_TRUE(first.text.startsWith('k')) << first.text.toStdString();
+  EXPECT_EQ(first.family, "LTibetan");
+  EXPECT_EQ(first.pointSize, 24);
+
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(kLama));
+  QLabel* label2 = Child<QLabel>("Label2");
+  EXPECT_EQ(label2->pos(), QPoint(135, 54));
+  EXPECT_GE(label2->width(), label2->fontMetrics().horizontalAdvance(Status()));
+  EXPECT_EQ(PaneText("RichEdit1").toStdString(), kLama);
+}
+
+TEST_F(FormTest, ConvertWritesToATypedOutputName) {
+  Start();
+  QLineEdit* edit2 = Child<QLineEdit>("Edit2");
+  edit2->clear();
+  QTest::keyClicks(edit2, "typed.rtf");
+  Click("Button3");
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(dir.Exists("typed.rtf"));
+  EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
+  EXPECT_EQ(PaneText("RichEdit2"), DocumentText("typed.rtf"));
+}
+
+TEST_F(FormTest, ViewTibetanThenViewEnglishChangeOnlyTheFont) {
+  Start("_KA_ KHA ");
+  Click("Button3");
+  std::vector<Fragment> converted = Fragments(*Pane("RichEdit2"));
+  ASSERT_FALSE(converted.empty());
+  QString text = PaneText("RichEdit2");
+  QString status = Status();
+
+  const struct {
+    const char* button;
+    const char* family;
+    int pixels;
+  } views[] = {{"TibView", "LTibetan", 30}, {"EngView", "MS Sans Serif", 12}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.button);
+    Click(view.button);
+    EXPECT_EQ(PaneText("RichEdit2"), text);
+    std::vector<Fragment> shown = Fragments(*Pane("RichEdit2"));
+    ASSERT_EQ(shown.size(), converted.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].text, converted[i].text);
+      EXPECT_EQ(shown[i].bold, converted[i].bold);
+      EXPECT_EQ(shown[i].family, view.family);
+      EXPECT_EQ(shown[i].pixelSize, view.pixels);
+      EXPECT_EQ(shown[i].pointSize, -1);
+    }
+    EXPECT_EQ(Pane("RichEdit2")->font().family(), view.family);
+    EXPECT_EQ(Pane("RichEdit2")->font().pixelSize(), view.pixels);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(Text("Edit1"), "lama.acp");
+    EXPECT_EQ(Text("Edit2"), "lama.acp.rtf");
+  }
+  EXPECT_TRUE(std::any_of(converted.begin(), converted.end(), [](auto& f) { return f.bold; }));
+}
+
+TEST_F(FormTest, AConversionErrorIsShownAndThePaneNotReloaded) {
+  Start();
+  Click("Button3");
+  std::string firstOutput = dir.Read("lama.acp.rtf");
+
+  Child<QLineEdit>("Edit1")->setText("missing.acp");
+  Click("Button3");
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                OpenErrorMessage("missing.acp", std::strerror(ENOENT)))});
+  // The pane still shows the last table the run loaded (Suffix.txt, now held twice).
+  EXPECT_EQ(Pane("RichEdit2")->Lines(), 4);
+  EXPECT_EQ(PaneText("RichEdit2"), "68+\n68+\n83+\n83+\n");
+  EXPECT_EQ(dir.Read("lama.acp.rtf"), firstOutput);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormTest, AnOutputNamingTheInputIsRefusedAndTheInputKept) {
+  Start();
+  Child<QLineEdit>("Edit2")->setText("./lama.acp");
+  Click("Button3");
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                CreateErrorMessage("./lama.acp", kSameFileReason))});
+  EXPECT_EQ(dir.Read("lama.acp"), kLama);
+  EXPECT_NE(PaneText("RichEdit2").toStdString(), kLama);
+}
+
+// The tables and the size and bold state live in the converter from run to run.
+TEST_F(FormTest, TwoConversionsInARowDoubleTheTablesAndCarrySizeAndBold) {
+  Start("1_KA(KA ");
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(form->shownLines, (std::vector<std::int64_t>{3, 2}));
+  // A fresh run: the digit in Geneva at 12 points, bold Tibetan at 24.
+  EXPECT_EQ(OutputFragmentWith('1').family, "Geneva");
+  EXPECT_EQ(OutputFragmentWith('1').pointSize, 12);
+  EXPECT_EQ(OutputFragmentWith('k').pointSize, 24);
+  EXPECT_TRUE(OutputFragmentWith('k').bold);
+
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(form->shownLines, (std::vector<std::int64_t>{3, 2, 6, 4}));
+  // The run ended between '(' and ')' after one underscore: the second run
+  // starts small, and its underscore turns bold off.
+  EXPECT_EQ(OutputFragmentWith('1').pointSize, 10);
+  EXPECT_EQ(OutputFragmentWith('k').pointSize, 18);
+  EXPECT_FALSE(OutputFragmentWith('k').bold);
+  EXPECT_NE(dir.Read("lama.acp.rtf").find("\\b0 "), std::string::npos);
+}
+
+TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
+  std::string lama;
+  while (lama.size() < 4500) lama += "KA ";
+  Start(lama);
+  QTimer::singleShot(0, form.get(), [this] { form->pendingEventDelivered = true; });
+  form->Button3Click();
+
+  std::vector<std::string> texts;
+  for (const auto& s : form->statuses) {
+    SCOPED_TRACE(s.text);
+    texts.push_back(s.text);
+    EXPECT_TRUE(s.painted);
+    EXPECT_FALSE(s.eventsProcessed);
+  }
+  std::vector<std::string> expected = {
+      "Initialize File: Prefix.txt",
+      "Initialize File: Sanskrit.txt",
+      "Initialize File: Xtras.txt",
+      "Initialize File: Suffix.txt",
+      "Convert input file: 2000 characters converted.",
+      "Convert input file: 4000 characters converted.",
+      EndOfInputMessage(lama),
+  };
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(Status().toStdString(), expected.back());
+  QApplication::processEvents();
+  EXPECT_TRUE(form->pendingEventDelivered);
+}
+
+TEST_F(FormTest, SavesAPictureOfTheWindowAfterAConversion) {
+  Start("KA KHA GA NGA \n_KA_ (KHA) GA 1 2 3 \n[A comment in Latin] KA ");
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  QImage picture = form->grab().toImage();
+  EXPECT_EQ(picture.size(), form->size() * form->devicePixelRatioF());
+  const QString path = ACIP_APP_TEST_OUTPUT_DIR "/acip-convert-window.png";
+  ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+  QImage saved(path);
+  EXPECT_EQ(saved.size(), picture.size());
+  std::cout << "[          ] window picture: " << path.toStdString() << "\n";
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Makes a folder the working directory for a scope; the window looks its
+// default files up there.
+#ifndef ACIP_TESTS_APP_WORKINGDIRECTORY_H_
+#define ACIP_TESTS_APP_WORKINGDIRECTORY_H_
+
+#include <filesystem>
+
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& folder)
+      : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous;
+};
+
+#endif  // ACIP_TESTS_APP_WORKINGDIRECTORY_H_
