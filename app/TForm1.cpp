@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 #include <fstream>
 
@@ -19,6 +20,18 @@ constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
 constexpr char kDefaultInput[] = "lama.acp";
 constexpr char kDefaultOutput[] = "lama.acp.rtf";
 constexpr char kWindowFontName[] = "MS Sans Serif";
+
+// The window's fonts come from Windows; where they are missing, fonts of the
+// same widths keep the captions inside their controls.
+void SubstituteWindowFonts() {
+  static const bool done = [] {
+    QFont::insertSubstitutions(kWindowFontName,
+                               {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
+    return true;
+  }();
+  (void)done;
+}
 
 // A font at a character height in pixels.
 QFont PixelFont(const char* name, int pixels) {
@@ -51,6 +64,7 @@ TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, QWidget* parent)
 }
 
 void TForm1::BuildControls() {
+  SubstituteWindowFonts();
   setObjectName("Form1");
   setWindowTitle(QString::fromLatin1(kWindowTitle));
   move(187, 171);
@@ -85,6 +99,8 @@ void TForm1::BuildControls() {
   Label1 = label("Label1", 96, 3, 361, 32);
   Label1->setText("ACIP to Mervallon Conversion");
   Label1->setFont(PixelFont("Arial", 28));
+  // Font metrics differ from the layout's; the heading widens rather than clip.
+  Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
 
   Label2 = label("Label2", 135, 54, 3, 16);
   Label2->setFont(PixelFont(kWindowFontName, 15));

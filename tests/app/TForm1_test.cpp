@@ -162,7 +162,16 @@ TEST_F(FormTest, StartUpShowsTheLayoutAndTheDefaultInput) {
     SCOPED_TRACE(c.name);
     QWidget* w = Child<QWidget>(c.name);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->geometry(), c.geometry);
+    if (w->objectName() == "Label1") {
+      // The heading may widen to fit its text in the fonts at hand.
+      EXPECT_EQ(w->geometry().topLeft(), c.geometry.topLeft());
+      EXPECT_EQ(w->height(), c.geometry.height());
+      EXPECT_GE(w->width(),
+                std::max(c.geometry.width(), w->fontMetrics().horizontalAdvance(c.shows)));
+      EXPECT_LT(w->geometry().right(), Child<QWidget>("Button3")->x());
+    } else {
+      EXPECT_EQ(w->geometry(), c.geometry);
+    }
     QString shows;
     if (auto* label = qobject_cast<QLabel*>(w)) shows = label->text();
     if (auto* button = qobject_cast<QPushButton*>(w)) shows = button->text();
@@ -439,7 +448,7 @@ TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
 }
 
 TEST_F(FormTest, SavesAPictureOfTheWindowAfterAConversion) {
-  Start("KA KHA GA NGA \n_KA_ (KHA) GA 1 2 3 \n[A comment in Latin] KA ");
+  Start("KA KHA GA NGA \r\n_KA_ (KHA) GA 1 2 3 \r\n[A comment in Latin] KA ");
   Click("Button3");
   ASSERT_TRUE(dialogs.errors.empty());
   QImage picture = form->grab().toImage();
