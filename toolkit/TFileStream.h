@@ -73,8 +73,9 @@ class TFileStream {
   const std::string& FileName() const { return fileName; }
 
  private:
-  // One system call moves this many bytes.
-  static constexpr std::int64_t kBlock = 64 * 1024;
+  // One system call moves this many bytes. Twice 64 KiB, so that even with
+  // the read that finds the end a file takes fewer reads than 64 KiB blocks.
+  static constexpr std::int64_t kBlock = 128 * 1024;
 
   bool RefillAndReadByte(unsigned char* c);
   void WriteSlow(const void* data, std::int64_t count);
