@@ -201,7 +201,8 @@ TEST_F(FormTest, FocusGoesRoundInTheLaidOutOrder) {
     w = w->nextInFocusChain();
   } while (w != Child<QWidget>("Button1"));
   EXPECT_EQ(seen, order);
-  EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("Button1"));
+  // The control that takes the focus when the window is activated.
+  EXPECT_EQ(form->focusWidget(), Child<QWidget>("Button1"));
 }
 
 TEST_F(FormTest, SelectInputFileShowsTheInputAndAnExistingRtfBesideIt) {
