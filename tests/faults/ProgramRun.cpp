@@ -1,0 +1,116 @@
+// Runs acip2rtf in a child process and checks its results.
+#include "tests/faults/ProgramRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "tests/support/Conversion.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+::testing::AssertionResult Show(::testing::AssertionResult result, const ProgramResult& r) {
+  return result << "\n  exit code " << r.status << "\n  stderr:\n" << r.err;
+}
+
+}  // namespace
+
+ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args) {
+  TempDir capture;
+  const std::string outPath = capture.Path("out");
+  const std::string errPath = capture.Path("err");
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(ACIP2RTF_PATH));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::execv(ACIP2RTF_PATH, argv.data());
+    ::_exit(121);
+  }
+  ProgramResult r;
+  int wstatus = 0;
+  if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid) return r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.out = ReadFileBytes(outPath);
+  r.err = ReadFileBytes(errPath);
+  return r;
+}
+
+::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message) {
+  if (r.status != 1) return Show(::testing::AssertionFailure() << "exit code is not 1", r);
+  const std::vector<std::string> lines = LinesOf(r.err);
+  if (lines.empty() || lines.back() != "acip2rtf: " + message) {
+    return Show(::testing::AssertionFailure() << "last line is not acip2rtf: " << message, r);
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("acip2rtf:", 0) == 0) {
+      return Show(::testing::AssertionFailure() << "more than one error line", r);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Succeeded(const ProgramResult& r, long long inputSize) {
+  if (r.status != 0) return Show(::testing::AssertionFailure() << "exit code is not 0", r);
+  const std::vector<std::string> lines = LinesOf(r.err);
+  for (const auto& line : lines) {
+    if (line.rfind("acip2rtf:", 0) == 0) {
+      return Show(::testing::AssertionFailure() << "an error line", r);
+    }
+  }
+  // Reads past the end repeat the text with a higher count; the first counts the input.
+  const std::string end = "Converted input file: " + std::to_string(inputSize) + " characters";
+  for (const auto& line : lines) {
+    if (line.rfind("Converted input file: ", 0) != 0) continue;
+    if (line == end) return ::testing::AssertionSuccess();
+    break;
+  }
+  return Show(::testing::AssertionFailure() << "the first end-of-input text is not " << end, r);
+}
+
+::testing::AssertionResult Unchanged(const std::string& path, const std::string& bytes) {
+  const std::string now = ReadFileBytes(path);
+  if (now == bytes) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << path << " changed: " << now.size() << " bytes, was " << bytes.size();
+}
+
+::testing::AssertionResult WholeDocument(const std::string& doc) {
+  const std::string header = RtfHeader();
+  const std::string trailer = RtfTrailer();
+  if (doc.size() < header.size() + trailer.size() || doc.compare(0, header.size(), header) != 0 ||
+      doc.compare(doc.size() - trailer.size(), trailer.size(), trailer) != 0) {
+    return ::testing::AssertionFailure()
+           << "not framed by header and trailer (" << doc.size() << " bytes)";
+  }
+  int depth = 0;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    if (doc[i] == '\\') {
+      ++i;  // an escape, or the first letter of a control word
+    } else if (doc[i] == '{') {
+      ++depth;
+    } else if (doc[i] == '}' && --depth == 0) {
+      if (i == doc.size() - 2) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "the document's group closes at byte " << i;
+    }
+  }
+  return ::testing::AssertionFailure() << "the document's group never closes";
+}

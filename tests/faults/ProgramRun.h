@@ -1,0 +1,36 @@
+// Running acip2rtf as a user would, and the checks every fault test shares.
+#ifndef ACIP_TESTS_FAULTS_PROGRAMRUN_H_
+#define ACIP_TESTS_FAULTS_PROGRAMRUN_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int status = -1;  // the exit code; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs acip2rtf with args in folder cwd; stdout and stderr go to files, so
+// stderr is not a terminal and every status text is a line of its own.
+ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args);
+
+// Passes when the run failed as a file error must: exit code 1, the last
+// stderr line exactly "acip2rtf: <message>", no other line starting so.
+::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message);
+
+// Passes when the run succeeded: exit code 0, no "acip2rtf:" line, and the
+// first end-of-input text the one for an input of inputSize bytes.
+::testing::AssertionResult Succeeded(const ProgramResult& r, long long inputSize);
+
+// Passes when the file at path holds exactly bytes (an input left alone).
+::testing::AssertionResult Unchanged(const std::string& path, const std::string& bytes);
+
+// Passes when doc is a whole document: the header first, the trailer last,
+// and, as long as the tables hold no RTF specials, groups that close only at
+// the trailer.
+::testing::AssertionResult WholeDocument(const std::string& doc);
+
+#endif  // ACIP_TESTS_FAULTS_PROGRAMRUN_H_

@@ -1,0 +1,140 @@
+// Outputs that cannot be written: a full device, a missing folder, and the
+// input file itself under every spelling. The input must survive each.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "convert/CConvertACIP.h"
+#include "tests/faults/ProgramRun.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+const std::string kInput = "BSGRUBS PA'I CHOS LA MCHOD DO, ,\r\n";
+const std::string kPrefix = "B b\nS s\nP p\nCH c\nL l\nM m\nD d\n";
+
+// More than one write block of output, so that a write fails before the end.
+std::string LongInput() {
+  std::string s;
+  while (s.size() < 300 * 1024) s += kInput;
+  return s;
+}
+
+class OutputFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("in.acp", kInput);
+    dir.Write("Prefix.txt", kPrefix);
+  }
+
+  // Converts with the engine; returns the error, or "" when none was thrown.
+  std::string EngineError(const std::string& input, const std::string& output,
+                          RecordingHost* host) {
+    host->input = input;
+    host->output = output;
+    CConvertACIP converter;
+    converter.SetTableFolder(dir.Path());
+    try {
+      converter.Convert(*host);
+    } catch (const EFileStreamError& e) {
+      EXPECT_EQ(output, e.FileName());
+      return e.what();
+    }
+    return "";
+  }
+
+  void ExpectInputsUnchanged(const std::string& input = kInput) {
+    EXPECT_TRUE(Unchanged(dir.Path("in.acp"), input));
+    EXPECT_TRUE(Unchanged(dir.Path("Prefix.txt"), kPrefix));
+  }
+
+  TempDir dir;
+};
+
+bool ShowedEndOfInput(const RecordingHost& host) {
+  for (const auto& s : host.statuses) {
+    if (s.rfind("Converted input file: ", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(OutputFaults, FullDeviceFailsAtTheLastFlushAndMidRun) {
+  const std::string message = WriteErrorMessage("/dev/full", "No space left on device");
+  for (const std::string& input : {kInput, LongInput()}) {
+    SCOPED_TRACE(input.size());
+    dir.Write("in.acp", input);
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp", "/dev/full"}), message));
+    RecordingHost host("", "");
+    EXPECT_EQ(message, EngineError(dir.Path("in.acp"), "/dev/full", &host));
+    ExpectInputsUnchanged(input);
+  }
+}
+
+TEST_F(OutputFaults, MissingFolderIsNotCreated) {
+  const std::string message = CreateErrorMessage("no/such/out.rtf", "No such file or directory");
+  EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"in.acp", "no/such/out.rtf"}), message));
+  EXPECT_FALSE(dir.Exists("no"));
+
+  RecordingHost host("", "");
+  EXPECT_EQ(CreateErrorMessage(dir.Path("no/out.rtf"), "No such file or directory"),
+            EngineError(dir.Path("in.acp"), dir.Path("no/out.rtf"), &host));
+  EXPECT_FALSE(dir.Exists("no"));
+  EXPECT_FALSE(ShowedEndOfInput(host));
+  ExpectInputsUnchanged();
+}
+
+TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
+  ASSERT_EQ(0, ::link(dir.Path("in.acp").c_str(), dir.Path("hard.acp").c_str()));
+  ASSERT_EQ(0, ::symlink("in.acp", dir.Path("soft.acp").c_str()));
+  ASSERT_EQ(0, ::symlink(dir.Path().c_str(), dir.Path("here").c_str()));
+  std::filesystem::create_directory(dir.Path("sub"));
+  const std::string folderName = std::filesystem::path(dir.Path()).filename().string();
+
+  static const struct {
+    const char* name;
+    std::string input;
+    std::string output;
+  } kCases[] = {
+      {"same name", "in.acp", "in.acp"},
+      {"dot slash", "in.acp", "./in.acp"},
+      {"doubled slash", "in.acp", ".//in.acp"},
+      {"through a subfolder", "in.acp", "sub/../in.acp"},
+      {"through the parent", "in.acp", "../" + folderName + "/in.acp"},
+      {"absolute", "in.acp", dir.Path("in.acp")},
+      {"hard link", "in.acp", "hard.acp"},
+      {"symlink", "in.acp", "soft.acp"},
+      {"symlinked folder", "in.acp", "here/in.acp"},
+      {"input through a symlink", "soft.acp", "in.acp"},
+      {"input through a hard link", "hard.acp", "./in.acp"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string message = CreateErrorMessage(c.output, kSameFileReason);
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", c.input, c.output}), message));
+    ExpectInputsUnchanged();
+
+    // The engine refuses before the output pane is emptied or anything is read.
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.Path());
+    RecordingHost host("", "");
+    const std::string error = EngineError(c.input, c.output, &host);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(message, error);
+    for (const auto& e : host.events) EXPECT_NE("clear", e);
+    EXPECT_FALSE(ShowedEndOfInput(host));
+    ExpectInputsUnchanged();
+  }
+}
+
+TEST_F(OutputFaults, DefaultOutputNameBesideTheInputIsFine) {
+  EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp"}),
+                        static_cast<long long>(kInput.size())));
+  EXPECT_TRUE(WholeDocument(dir.Read("in.acp.rtf")));
+  ExpectInputsUnchanged();
+}
+
+}  // namespace

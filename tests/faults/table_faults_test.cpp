@@ -1,0 +1,163 @@
+// Table files as users may bring them: binary, empty, a directory, unreadable,
+// enormous, holding NUL bytes. The run goes on, and no table file changes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "tests/faults/ProgramRun.h"
+#include "tests/support/Conversion.h"
+
+namespace {
+
+const char* const kTableNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"};
+
+const std::string kText = "BSGRUBS PA'I CHOS LA, ,KA+SH OM A+H [note] 12 @3B\r\n";
+
+// Bytes of every value in a fixed scrambled order; distinct per seed.
+std::string Binary(std::size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  unsigned x = seed * 2654435761u + 1;
+  for (auto& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 16);
+  }
+  return s;
+}
+
+// The document converted from text with the given tables, by the engine.
+std::string Converted(const TableFiles& tables, const std::string& text) {
+  ConversionFixture f(tables);
+  return f.Convert(text);
+}
+
+// Converts text with tables; checks that the run succeeds, writes a whole
+// document and leaves every table file as it was. Returns the document.
+std::string ConvertedUnharmed(const TableFiles& tables, const std::string& text, bool plainTables) {
+  ConversionFixture f(tables);
+  std::string doc;
+  EXPECT_NO_THROW(doc = f.Convert(text));
+  if (plainTables) {
+    EXPECT_TRUE(WholeDocument(doc));
+  } else {
+    EXPECT_EQ(0u, doc.rfind(RtfHeader(), 0));
+    EXPECT_TRUE(doc.ends_with(RtfTrailer()));
+  }
+  for (const auto& [name, bytes] : tables) EXPECT_TRUE(Unchanged(f.dir.Path(name), bytes)) << name;
+  return doc;
+}
+
+TEST(TableFaults, BinaryTablesAreReadAsTokens) {
+  TableFiles tables;
+  for (unsigned t = 0; t < 4; ++t) tables[kTableNames[t]] = Binary(64 * 1024, t);
+  ConvertedUnharmed(tables, kText, false);
+
+  TempDir dir;
+  for (const auto& [name, bytes] : tables) dir.Write(name, bytes);
+  dir.Write("in.acp", kText);
+  EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp"}),
+                        static_cast<long long>(kText.size())));
+  for (const auto& [name, bytes] : tables) EXPECT_TRUE(Unchanged(dir.Path(name), bytes)) << name;
+}
+
+// Tables that hold no entry convert exactly as missing tables do.
+TEST(TableFaults, TablesWithoutEntriesActAsMissingOnes) {
+  const std::string none = Converted({}, kText);
+  EXPECT_TRUE(WholeDocument(none));
+  static const struct {
+    const char* name;
+    std::string content;
+  } kCases[] = {
+      {"empty", ""},
+      {"white space only", " \t\r\n\v\f \r\n"},
+      {"one key without a value", "\n  KA\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TableFiles tables;
+    for (const char* name : kTableNames) tables[name] = c.content;
+    EXPECT_TRUE(BytesEqual(none, ConvertedUnharmed(tables, kText, true)));
+  }
+}
+
+TEST(TableFaults, UnopenableOrUnreadableTableIsSkipped) {
+  const std::string none = Converted({}, kText);
+  ConversionFixture folder;
+  std::filesystem::create_directory(folder.dir.Path("Prefix.txt"));
+  EXPECT_TRUE(BytesEqual(none, folder.Convert(kText)));
+
+  // Opens, then fails on the first read: loading ends as at the end of the file.
+  ConversionFixture unreadable;
+  ASSERT_EQ(0, ::symlink("/proc/self/mem", unreadable.dir.Path("Sanskrit.txt").c_str()));
+  EXPECT_TRUE(BytesEqual(none, unreadable.Convert(kText)));
+}
+
+// A 1 MB key and a 1 MB value are read whole: nothing is cut, and the
+// entries after them keep their pairing.
+TEST(TableFaults, MegabyteTokensAreReadWhole) {
+  const std::string bigKey(1 << 20, 'K');
+  const std::string bigValue(1 << 20, 'q');
+  const std::string small = Converted({{"Prefix.txt", "KKK big\nK Q\nKH w\n"}}, "KA KHA KKKA ");
+  ASSERT_EQ(1, std::count(small.begin(), small.end(), 'Q'));
+  std::string expected = small;
+  expected.replace(expected.find('Q'), 1, bigValue);
+
+  const TableFiles tables = {{"Prefix.txt", bigKey + " big\nK " + bigValue + "\nKH w\n"}};
+  EXPECT_TRUE(BytesEqual(expected, ConvertedUnharmed(tables, "KA KHA " + bigKey + "A ", true)));
+}
+
+// Five consonants per key, none of them G (which has rules of its own).
+std::string Key(int i) {
+  static const char kLetters[] = "BCDFHJKLMNPQRSTVWXYZ";
+  std::string k(5, ' ');
+  for (int d = 4; d >= 0; --d, i /= 20) k[d] = kLetters[i % 20];
+  return k;
+}
+
+std::string Value(int i) {
+  std::string v = Key(i);
+  for (auto& c : v) c = static_cast<char>(c - 'A' + 'a');
+  return v;
+}
+
+// A table of a million entries converts as one that holds only the entries used.
+TEST(TableFaults, MillionEntriesAreAllFound) {
+  constexpr int kEntries = 1000000;
+  const int used[] = {0, 1, kEntries / 2, kEntries - 2, kEntries - 1};
+  std::string text;
+  std::string few;
+  for (int i : used) {
+    text += Key(i) + "A ";
+    few += Key(i) + " " + Value(i) + "\n";
+  }
+  std::string all;
+  all.reserve(12u * kEntries);
+  for (int i = kEntries - 1; i >= 0; --i) all += Key(i) + " " + Value(i) + "\n";
+
+  TempDir small;
+  small.Write("Prefix.txt", few);
+  small.Write("in.acp", text);
+  ASSERT_TRUE(Succeeded(RunAcip2rtf(small.Path(), {"-t", ".", "in.acp"}),
+                        static_cast<long long>(text.size())));
+  TempDir large;
+  large.Write("Prefix.txt", all);
+  large.Write("in.acp", text);
+  EXPECT_TRUE(Succeeded(RunAcip2rtf(large.Path(), {"-t", ".", "in.acp"}),
+                        static_cast<long long>(text.size())));
+  EXPECT_TRUE(BytesEqual(small.Read("in.acp.rtf"), large.Read("in.acp.rtf")));
+  EXPECT_TRUE(Unchanged(large.Path("Prefix.txt"), all));
+}
+
+// NUL is no white space: it belongs to the token it stands in.
+TEST(TableFaults, NulBytesStayInsideTheirTokens) {
+  static const char kNuls[] = "K\0 a\0b\n\0\0\0 z\n\0KH w\0\nKH w\n\0";
+  const std::string nuls(kNuls, sizeof kNuls - 1);
+  const TableFiles tables = {{"Prefix.txt", nuls}, {"Suffix.txt", std::string(100, '\0')}};
+  EXPECT_TRUE(BytesEqual(Converted({{"Prefix.txt", "KH w\n"}}, "KHA "),
+                         ConvertedUnharmed(tables, "KHA ", true)));
+  ConvertedUnharmed(tables, kText, true);
+}
+
+}  // namespace
