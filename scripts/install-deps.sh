@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-liberation
   clang-14 libclang-rt-14-dev
-  time
+  time strace
 )
 
 missing=()
