@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Hardening: every test again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), then each libFuzzer target for a bounded time (build-fuzz/).
+# Any sanitizer report, fuzzer crash, hang (-timeout) or memory blow-up fails.
+# FUZZ_SECONDS sets the time per target (default 60); the targets run side by side.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+echo "== sanitizer build of the tests (build-asan/)"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACIP_SANITIZE=ON \
+  -DACIP_BUILD_TESTS=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== fuzz targets (build-fuzz/), ${fuzz_seconds} s each"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DACIP_BUILD_FUZZ=ON -DACIP_BUILD_TESTS=OFF >/dev/null
+targets=(engine rtf_reader)
+fuzzers=()
+for t in "${targets[@]}"; do fuzzers+=("${t}_fuzzer"); done
+cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
+
+# Each target works on a copy of its seeds, so the repository stays as it is.
+pids=()
+for t in "${targets[@]}"; do
+  work=build-fuzz/run/$t
+  rm -rf "$work"
+  mkdir -p "$work/artifacts"
+  cp -r "tests/fuzz/corpus/$t" "$work/corpus"
+  build-fuzz/tests/fuzz/${t}_fuzzer -dict="tests/fuzz/$t.dict" -max_total_time="$fuzz_seconds" \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+    "$work/corpus" >"$work/log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "${t}_fuzzer: $(grep -m1 '^stat::number_of_executed_units' "build-fuzz/run/$t/log" |
+      awk '{print $2}') runs, no finding"
+  else
+    failed=1
+    echo "${t}_fuzzer FAILED; its log (build-fuzz/run/$t/log) ends:"
+    tail -n 60 "build-fuzz/run/$t/log"
+    ls "build-fuzz/run/$t/artifacts"
+  fi
+done
+exit "$failed"
