@@ -74,17 +74,35 @@ TEST_F(OutputFaults, FullDeviceFailsAtTheLastFlushAndMidRun) {
   }
 }
 
-TEST_F(OutputFaults, MissingFolderIsNotCreated) {
-  const std::string message = CreateErrorMessage("no/such/out.rtf", "No such file or directory");
-  EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"in.acp", "no/such/out.rtf"}), message));
-  EXPECT_FALSE(dir.Exists("no"));
+TEST_F(OutputFaults, UncreatableOutputsCreateNothing) {
+  std::filesystem::create_directory(dir.Path("texts"));
+  static const struct {
+    const char* name;
+    const char* output;
+    const char* reason;
+  } kCases[] = {
+      {"missing folder", "no/such/out.rtf", "No such file or directory"},
+      {"a directory", "texts", "Is a directory"},
+      {"a file as folder", "in.acp/out.rtf", "Not a directory"},
+      {"empty name", "", "No such file or directory"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string message = CreateErrorMessage(c.output, c.reason);
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp", c.output}), message));
 
-  RecordingHost host("", "");
-  EXPECT_EQ(CreateErrorMessage(dir.Path("no/out.rtf"), "No such file or directory"),
-            EngineError(dir.Path("in.acp"), dir.Path("no/out.rtf"), &host));
-  EXPECT_FALSE(dir.Exists("no"));
-  EXPECT_FALSE(ShowedEndOfInput(host));
-  ExpectInputsUnchanged();
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.Path());
+    RecordingHost host("", "");
+    const std::string error = EngineError("in.acp", c.output, &host);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(message, error);
+    EXPECT_FALSE(ShowedEndOfInput(host));
+
+    EXPECT_FALSE(dir.Exists("no"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path("texts")));
+    ExpectInputsUnchanged();
+  }
 }
 
 TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
