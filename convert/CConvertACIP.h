@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "convert/ClusterIndex.h"
 #include "convert/ConverterHost.h"
 #include "convert/ConverterState.h"
 #include "stream/MyFileStream.h"
@@ -43,10 +44,18 @@ class CConvertACIP : public TList {
   const TStringList& SuffixTable() const { return suffixTable; }
 
  private:
-  // Reading and font selection (run).
-  bool NextChar();
-  void StepBack(std::int64_t n);
-  void SwitchFont(int font);
+  // Reading and font selection (run). Inline: every byte passes here.
+  bool NextChar() {
+    state.curChar = input->ReadChar();
+    return !input->AtEnd();
+  }
+  void StepBack(std::int64_t n) {
+    state.markPos = input->GetPos();
+    input->SetPos(state.markPos - n);
+  }
+  void SwitchFont(int font) {
+    if (state.fontState != font) WriteFontGroup(font);
+  }
   void WriteFontGroup(int font);
   void WriteCopied(unsigned char c);
   void ClosingStep();
@@ -54,12 +63,15 @@ class CConvertACIP : public TList {
   // Tables.
   bool LoadTable(const std::string& fileName, TStringList& table);
   std::string TablePath(const char* bareName) const;
-  bool TryTable(const TStringList& table, bool mantra);
-  bool TryPrefix() { return TryTable(prefixTable, false); }
-  bool TrySanskrit() { return TryTable(sanskritTable, false); }
-  bool TryXtras() { return TryTable(xtrasTable, false); }
-  bool TrySuffix() { return TryTable(suffixTable, false); }
-  bool TrySuffixMantra() { return TryTable(suffixTable, true); }
+  // The tries look the cluster up through the index: the values found by
+  // ReadCluster for the cluster it assembled.
+  enum TableIndex { kPrefix, kSanskrit, kXtras, kSuffix };
+  bool TryTable(TableIndex table, bool mantra);
+  bool TryPrefix() { return TryTable(kPrefix, false); }
+  bool TrySanskrit() { return TryTable(kSanskrit, false); }
+  bool TryXtras() { return TryTable(kXtras, false); }
+  bool TrySuffix() { return TryTable(kSuffix, false); }
+  bool TrySuffixMantra() { return TryTable(kSuffix, true); }
 
   // Syllables and vowels.
   void ConvertSyllable();
@@ -92,6 +104,8 @@ class CConvertACIP : public TList {
   TStringList xtrasTable;
   TStringList suffixTable;
   std::string tableFolder;
+  ClusterIndex clusterIndex;                            // rebuilt after the tables load, every run
+  const ClusterIndex::Values* clusterValues = nullptr;  // of the last cluster read
 
   // Valid only during a run.
   ConverterHost* host = nullptr;

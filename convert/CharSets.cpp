@@ -20,3 +20,4 @@ constinit const CharSet delimiterChars(kDelimiters);
 constinit const CharSet noMarkChars(kNoMark);
 constinit const CharSet vowelChars(kVowels);
 constinit const CharSet copyBreakChars(kCopyBreaks);
+constinit const CharSet runEndChars = CharSet(kVowels) | CharSet(kDelimiters);

@@ -16,6 +16,13 @@ class CharSet {
 
   constexpr bool Contains(unsigned char c) const { return member[c]; }
 
+  // The members of either set.
+  constexpr CharSet operator|(const CharSet& other) const {
+    CharSet both = *this;
+    for (int c = 0; c < 256; ++c) both.member[c] = member[c] || other.member[c];
+    return both;
+  }
+
  private:
   std::array<bool, 256> member;
 };
@@ -29,6 +36,8 @@ extern const CharSet delimiterChars;
 extern const CharSet noMarkChars;
 // The vowel letters "AEIOUim" (case-sensitive).
 extern const CharSet vowelChars;
+// The characters that end a consonant run: vowels and delimiters.
+extern const CharSet runEndChars;
 // The characters a comment hands to ConvertPunctuation instead of copying.
 extern const CharSet copyBreakChars;
 

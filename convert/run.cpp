@@ -37,6 +37,9 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   LoadTable(TablePath("Sanskrit.txt"), sanskritTable);
   LoadTable(TablePath("Xtras.txt"), xtrasTable);
   LoadTable(TablePath("Suffix.txt"), suffixTable);
+  const TStringList* const tables[ClusterIndex::kTables] = {&prefixTable, &sanskritTable,
+                                                            &xtrasTable, &suffixTable};
+  clusterIndex.Build(tables);
 
   input = std::make_unique<MyFileStream>(host->InputFileName(), kFmOpenReadShared, host);
   try {
@@ -68,21 +71,6 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   output->WriteText(kTrailer);
   input.reset();
   output->Close();
-}
-
-bool CConvertACIP::NextChar() {
-  state.curChar = input->ReadChar();
-  return !input->AtEnd();
-}
-
-void CConvertACIP::StepBack(std::int64_t n) {
-  state.markPos = input->GetPos();
-  input->SetPos(state.markPos - n);
-}
-
-void CConvertACIP::SwitchFont(int font) {
-  if (state.fontState == font) return;
-  WriteFontGroup(font);
 }
 
 void CConvertACIP::WriteFontGroup(int font) {

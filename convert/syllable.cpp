@@ -22,7 +22,7 @@ void CConvertACIP::AppendToCluster(unsigned char c) {
 }
 
 bool CConvertACIP::ReadConsonantRun() {
-  while (!InSet(vowelChars, state.curChar) && !InSet(delimiterChars, state.curChar)) {
+  while (!InSet(runEndChars, state.curChar)) {
     AppendToCluster(state.curChar);
     if (!NextChar()) return false;
   }
@@ -65,6 +65,7 @@ bool CConvertACIP::ReadCluster() {
       NextChar();
     }
   }
+  clusterValues = clusterIndex.Find(state.cluster);
   return true;
 }
 

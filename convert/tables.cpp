@@ -134,8 +134,8 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   return true;
 }
 
-bool CConvertACIP::TryTable(const TStringList& table, bool mantra) {
-  const std::string* value = Lookup(state.cluster, table);
+bool CConvertACIP::TryTable(TableIndex table, bool mantra) {
+  const std::string* value = clusterValues != nullptr ? clusterValues->value[table] : nullptr;
   if (value == nullptr) return false;
   if (mantra) SwitchFont(kFontLMantra);
   output->WriteGlyphs(*value);

@@ -24,7 +24,7 @@ class TStringList {
   void AddObject(std::string s, std::unique_ptr<TStringList> object);
 
   // Orders the strings by plain byte value. Stable: equal strings keep the
-  // order in which they were added. Also builds the index Find uses.
+  // order in which they were added.
   void Sort();
 
   // REQUIRES: Sort() since the last addition.
@@ -39,28 +39,14 @@ class TStringList {
   const TStringList* Objects(std::int64_t index) const { return items[index].object.get(); }
 
   // Removes every string and frees the attached objects.
-  void Clear() {
-    items.clear();
-    slots.clear();
-  }
+  void Clear() { items.clear(); }
 
  private:
   struct Item {
     std::string text;
     std::unique_ptr<TStringList> object;
   };
-  // A hash slot: the string's hash and 1 + the index of the last equal
-  // string; 0 marks an empty slot.
-  struct Slot {
-    std::uint64_t hash;
-    std::uint64_t indexPlusOne;
-  };
-
-  void BuildIndex();
-  bool Bisect(std::string_view s, std::int64_t* index) const;
-
   std::vector<Item> items;
-  std::vector<Slot> slots;  // empty when the index is not current
 };
 
 #endif  // ACIP_TOOLKIT_TSTRINGLIST_H_

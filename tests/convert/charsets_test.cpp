@@ -59,6 +59,11 @@ TEST(CharSetsTest, Sizes) {
   EXPECT_EQ(26, Size(noMarkChars));
   EXPECT_EQ(7, Size(vowelChars));
   EXPECT_EQ(7, Size(copyBreakChars));
+  EXPECT_EQ(44, Size(runEndChars));
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    EXPECT_EQ(InSet(vowelChars, b) || InSet(delimiterChars, b), InSet(runEndChars, b)) << c;
+  }
   // Every no-mark character but none of the others ends a syllable.
   for (int c = 0; c < 256; ++c) {
     if (InSet(noMarkChars, static_cast<unsigned char>(c))) {

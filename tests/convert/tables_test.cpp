@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "convert/ClusterIndex.h"
 #include "tests/support/Conversion.h"
 
 namespace {
@@ -103,6 +104,33 @@ TEST(TablesTest, BinaryTablesLoadAsTokens) {
 TEST(TablesTest, ValuesAreWrittenVerbatim) {
   ConversionFixture fixture(TableFiles{{"Prefix.txt", "K \\{\\}\\\\\xe9\n"}});
   EXPECT_EQ(Document("\\{\\}\\\\\xe9!"), fixture.Convert("K,"));
+}
+
+TEST(TablesTest, TheClusterIndexFindsWhatLookupFinds) {
+  ConversionFixture fixture(TableFiles{
+      {"Prefix.txt", "K p1\nK p2\nKH p3\n\xe9\xff p4\nSA+M p5\n"},
+      {"Sanskrit.txt", "K s1\nD+M s2\n"},
+      {"Xtras.txt", std::string("X x1\n\0 x2\n", 12)},
+      {"Suffix.txt", "K u1\nNG u2\nK u3\n"},
+  });
+  CConvertACIP converter;
+  fixture.Convert("", &converter);
+  const TStringList* const tables[] = {&converter.PrefixTable(), &converter.SanskritTable(),
+                                       &converter.XtrasTable(), &converter.SuffixTable()};
+  ClusterIndex index;
+  index.Build(tables);
+  for (const std::string& cluster : std::vector<std::string>{
+           "K", "KH", "\xe9\xff", "SA+M", "D+M", "X", "NG", "G", "KHY", "", std::string(1, '\0')}) {
+    SCOPED_TRACE(cluster);
+    const ClusterIndex::Values* values = index.Find(cluster);
+    for (int t = 0; t < ClusterIndex::kTables; ++t) {
+      const std::string* expected = Lookup(cluster, *tables[t]);
+      const std::string* found = values != nullptr ? values->value[t] : nullptr;
+      EXPECT_EQ(expected == nullptr ? "<none>" : *expected, found == nullptr ? "<none>" : *found);
+    }
+  }
+  EXPECT_EQ("83+65+43+77+", EncodeKey(DecodeKey("83+65+43+77+")));
+  EXPECT_EQ("\xe9\x80\x7f", DecodeKey(EncodeKey("\xe9\x80\x7f")));
 }
 
 TEST(TablesTest, MantraTryUsesTheSmallGroup) {
