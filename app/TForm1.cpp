@@ -185,6 +185,13 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
   Guarded([this] {
+    // The last text of a run is painted however the run ends.
+    struct LastStatus {
+      TForm1* form;
+      ~LastStatus() {
+        if (form->statusPending) form->PaintStatus();
+      }
+    } lastStatus{this};
     converter.Convert(*this);
     RichEdit2->LoadFromFile(FileName(Edit2));
   });
@@ -208,7 +215,19 @@ void TForm1::ShowList(const TStringList& list) { RichEdit2->SetLines(list); }
 
 void TForm1::ShowStatus(const std::string& text) {
   Label2->setText(QString::fromLocal8Bit(text));
+  // Painting the window costs far more than converting 2000 characters, so
+  // texts that follow the last paint closely wait for the next one; the run
+  // holds the event loop, so nothing else paints them.
+  if (statusClock.isValid() && statusClock.nsecsElapsed() < kStatusRepaintInterval) {
+    statusPending = true;
+    return;
+  }
+  PaintStatus();
+}
+
+void TForm1::PaintStatus() {
   Label2->adjustSize();
-  // The run holds the event loop, so the status line is painted now or never.
   repaint();
+  statusClock.start();
+  statusPending = false;
 }

@@ -3,6 +3,7 @@
 #ifndef ACIP_APP_TFORM1_H_
 #define ACIP_APP_TFORM1_H_
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -48,20 +49,27 @@ class TForm1 : public QWidget, public ConverterHost {
   void ClearOutputPane() override;
   void ShowList(const TStringList& list) override;
 
-  // Sets Label2 to text, sized to it, and repaints the window at once,
-  // without processing events.
+  // Sets Label2 to text and, unless the last paint was less than 15 ms ago,
+  // sizes it to the text and repaints the window at once, without processing
+  // events. The last text of a run is always painted.
   void ShowStatus(const std::string& text) override;
+
+  // Repaints closer together than this (in nanoseconds) are skipped.
+  static constexpr qint64 kStatusRepaintInterval = 15'000'000;
 
  private:
   void BuildControls();
   void SetTabOrder();
   void ConnectCommands();
+  void PaintStatus();
 
   // Runs command; an error it throws is shown, and the window goes on.
   void Guarded(const std::function<void()>& command);
 
   CConvertACIP& converter;
   Dialogs& dialogs;
+  QElapsedTimer statusClock;   // since the status line was last painted
+  bool statusPending = false;  // a text was set but not painted
 
   QLabel* Label1;
   QLabel* Label2;

@@ -34,14 +34,18 @@ const std::string kPrefixTable = "K k\nKH K\nG g\n";
 const std::string kSuffixTable = "S s\nD d\n";
 const std::string kLama = "KA KHA GA ";
 
-// Counts the paint events a widget receives.
+// Counts the paint events a label receives, and the texts it painted.
 class PaintCounter : public QObject {
  public:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      paintedTexts.push_back(static_cast<QLabel*>(object)->text().toStdString());
+    }
     return false;
   }
   int paints = 0;
+  std::vector<std::string> paintedTexts;
 };
 
 // The window, recording what the converter shows through it.
@@ -51,6 +55,7 @@ class RecordingForm : public TForm1 {
 
   struct Status {
     std::string text;
+    std::string shown;     // Label2's text when ShowStatus returned.
     bool painted;          // Label2 was painted before ShowStatus returned.
     bool eventsProcessed;  // A pending event had been delivered by then.
   };
@@ -63,7 +68,8 @@ class RecordingForm : public TForm1 {
   void ShowStatus(const std::string& text) override {
     int before = paintCounter.paints;
     TForm1::ShowStatus(text);
-    statuses.push_back({text, paintCounter.paints > before, pendingEventDelivered});
+    statuses.push_back({text, findChild<QLabel*>("Label2")->text().toStdString(),
+                        paintCounter.paints > before, pendingEventDelivered});
   }
 
   PaintCounter paintCounter;
@@ -430,9 +436,14 @@ TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
   for (const auto& s : form->statuses) {
     SCOPED_TRACE(s.text);
     texts.push_back(s.text);
-    EXPECT_TRUE(s.painted);
+    EXPECT_EQ(s.text, s.shown);  // the text is set every time
     EXPECT_FALSE(s.eventsProcessed);
   }
+  // The first text is painted at once, and the last one by the end of the run.
+  ASSERT_FALSE(form->statuses.empty());
+  EXPECT_TRUE(form->statuses.front().painted);
+  ASSERT_FALSE(form->paintCounter.paintedTexts.empty());
+  EXPECT_EQ(form->paintCounter.paintedTexts.back(), form->statuses.back().text);
   std::vector<std::string> expected = {
       "Initialize File: Prefix.txt",
       "Initialize File: Sanskrit.txt",
@@ -446,6 +457,27 @@ TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
   EXPECT_EQ(Status().toStdString(), expected.back());
   QApplication::processEvents();
   EXPECT_TRUE(form->pendingEventDelivered);
+}
+
+TEST_F(FormTest, StatusRepaintsAreAtLeast15MillisecondsApart) {
+  Start();
+  for (int i = 0; i < 50; ++i) form->ShowStatus("text " + std::to_string(i));
+  // Fifty texts in a row take far less than 15 ms: the first is painted only.
+  EXPECT_TRUE(form->statuses.front().painted);
+  EXPECT_LT(form->paintCounter.paints, 5);
+  EXPECT_EQ(Status().toStdString(), "text 49");
+  QTest::qWait(20);
+  form->ShowStatus("later");
+  EXPECT_TRUE(form->statuses.back().painted);
+}
+
+TEST_F(FormTest, TheLastStatusOfAFailedRunIsPainted) {
+  Start();
+  Child<QLineEdit>("Edit1")->setText("missing.acp");
+  form->Button3Click();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  ASSERT_FALSE(form->paintCounter.paintedTexts.empty());
+  EXPECT_EQ(form->paintCounter.paintedTexts.back(), "Initialize File: Suffix.txt");
 }
 
 TEST_F(FormTest, SavesAPictureOfTheWindowAfterAConversion) {
