@@ -134,8 +134,8 @@ void CConvertACIP::ConvertSpace() {
     ClosingStep();
     return;
   }
-  input->SetPos(p - 2);
-  const unsigned char b1 = state.curChar = input->ReadChar();
+  // The look-back reads bytes again and comes back to p.
+  const unsigned char b1 = state.curChar = input->ReReadAt(p - 2);
   if (InSet(noMarkChars, b1)) {
     output->WriteChar(' ');
   } else {
@@ -146,11 +146,9 @@ void CConvertACIP::ConvertSpace() {
   // The byte before b1; before the first byte there is none.
   unsigned char b2 = 0;
   if (p >= 3 && (b1 == 'G' || InSet(vowelChars, b1))) {
-    input->SetPos(p - 3);
-    b2 = state.curChar = input->ReadChar();
+    b2 = state.curChar = input->ReReadAt(p - 3);
   }
   const bool afterG = (b1 == 'G' && b2 != 'N') || (InSet(vowelChars, b1) && b2 == 'G');
-  input->SetPos(p);
   if (afterG) {
     if (!NextChar()) return;
     if (InSet(delimiterChars, state.curChar) && state.curChar != '[') output->WriteChar(' ');

@@ -55,8 +55,16 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   state.fontState = kFontLTibetan;
   state.slashOpen = false;
 
+  bool again = false;
   while (!input->AtEnd()) {
-    state.curChar = input->ReadChar();
+    if (again) {
+      // Every handler stops one byte past what it converted: read that byte
+      // again, as stepping back one byte and reading would.
+      state.markPos = input->GetPos();
+      state.curChar = input->ReReadAt(state.markPos - 1);
+    } else {
+      state.curChar = input->ReadChar();
+    }
     if (!InSet(delimiterChars, state.curChar)) {
       ConvertSyllable();
     } else if (state.curChar == '[' || state.curChar == '{') {
@@ -64,8 +72,7 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
     } else {
       ConvertPunctuation();
     }
-    // Every handler stops one byte past what it converted; read that byte again.
-    if (!input->AtEnd()) StepBack(1);
+    again = true;
   }
 
   output->WriteText(kTrailer);

@@ -40,6 +40,20 @@ class MyFileStream : public TFileStream {
     Seek(pos);
   }
 
+  // The byte at pos, as SetPos(pos) and ReadChar would give it, with the
+  // position and counters left as they are (which is where moving back to
+  // them would leave them: a byte read again never reports progress).
+  // REQUIRES: 0 <= pos < GetPos(), and no read has found the end.
+  unsigned char ReReadAt(std::int64_t pos) {
+    unsigned char c;
+    if (PeekByte(pos, &c)) return c;
+    const std::int64_t here = GetPos();
+    SetPos(pos);
+    c = ReadChar();
+    SetPos(here);
+    return c;
+  }
+
   // Writes the bytes of text; lastChar is unchanged.
   void WriteText(std::string_view text) {
     Write(text.data(), static_cast<std::int64_t>(text.size()));

@@ -42,6 +42,14 @@ class TFileStream {
     return RefillAndReadByte(c);
   }
 
+  // Copies the byte at offset into *c when it lies in the block in hand,
+  // without moving or a system call; false when it does not.
+  bool PeekByte(std::int64_t offset, unsigned char* c) const {
+    if (writing || offset < bufferStart || offset >= bufferStart + readLength) return false;
+    *c = buffer[offset - bufferStart];
+    return true;
+  }
+
   // Writes count bytes (buffered). Throws EWriteError on a failed or short write.
   void Write(const void* data, std::int64_t count) {
     if (writing && fd >= 0 && count > 0 && count <= kBlock - writeLength) {

@@ -76,6 +76,28 @@ TEST(MyFileStreamTest, EndFlagSurvivesRepositioning) {
   EXPECT_EQ(1, in.CharCount());
 }
 
+// Reading a byte again, in the block in hand or far behind it, moves nothing.
+TEST(MyFileStreamTest, ReReadAtLeavesPositionAndCounters) {
+  TempDir dir;
+  std::string data;
+  for (int i = 0; i < 300000; ++i) data.push_back(static_cast<char>((i * 37) % 253));
+  Recorder r;
+  MyFileStream in(dir.Write("f", data), kFmOpenReadShared, &r);
+  for (std::int64_t stop : {1, 2, 131072, 131073, 131200, 262150, 300000}) {
+    while (in.GetPos() < stop) in.ReadChar();
+    for (std::int64_t back : {1, 2, 3, 4, 63, 64, 65, 1000, 131073}) {
+      if (back > stop) continue;
+      SCOPED_TRACE(std::to_string(stop) + " less " + std::to_string(back));
+      const std::size_t texts = r.texts.size();
+      EXPECT_EQ(static_cast<unsigned char>(data[stop - back]), in.ReReadAt(stop - back));
+      EXPECT_EQ(stop, in.GetPos());
+      EXPECT_EQ(stop, in.CharCount());
+      EXPECT_EQ(texts, r.texts.size());
+    }
+  }
+  EXPECT_EQ(150u, r.texts.size());  // one progress text per 2000 bytes, no more
+}
+
 TEST(MyFileStreamTest, WritesAndLastChar) {
   TempDir dir;
   {
