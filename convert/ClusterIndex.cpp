@@ -44,21 +44,26 @@ std::uint64_t Hash(std::string_view s) {
 
 }  // namespace
 
-std::string DecodeKey(std::string_view key) {
-  std::string bytes;
+void DecodeKeyInto(std::string_view key, std::string* bytes) {
+  bytes->clear();
   int value = 0;
   bool negative = false;
   for (char c : key) {
     if (c == '-') {
       negative = true;
     } else if (c == '+') {
-      bytes.push_back(static_cast<char>(negative ? -value : value));
+      bytes->push_back(static_cast<char>(negative ? -value : value));
       value = 0;
       negative = false;
     } else {
       value = value * 10 + (c - '0');
     }
   }
+}
+
+std::string DecodeKey(std::string_view key) {
+  std::string bytes;
+  DecodeKeyInto(key, &bytes);
   return bytes;
 }
 
@@ -69,13 +74,14 @@ void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
   while (size < 2 * static_cast<std::size_t>(entries)) size *= 2;
   slots.assign(size, Slot{});
   const std::size_t mask = size - 1;
+  std::string key;
   for (int t = 0; t < kTables; ++t) {
     const TStringList& table = *tables[t];
     // Sorted and stable, so the last of equal keys is the one loaded last.
     for (std::int64_t i = 0; i < table.Count(); ++i) {
       const TStringList* values = table.Objects(i);
       if (values == nullptr || values->Count() == 0) continue;
-      std::string key = DecodeKey(table.Strings(i));
+      DecodeKeyInto(table.Strings(i), &key);
       const std::uint64_t h = Hash(key);
       std::size_t at = h & mask;
       while (!slots[at].key.empty() && !(slots[at].hash == h && slots[at].key == key)) {
@@ -84,7 +90,7 @@ void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
       Slot& slot = slots[at];
       if (slot.key.empty()) {
         slot.hash = h;
-        slot.key = std::move(key);
+        slot.key = key;
       }
       slot.values.value[t] = &values->Strings(0);
     }

@@ -40,4 +40,7 @@ class ClusterIndex {
 // The bytes whose key is key (the inverse of EncodeKey).
 std::string DecodeKey(std::string_view key);
 
+// Replaces *bytes by DecodeKey(key), reusing its storage.
+void DecodeKeyInto(std::string_view key, std::string* bytes);
+
 #endif  // ACIP_CONVERT_CLUSTERINDEX_H_
