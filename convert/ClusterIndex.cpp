@@ -22,27 +22,47 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h ^ (h >> 29);
 }
 
-// Short strings, the common case, are read with two overlapping fixed-size
-// loads instead of a byte loop.
-std::uint64_t Hash(std::string_view s) {
-  const char* p = s.data();
-  const std::size_t n = s.size();
-  std::uint64_t h = Mix(0, n);
-  if (n > 16) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) h = Mix(h, Load8(p + i));
-    h = Mix(h, Load8(p + n - 8));
-  } else if (n >= 8) {
-    h = Mix(Mix(h, Load8(p)), Load8(p + n - 8));
+}  // namespace
+
+// Overlapping fixed-size loads cover every byte of a key of up to 16 bytes,
+// so with the size they tell keys apart without a byte loop.
+ClusterIndex::Words ClusterIndex::WordsOf(std::string_view key) {
+  const char* p = key.data();
+  const std::size_t n = key.size();
+  Words w;
+  w.size = n;
+  if (n >= 8) {
+    w.first = Load8(p);
+    w.last = Load8(p + n - 8);
   } else if (n >= 4) {
-    h = Mix(h, Load4(p) | Load4(p + n - 4) << 32);
+    w.first = Load4(p) | Load4(p + n - 4) << 32;
   } else if (n > 0) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
-    h = Mix(h, u[0] | std::uint64_t{u[n / 2]} << 8 | std::uint64_t{u[n - 1]} << 16);
+    w.first = u[0] | std::uint64_t{u[n / 2]} << 8 | std::uint64_t{u[n - 1]} << 16;
   }
-  return h ^ (h >> 32);
+  return w;
+}
+
+namespace {
+
+// The slot is taken from the high bits, where the multiplications have mixed
+// in every input bit.
+std::uint64_t HashOf(std::string_view key, std::uint64_t first, std::uint64_t last) {
+  std::uint64_t h = Mix(Mix(key.size(), first), last);
+  for (std::size_t i = 8; i + 8 < key.size(); i += 8) h = Mix(h, Load8(key.data() + i));
+  return h * 0x9E3779B97F4A7C15ull;
 }
 
 }  // namespace
+
+bool ClusterIndex::Matches(const Slot& slot, const Words& words, std::uint64_t hash,
+                           std::string_view key) const {
+  if (slot.hash != hash || slot.words.size != words.size || slot.words.first != words.first ||
+      slot.words.last != words.last) {
+    return false;
+  }
+  return key.size() <= 16 || std::string_view(slot.longKey) == key;
+}
 
 void DecodeKeyInto(std::string_view key, std::string* bytes) {
   bytes->clear();
@@ -71,7 +91,11 @@ void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
   std::int64_t entries = 0;
   for (const TStringList* table : tables) entries += table->Count();
   std::size_t size = 4;
-  while (size < 2 * static_cast<std::size_t>(entries)) size *= 2;
+  shift = 62;
+  while (size < 2 * static_cast<std::size_t>(entries)) {
+    size *= 2;
+    --shift;
+  }
   slots.assign(size, Slot{});
   const std::size_t mask = size - 1;
   std::string key;
@@ -82,15 +106,17 @@ void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
       const TStringList* values = table.Objects(i);
       if (values == nullptr || values->Count() == 0) continue;
       DecodeKeyInto(table.Strings(i), &key);
-      const std::uint64_t h = Hash(key);
-      std::size_t at = h & mask;
-      while (!slots[at].key.empty() && !(slots[at].hash == h && slots[at].key == key)) {
+      const Words words = WordsOf(key);
+      const std::uint64_t h = HashOf(key, words.first, words.last);
+      std::size_t at = h >> shift;
+      while (slots[at].words.size != 0 && !Matches(slots[at], words, h, key)) {
         at = (at + 1) & mask;
       }
       Slot& slot = slots[at];
-      if (slot.key.empty()) {
+      if (slot.words.size == 0) {
+        slot.words = words;
         slot.hash = h;
-        slot.key = key;
+        if (key.size() > 16) slot.longKey = key;
       }
       slot.values.value[t] = &values->Strings(0);
     }
@@ -99,11 +125,11 @@ void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
 
 const ClusterIndex::Values* ClusterIndex::Find(std::string_view cluster) const {
   if (slots.empty() || cluster.empty()) return nullptr;
-  const std::uint64_t h = Hash(cluster);
+  const Words words = WordsOf(cluster);
+  const std::uint64_t h = HashOf(cluster, words.first, words.last);
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t at = h & mask; !slots[at].key.empty(); at = (at + 1) & mask) {
-    const Slot& slot = slots[at];
-    if (slot.hash == h && std::string_view(slot.key) == cluster) return &slot.values;
+  for (std::size_t at = h >> shift; slots[at].words.size != 0; at = (at + 1) & mask) {
+    if (Matches(slots[at], words, h, cluster)) return &slots[at].values;
   }
   return nullptr;
 }

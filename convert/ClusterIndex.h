@@ -28,13 +28,26 @@ class ClusterIndex {
   const Values* Find(std::string_view cluster) const;
 
  private:
+  // A key of up to 16 bytes is told apart by its size and two words of its
+  // bytes; a longer one by its bytes as well.
+  struct Words {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::uint64_t size = 0;  // 0: a free slot (table keys are never empty)
+  };
   struct Slot {
+    Words words;
     std::uint64_t hash = 0;
-    std::string key;  // empty: a free slot (table keys are never empty)
+    std::string longKey;  // the bytes, only for keys over 16 bytes
     Values values{};
   };
 
+  static Words WordsOf(std::string_view key);
+  bool Matches(const Slot& slot, const Words& words, std::uint64_t hash,
+               std::string_view key) const;
+
   std::vector<Slot> slots;  // a power of two, at most half full
+  int shift = 62;           // a hash's top bits, shifted down by this, pick a slot
 };
 
 // The bytes whose key is key (the inverse of EncodeKey).
