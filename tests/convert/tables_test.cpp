@@ -110,7 +110,8 @@ TEST(TablesTest, TheClusterIndexFindsWhatLookupFinds) {
   ConversionFixture fixture(TableFiles{
       {"Prefix.txt", "K p1\nK p2\nKH p3\n\xe9\xff p4\nSA+M p5\n"},
       {"Sanskrit.txt", "K s1\nD+M s2\n"},
-      {"Xtras.txt", std::string("X x1\n\0 x2\n", 12)},
+      {"Xtras.txt", std::string("X x1\n\0 x2\n", 12) +
+                        "KKKKKKKKxKKKKKKKKK x3\nKKKKKKKKyKKKKKKKKK x4\nKHYKHYKHYK x5\n"},
       {"Suffix.txt", "K u1\nNG u2\nK u3\n"},
   });
   CConvertACIP converter;
@@ -120,7 +121,9 @@ TEST(TablesTest, TheClusterIndexFindsWhatLookupFinds) {
   ClusterIndex index;
   index.Build(tables);
   for (const std::string& cluster : std::vector<std::string>{
-           "K", "KH", "\xe9\xff", "SA+M", "D+M", "X", "NG", "G", "KHY", "", std::string(1, '\0')}) {
+           "K", "KH", "\xe9\xff", "SA+M", "D+M", "X", "NG", "G", "KHY", "", std::string(1, '\0'),
+           "KKKKKKKKxKKKKKKKKK", "KKKKKKKKyKKKKKKKKK", "KKKKKKKKzKKKKKKKKK", "KHYKHYKHYK",
+           "KHYKHYKHYKHYKHYKHY", "KHYKHYKHY"}) {
     SCOPED_TRACE(cluster);
     const ClusterIndex::Values* values = index.Find(cluster);
     for (int t = 0; t < ClusterIndex::kTables; ++t) {
