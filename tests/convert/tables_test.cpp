@@ -110,7 +110,7 @@ TEST(TablesTest, TheClusterIndexFindsWhatLookupFinds) {
   ConversionFixture fixture(TableFiles{
       {"Prefix.txt", "K p1\nK p2\nKH p3\n\xe9\xff p4\nSA+M p5\n"},
       {"Sanskrit.txt", "K s1\nD+M s2\n"},
-      {"Xtras.txt", std::string("X x1\n\0 x2\n", 12) +
+      {"Xtras.txt", std::string("X x1\n\0 x2\n", 10) +
                         "KKKKKKKKxKKKKKKKKK x3\nKKKKKKKKyKKKKKKKKK x4\nKHYKHYKHYK x5\n"},
       {"Suffix.txt", "K u1\nNG u2\nK u3\n"},
   });
