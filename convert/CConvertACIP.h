@@ -25,7 +25,8 @@ class CConvertACIP : public TList {
   // One whole run: loads the four tables (adding to what they hold), converts
   // the host's input file into its output file and closes both.
   // Throws EFileStreamError when the input cannot be opened or read, or the
-  // output cannot be created (also when it is the input file) or written;
+  // output cannot be created (also when it is the input or a table file that
+  // was read) or written;
   // nothing is reported as success then. *host must outlive the call.
   void Convert(ConverterHost& host);
 
@@ -109,6 +110,7 @@ class CConvertACIP : public TList {
 
   // Valid only during a run.
   ConverterHost* host = nullptr;
+  std::vector<ProtectedFile> filesRead;  // the output must be none of them
   std::unique_ptr<MyFileStream> input;
   std::unique_ptr<MyFileStream> output;
 };

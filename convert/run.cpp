@@ -3,6 +3,7 @@
 #include "convert/CConvertACIP.h"
 #include "convert/CharSets.h"
 #include "convert/Fonts.h"
+#include "toolkit/FileErrors.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ CConvertACIP::~CConvertACIP() = default;
 void CConvertACIP::Convert(ConverterHost& runHost) {
   host = &runHost;
   RunScope scope(host, input, output);
+  filesRead.clear();
 
   LoadTable(TablePath("Prefix.txt"), prefixTable);
   LoadTable(TablePath("Sanskrit.txt"), sanskritTable);
@@ -42,9 +44,9 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   clusterIndex.Build(tables);
 
   input = std::make_unique<MyFileStream>(host->InputFileName(), kFmOpenReadShared, host);
+  filesRead.insert(filesRead.begin(), ProtectedFile{input->Identity(), kSameFileReason});
   try {
-    output =
-        std::make_unique<MyFileStream>(host->OutputFileName(), kFmCreate, nullptr, input.get());
+    output = std::make_unique<MyFileStream>(host->OutputFileName(), kFmCreate, nullptr, filesRead);
   } catch (...) {
     input.reset();
     throw;

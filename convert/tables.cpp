@@ -117,6 +117,8 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   } catch (const EFOpenError&) {
     return false;
   }
+  // Writing the document over a table would lose it.
+  filesRead.push_back(ProtectedFile{file->Identity(), kTableFileReason});
   std::string key;
   std::string value;
   try {

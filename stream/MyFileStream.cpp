@@ -2,8 +2,8 @@
 #include "stream/MyFileStream.h"
 
 MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode,
-                           StatusReporter* reporter, const TFileStream* notSameAs)
-    : TFileStream(fileName, mode, notSameAs), reporter(reporter) {}
+                           StatusReporter* reporter, const std::vector<ProtectedFile>& mustNotBe)
+    : TFileStream(fileName, mode, mustNotBe), reporter(reporter) {}
 
 unsigned char MyFileStream::ReadPastEnd() {
   // The message shows the count before this read is counted.

@@ -16,7 +16,7 @@ class MyFileStream : public TFileStream {
   // end-of-input messages go to *reporter, which may be null for an output
   // stream. *reporter must outlive the stream.
   MyFileStream(const std::string& fileName, std::uint16_t mode, StatusReporter* reporter,
-               const TFileStream* notSameAs = nullptr);
+               const std::vector<ProtectedFile>& mustNotBe = {});
 
   // Reads one byte. At the end of the file shows the end-of-input message,
   // sets the end flag and returns 0. Every call counts, found or not.

@@ -48,7 +48,8 @@ std::string CreateErrorMessage(const std::string& fileName, const std::string& r
 std::string WriteErrorMessage(const std::string& fileName, const std::string& reason);
 std::string ReadErrorMessage(const std::string& fileName, const std::string& reason);
 
-// The reason given when the output would overwrite the input.
+// The reasons given when the output would overwrite the input or a table.
 inline constexpr const char* kSameFileReason = "it is the input file";
+inline constexpr const char* kTableFileReason = "it is a table file";
 
 #endif  // ACIP_TOOLKIT_FILEERRORS_H_

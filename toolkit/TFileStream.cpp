@@ -21,9 +21,10 @@ std::string Reason(int error) { return std::strerror(error); }
 }  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode)
-    : TFileStream(fileName, mode, nullptr) {}
+    : TFileStream(fileName, mode, {}) {}
 
-TFileStream::TFileStream(const std::string& name, std::uint16_t mode, const TFileStream* notSameAs)
+TFileStream::TFileStream(const std::string& name, std::uint16_t mode,
+                         const std::vector<ProtectedFile>& mustNotBe)
     : fileName(name), writing(mode == kFmCreate) {
   struct stat st;
   if (!writing) {
@@ -49,11 +50,13 @@ TFileStream::TFileStream(const std::string& name, std::uint16_t mode, const TFil
       ::close(fd);
       throw EFCreateError(fileName, Reason(error));
     }
-    if (notSameAs != nullptr && notSameAs->fd >= 0 &&
-        static_cast<std::uint64_t>(st.st_dev) == notSameAs->device &&
-        static_cast<std::uint64_t>(st.st_ino) == notSameAs->inode) {
-      ::close(fd);
-      throw EFCreateError(fileName, kSameFileReason);
+    const FileIdentity created{static_cast<std::uint64_t>(st.st_dev),
+                               static_cast<std::uint64_t>(st.st_ino)};
+    for (const ProtectedFile& file : mustNotBe) {
+      if (file.identity == created) {
+        ::close(fd);
+        throw EFCreateError(fileName, file.reason);
+      }
     }
     // Devices such as /dev/full cannot be truncated and need not be.
     if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
@@ -62,8 +65,7 @@ TFileStream::TFileStream(const std::string& name, std::uint16_t mode, const TFil
       throw EFCreateError(fileName, Reason(error));
     }
   }
-  device = static_cast<std::uint64_t>(st.st_dev);
-  inode = static_cast<std::uint64_t>(st.st_ino);
+  identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   buffer.reset(new unsigned char[kKeep + kBlock]);
 }
 

@@ -7,11 +7,25 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Open an existing file for reading; others may read and write it meanwhile.
 inline constexpr std::uint16_t kFmOpenReadShared = 0x40;
 // Create the file, or empty it, and open it for writing.
 inline constexpr std::uint16_t kFmCreate = 0xFFFF;
+
+// A file's identity on its device, the same whatever name or link reaches it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// A file that a created file must not be, and the reason given when it is.
+struct ProtectedFile {
+  FileIdentity identity;
+  std::string reason;
+};
 
 class TFileStream {
  public:
@@ -19,9 +33,11 @@ class TFileStream {
   // Throws EFOpenError (reading; also for a directory) or EFCreateError (creating).
   TFileStream(const std::string& fileName, std::uint16_t mode);
 
-  // As above; in create mode, refuses with EFCreateError, before anything is
-  // truncated, when fileName is the very file that *notSameAs has open.
-  TFileStream(const std::string& fileName, std::uint16_t mode, const TFileStream* notSameAs);
+  // As above; in create mode, refuses with EFCreateError naming the reason,
+  // before anything is truncated, when fileName is one of the files in
+  // mustNotBe, by whatever name or link.
+  TFileStream(const std::string& fileName, std::uint16_t mode,
+              const std::vector<ProtectedFile>& mustNotBe);
 
   // Flushes and closes; errors are lost here, so writers call Close() first.
   virtual ~TFileStream();
@@ -77,6 +93,9 @@ class TFileStream {
   // Further use of the stream is not allowed; the destructor then does nothing.
   void Close();
 
+  // The identity of the open file.
+  FileIdentity Identity() const { return identity; }
+
   // The name the stream was opened with.
   const std::string& FileName() const { return fileName; }
 
@@ -95,8 +114,7 @@ class TFileStream {
   std::string fileName;
   int fd = -1;
   bool writing = false;
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
+  FileIdentity identity;
 
   std::unique_ptr<unsigned char[]> buffer;
   std::int64_t bufferStart = 0;  // file offset of buffer[0]

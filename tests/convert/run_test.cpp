@@ -91,6 +91,33 @@ TEST(RunTest, AnOutputThatCannotBeCreatedLeavesTheInputAlone) {
   }
 }
 
+TEST(RunTest, TheOutputIsNeverATableFileThatWasRead) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\n"}, {"Suffix.txt", "S s\n"}});
+  const std::string input = fixture.dir.Write("lama.acp", "KA,");
+  ASSERT_EQ(0, ::symlink(fixture.dir.Path("Suffix.txt").c_str(), fixture.dir.Path("s").c_str()));
+  for (const std::string& output : {fixture.dir.Path("Prefix.txt"),
+                                    fixture.dir.Path() + "/./Suffix.txt", fixture.dir.Path("s")}) {
+    SCOPED_TRACE(output);
+    RecordingHost host(input, output);
+    CConvertACIP converter;
+    converter.SetTableFolder(fixture.dir.Path());
+    try {
+      converter.Convert(host);
+      FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(CreateErrorMessage(output, kTableFileReason), e.what());
+    }
+    EXPECT_EQ("K k\n", fixture.dir.Read("Prefix.txt"));
+    EXPECT_EQ("S s\n", fixture.dir.Read("Suffix.txt"));
+  }
+  // A table file that was not read (here: none in this folder) may be written.
+  RecordingHost host(input, fixture.dir.Path("Xtras.txt"));
+  CConvertACIP converter;
+  converter.SetTableFolder(fixture.dir.Path());
+  converter.Convert(host);
+  EXPECT_EQ(Document("k!"), fixture.dir.Read("Xtras.txt"));
+}
+
 TEST(RunTest, AFullDiskIsAWriteError) {
   ConversionFixture fixture;
   const std::string input = fixture.dir.Write("lama.acp", "KA KHA");

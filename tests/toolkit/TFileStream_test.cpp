@@ -130,10 +130,13 @@ TEST(TFileStreamTest, RefusesToCreateTheFileBeingRead) {
                                   dir.Path("hard.acp"), dir.Path("soft.acp")}) {
     SCOPED_TRACE(name);
     EXPECT_EQ("Cannot create file \"" + name + "\": it is the input file",
-              MessageOf<EFCreateError>([&] { TFileStream out(name, kFmCreate, &in); }));
+              MessageOf<EFCreateError>([&] {
+                TFileStream out(name, kFmCreate, {{in.Identity(), kSameFileReason}});
+              }));
   }
   EXPECT_EQ("KA KHA", dir.Read("lama.acp"));
-  TFileStream other(dir.Path("other.rtf"), kFmCreate, &in);  // another file is fine
+  TFileStream other(dir.Path("other.rtf"), kFmCreate,
+                    {{in.Identity(), kSameFileReason}});  // another file is fine
 }
 
 }  // namespace
