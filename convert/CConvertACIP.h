@@ -26,8 +26,8 @@ class CConvertACIP : public TList {
   // the host's input file into its output file and closes both.
   // Throws EFileStreamError when the input cannot be opened or read, or the
   // output cannot be created (also when it is the input or a table file that
-  // was read) or written;
-  // nothing is reported as success then. *host must outlive the call.
+  // was read) or written; nothing is reported as success then.
+  // *host must outlive the call.
   void Convert(ConverterHost& host);
 
   // Table files are read from folder (empty: the current directory, by
