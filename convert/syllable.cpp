@@ -53,16 +53,20 @@ bool CConvertACIP::ReadCluster() {
 
   for (int join = 0; join < 2; ++join) {
     if (state.curChar != 'A') continue;
+    // Reading the byte after the A and stepping back to read the A again, when
+    // it is no '+', leaves everything as a look at that byte does.
     state.markPos = input->GetPos();
-    if (!NextChar()) return false;
-    if (state.curChar == '+') {
+    unsigned char next;
+    if (!input->PeekChar(&next)) {
+      state.curChar = next;
+      return false;
+    }
+    if (next == '+') {
+      state.curChar = input->ReadChar();
       AppendToCluster('A');
       AppendToCluster('+');
       if (!NextChar()) return false;
       if (!ReadConsonantRun()) return false;
-    } else {
-      input->SetPos(state.markPos - 1);
-      NextChar();
     }
   }
   clusterValues = clusterIndex.Find(state.cluster);

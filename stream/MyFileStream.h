@@ -54,6 +54,24 @@ class MyFileStream : public TFileStream {
     return c;
   }
 
+  // Looks at the next byte as ReadChar and a step back of one byte would:
+  // the same texts are shown, and the position and counters end where they
+  // were. Returns false, as ReadChar would find, at the end of the input.
+  bool PeekChar(unsigned char* c) {
+    if (PeekByte(GetPos(), c)) {
+      if (charCount + 1 == nextReport) {
+        ++charCount;
+        ReportProgress();
+        --charCount;
+      }
+      return true;
+    }
+    *c = ReadChar();
+    if (atEnd) return false;
+    SetPos(GetPos() - 1);
+    return true;
+  }
+
   // Writes the bytes of text; lastChar is unchanged.
   void WriteText(std::string_view text) {
     Write(text.data(), static_cast<std::int64_t>(text.size()));

@@ -98,6 +98,26 @@ TEST(MyFileStreamTest, ReReadAtLeavesPositionAndCounters) {
   EXPECT_EQ(150u, r.texts.size());  // one progress text per 2000 bytes, no more
 }
 
+// A look at the next byte shows what reading it and stepping back would.
+TEST(MyFileStreamTest, PeekCharIsAReadAndAStepBack) {
+  TempDir dir;
+  Recorder r;
+  MyFileStream in(dir.Write("f", std::string(1999, 'K') + "A+"), kFmOpenReadShared, &r);
+  while (in.GetPos() < 1999) in.ReadChar();
+  unsigned char c = 0;
+  ASSERT_TRUE(in.PeekChar(&c));
+  EXPECT_EQ('A', c);
+  EXPECT_EQ(1999, in.GetPos());
+  EXPECT_EQ(1999, in.CharCount());
+  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.texts);
+  EXPECT_EQ('A', in.ReadChar());  // the 2000th byte, already reported
+  EXPECT_EQ('+', in.ReadChar());
+  EXPECT_EQ(1u, r.texts.size());
+  EXPECT_FALSE(in.PeekChar(&c));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2001)}), r.texts);
+}
+
 TEST(MyFileStreamTest, WritesAndLastChar) {
   TempDir dir;
   {
