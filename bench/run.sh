@@ -31,20 +31,33 @@ if [ "${KEEP:-0}" = 1 ]; then echo "work folder: $work"; else trap 'rm -rf "$wor
 
 # --- inputs ----------------------------------------------------------------
 # Real text read in place when the corpus lies beside the checkout, else the example.
+# Every size repeats one unit of about 1 MB that holds the same share of each
+# source file, so the sizes differ in length only, not in the mix of text.
+unit=1000000
 if [ -d ../shared/corpus ]; then
   source_name="../shared/corpus (real ACIP text)"
-  find ../shared/corpus -maxdepth 1 -type f ! -name '*.md' | LC_ALL=C sort | xargs cat >"$work/seed"
+  files=$(find ../shared/corpus -maxdepth 1 -type f ! -name '*.md' | LC_ALL=C sort)
 else
   source_name="examples/lama.acp repeated"
-  cat examples/lama.acp >"$work/seed"
+  files=examples/lama.acp
 fi
+total=0
+for f in $files; do total=$((total + $(stat -c %s "$f"))); done
+: >"$work/unit"
+while [ "$(stat -c %s "$work/unit")" -lt "$unit" ]; do
+  for f in $files; do
+    share=$(($(stat -c %s "$f") * unit / total + 1))
+    head -c "$share" "$f" >>"$work/unit"
+  done
+done
+truncate -s "$unit" "$work/unit"
+for s in $sizes; do
+  : >"$work/in$s.acp"
+  for _ in $(seq "$s"); do cat "$work/unit" >>"$work/in$s.acp"; done
+done
+rm "$work/unit"
 largest=0
 for s in $sizes; do [ "$s" -gt "$largest" ] && largest=$s; done
-while [ "$(stat -c %s "$work/seed")" -lt $((largest * 1000000)) ]; do
-  cat "$work/seed" "$work/seed" >"$work/seed2" && mv "$work/seed2" "$work/seed"
-done
-for s in $sizes; do head -c $((s * 1000000)) "$work/seed" >"$work/in$s.acp"; done
-rm "$work/seed"
 
 # The examples' tables, and the same grown a hundredfold with made-up keys
 # ('X' and consonants: never a real cluster), values taken in turn from each file.
@@ -81,6 +94,12 @@ to_utf8=(iconv -f MACINTOSH -t UTF-8 -o "$work/out.txt")
 echo "acip2rtf $("$acip2rtf" --version | awk '{ print $2 }'), Release build in $build; input: $source_name"
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); $runs runs each, medians"
 echo
+# The fixed cost of one run (start-up, tables, the timing itself): an empty input.
+: >"$work/empty.acp"
+for _ in $(seq "$runs"); do
+  time_one "$work/e.log" "${convert[@]}" "$tables" "$work/empty.acp" "$work/out.rtf"
+done
+fixed=$(cut -d' ' -f1 "$work/e.log" | median)
 printf '%-8s %12s %10s %12s %10s %8s %14s\n' size acip2rtf MB/s iconv MB/s ratio "peak RSS"
 for s in $sizes; do
   in=$work/in$s.acp
@@ -98,11 +117,15 @@ for s in $sizes; do
   printf '%-8s %10.3f s %10.1f %10.3f s %10.1f %7.2fx %10.1f MiB\n' "${s} MB" "$a" \
     "$(calc "$mb / $a")" "$i" "$(calc "$mb / $i")" "$(calc "$a / $i")" \
     "$(calc "$rss / 1024")"
-  echo "$s $(calc "$mb / $a")" >>"$work/rates"
+  echo "$s $(calc "$mb / $a") $(calc "$mb / ($a - $fixed)")" >>"$work/rates"
 done
 awk '{ r[NR] = $2 } END { lo = r[1]; hi = r[1]
        for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
        printf "linearity: MB/s from %.1f to %.1f, spread %.1f%% (target: within 20%%)\n", lo, hi, (hi / lo - 1) * 100 }' \
+  "$work/rates"
+awk -v fixed="$fixed" '{ r[NR] = $3 } END { lo = r[1]; hi = r[1]
+       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
+       printf "  less the fixed cost of a run (%.1f ms, an empty input): MB/s from %.1f to %.1f, spread %.1f%%\n", fixed * 1000, lo, hi, (hi / lo - 1) * 100 }' \
   "$work/rates"
 echo "peak RSS is the largest of the runs (target: at most 16 MiB)"
 
