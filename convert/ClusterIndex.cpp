@@ -50,18 +50,17 @@ namespace {
 std::uint64_t HashOf(std::string_view key, std::uint64_t first, std::uint64_t last) {
   std::uint64_t h = Mix(Mix(key.size(), first), last);
   for (std::size_t i = 8; i + 8 < key.size(); i += 8) h = Mix(h, Load8(key.data() + i));
-  return h * 0x9E3779B97F4A7C15ull;
+  return (h * 0x9E3779B97F4A7C15ull) | 1;
 }
 
 }  // namespace
 
-bool ClusterIndex::Matches(const Slot& slot, const Words& words, std::uint64_t hash,
-                           std::string_view key) const {
-  if (slot.hash != hash || slot.words.size != words.size || slot.words.first != words.first ||
-      slot.words.last != words.last) {
+bool ClusterIndex::Matches(const Entry& entry, const Words& words, std::string_view key) {
+  if (entry.words.size != words.size || entry.words.first != words.first ||
+      entry.words.last != words.last) {
     return false;
   }
-  return key.size() <= 16 || std::string_view(slot.longKey) == key;
+  return key.size() <= 16 || std::string_view(entry.longKey) == key;
 }
 
 void DecodeKeyInto(std::string_view key, std::string* bytes) {
@@ -88,15 +87,16 @@ std::string DecodeKey(std::string_view key) {
 }
 
 void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
-  std::int64_t entries = 0;
-  for (const TStringList* table : tables) entries += table->Count();
+  std::int64_t count = 0;
+  for (const TStringList* table : tables) count += table->Count();
   std::size_t size = 4;
   shift = 62;
-  while (size < 2 * static_cast<std::size_t>(entries)) {
+  while (size < 2 * static_cast<std::size_t>(count)) {
     size *= 2;
     --shift;
   }
-  slots.assign(size, Slot{});
+  hashes.assign(size, 0);
+  entries.assign(size, Entry{});
   const std::size_t mask = size - 1;
   std::string key;
   for (int t = 0; t < kTables; ++t) {
@@ -109,27 +109,27 @@ void ClusterIndex::Build(const TStringList* const (&tables)[kTables]) {
       const Words words = WordsOf(key);
       const std::uint64_t h = HashOf(key, words.first, words.last);
       std::size_t at = h >> shift;
-      while (slots[at].words.size != 0 && !Matches(slots[at], words, h, key)) {
+      while (hashes[at] != 0 && !(hashes[at] == h && Matches(entries[at], words, key))) {
         at = (at + 1) & mask;
       }
-      Slot& slot = slots[at];
-      if (slot.words.size == 0) {
-        slot.words = words;
-        slot.hash = h;
-        if (key.size() > 16) slot.longKey = key;
+      Entry& entry = entries[at];
+      if (hashes[at] == 0) {
+        hashes[at] = h;
+        entry.words = words;
+        if (key.size() > 16) entry.longKey = key;
       }
-      slot.values.value[t] = &values->Strings(0);
+      entry.values.value[t] = &values->Strings(0);
     }
   }
 }
 
 const ClusterIndex::Values* ClusterIndex::Find(std::string_view cluster) const {
-  if (slots.empty() || cluster.empty()) return nullptr;
+  if (hashes.empty() || cluster.empty()) return nullptr;
   const Words words = WordsOf(cluster);
   const std::uint64_t h = HashOf(cluster, words.first, words.last);
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t at = h >> shift; slots[at].words.size != 0; at = (at + 1) & mask) {
-    if (Matches(slots[at], words, h, cluster)) return &slots[at].values;
+  const std::size_t mask = hashes.size() - 1;
+  for (std::size_t at = h >> shift; hashes[at] != 0; at = (at + 1) & mask) {
+    if (hashes[at] == h && Matches(entries[at], words, cluster)) return &entries[at].values;
   }
   return nullptr;
 }

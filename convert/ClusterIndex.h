@@ -35,19 +35,21 @@ class ClusterIndex {
     std::uint64_t last = 0;
     std::uint64_t size = 0;  // 0: a free slot (table keys are never empty)
   };
-  struct Slot {
+  struct Entry {
     Words words;
-    std::uint64_t hash = 0;
     std::string longKey;  // the bytes, only for keys over 16 bytes
     Values values{};
   };
 
   static Words WordsOf(std::string_view key);
-  bool Matches(const Slot& slot, const Words& words, std::uint64_t hash,
-               std::string_view key) const;
+  static bool Matches(const Entry& entry, const Words& words, std::string_view key);
 
-  std::vector<Slot> slots;  // a power of two, at most half full
-  int shift = 62;           // a hash's top bits, shifted down by this, pick a slot
+  // Open addressing over a power of two of slots, at most half full. The
+  // hashes are probed apart from the entries, so a probe stays in a few
+  // cache lines; 0 marks a free slot (a hash is never 0).
+  std::vector<std::uint64_t> hashes;
+  std::vector<Entry> entries;
+  int shift = 62;  // a hash's top bits, shifted down by this, pick a slot
 };
 
 // The bytes whose key is key (the inverse of EncodeKey).
