@@ -3,7 +3,9 @@
 #ifndef ACIP_CONVERT_CONVERTERHOST_H_
 #define ACIP_CONVERT_CONVERTERHOST_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "stream/StatusReporter.h"
 #include "toolkit/TStringList.h"
@@ -21,6 +23,19 @@ class ConverterHost : public StatusReporter {
 
   // Replaces the lines of the output pane by the strings of list.
   virtual void ShowList(const TStringList& list) = 0;
+
+  // A cluster that no table holds, written as Latin in parentheses: offset is
+  // the input position of its first byte, cluster its letters, vowels the
+  // vowel letters copied after it. Called in input order; the document does
+  // not depend on it.
+  virtual void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                                std::string_view vowels) {
+    (void)offset, (void)cluster, (void)vowels;
+  }
+
+  // A table file that could not be opened, by the path the run tried; its
+  // clusters fall back to Latin.
+  virtual void TableMissing(const std::string& path) { (void)path; }
 };
 
 #endif  // ACIP_CONVERT_CONVERTERHOST_H_

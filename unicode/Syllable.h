@@ -1,0 +1,44 @@
+// One ACIP syllable read into Unicode Tibetan stacks: the letters, the native
+// syllable grammar, '+' and '-', and the Sanskrit rule.
+#ifndef ACIP_UNICODE_SYLLABLE_H_
+#define ACIP_UNICODE_SYLLABLE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What the layout rules between syllables need to know of the last stack.
+enum class LastStack {
+  kOther,
+  kNga,     // the letter NGA standing alone, with or without a vowel sign (not subjoined)
+  kGaOrKa,  // a lone GA or KA, bare or with I, E or O (not U)
+};
+
+enum class IssueSeverity {
+  kWarning,  // a slip or an illegal spelling: always counted
+  kNote,     // a doubtful but legal choice: listed only when all notes are asked for
+};
+
+// Receives the doubtful or illegal spots of a syllable as it is read.
+class SyllableIssueSink {
+ public:
+  virtual ~SyllableIssueSink() = default;
+
+  // Bytes [offset, offset + length) of the syllable are what is wrong;
+  // what is a short phrase ("lower-case letter that means nothing").
+  virtual void Report(std::size_t offset, std::size_t length, IssueSeverity severity,
+                      std::string_view what) = 0;
+};
+
+// True for the bytes a syllable is made of: A-Z, a-z, '\'', '+', '-', ':'.
+// The document reader cuts the input into maximal runs of them.
+bool IsSyllableByte(unsigned char c);
+
+// Appends the Unicode reading of syllable to *out and returns its last stack.
+// The reading depends on the bytes of syllable alone (equal syllables give
+// equal output and equal reports), so callers may keep readings for reuse.
+// Reports, in order of offset, go to *sink when it is not null.
+// REQUIRES: syllable is not empty and holds only syllable bytes.
+LastStack ReadSyllable(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink);
+
+#endif  // ACIP_UNICODE_SYLLABLE_H_

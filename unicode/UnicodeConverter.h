@@ -1,0 +1,21 @@
+// The Unicode conversion: one run turns an ACIP file into Unicode Tibetan as
+// plain text, RTF or HTML, through a host that names the files and shows
+// progress and warnings.
+#ifndef ACIP_UNICODE_UNICODECONVERTER_H_
+#define ACIP_UNICODE_UNICODECONVERTER_H_
+
+#include "unicode/UnicodeHost.h"
+
+enum class UnicodeFormat { kText, kRtf, kHtml };
+
+class UnicodeConverter {
+ public:
+  // One whole run: converts the host's input file into its output file in
+  // format and closes both. Throws EFileStreamError when the input cannot be
+  // opened or read, or the output cannot be created (also when it is the
+  // input) or written; nothing is reported as success then.
+  // *host must outlive the call.
+  void Convert(UnicodeHost& host, UnicodeFormat format);
+};
+
+#endif  // ACIP_UNICODE_UNICODECONVERTER_H_
