@@ -107,6 +107,8 @@ class CConvertACIP : public TList {
   std::string tableFolder;
   ClusterIndex clusterIndex;                            // rebuilt after the tables load, every run
   const ClusterIndex::Values* clusterValues = nullptr;  // of the last cluster read
+  std::int64_t clusterStart = 0;  // input offset of the last cluster's first byte
+  std::string latinVowels;        // the vowels WriteAsLatin copied, reused
 
   // Valid only during a run.
   ConverterHost* host = nullptr;

@@ -30,6 +30,7 @@ bool CConvertACIP::ReadConsonantRun() {
 }
 
 bool CConvertACIP::ReadCluster() {
+  clusterStart = input->GetPos() - 1;
   state.cluster.clear();
   AppendToCluster(state.curChar);
   if (!NextChar()) return false;
@@ -77,10 +78,16 @@ void CConvertACIP::WriteAsLatin() {
   WriteFontGroup(kFontGeneva);
   output->WriteChar('(');
   for (char c : state.cluster) WriteCopied(static_cast<unsigned char>(c));
+  latinVowels.clear();
   while (InSet(vowelChars, state.curChar)) {
     output->WriteChar(state.curChar);
-    if (!NextChar()) return;
+    latinVowels.push_back(static_cast<char>(state.curChar));
+    if (!NextChar()) {
+      host->ClusterInNoTable(clusterStart, state.cluster, latinVowels);
+      return;
+    }
   }
+  host->ClusterInNoTable(clusterStart, state.cluster, latinVowels);
   output->WriteChar(')');
   WriteFontGroup(kFontLTibetan);
 }

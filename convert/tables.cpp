@@ -115,6 +115,7 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   try {
     file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
   } catch (const EFOpenError&) {
+    host->TableMissing(fileName);
     return false;
   }
   // Writing the document over a table would lose it.

@@ -91,4 +91,17 @@ TEST(SyllableTest, LatinFallback) {
           });
 }
 
+// The host hears of every fallback, at the offset of the cluster's first byte;
+// a cluster cut off by the end of the input is not written and not reported.
+TEST(SyllableTest, LatinFallbackIsReportedWithItsOffset) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\n"}});
+  RecordingHost host("", "");
+  const std::string input = "XA KAQI GA-YU ZA+MAE,XI KAXY";
+  const std::string doc = fixture.Convert(input, nullptr, &host);
+  EXPECT_EQ((std::vector<std::string>{"0:X|A", "5:Q|I", "8:GA-Y|U", "14:ZA+M|AE", "21:X|I"}),
+            host.noTable);
+  ConversionFixture quiet(TableFiles{{"Prefix.txt", "K k\n"}});
+  EXPECT_TRUE(BytesEqual(quiet.Convert(input), doc));
+}
+
 }  // namespace

@@ -90,6 +90,10 @@ TEST(TablesTest, MissingTablesAndDirectoriesAreSkipped) {
   EXPECT_EQ(Document("}{\\f44\\fs48 s}{\\f42\\fs48 !"), fixture.Convert("K,", nullptr, &host));
   EXPECT_EQ(1u, host.lists.size());
   EXPECT_EQ("Initialize File: " + fixture.dir.Path("Prefix.txt"), host.statuses[0]);
+  EXPECT_EQ(
+      (std::vector<std::string>{fixture.dir.Path("Prefix.txt"), fixture.dir.Path("Sanskrit.txt"),
+                                fixture.dir.Path("Xtras.txt")}),
+      host.missingTables);
 }
 
 TEST(TablesTest, BinaryTablesLoadAsTokens) {

@@ -1,5 +1,6 @@
 // A converter host for tests: fixed file names, and a record of every status
-// text, shown list and pane clear, in order.
+// text, shown list and pane clear, in order; and of the clusters in no table
+// and the table files missing.
 #ifndef ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 #define ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 
@@ -27,8 +28,17 @@ class RecordingHost : public ConverterHost {
     events.push_back("status");
   }
 
+  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                        std::string_view vowels) override {
+    noTable.push_back(std::to_string(offset) + ":" + std::string(cluster) + "|" +
+                      std::string(vowels));
+  }
+  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
+
   std::string input;
   std::string output;
+  std::vector<std::string> noTable;        // "OFFSET:CLUSTER|VOWELS"
+  std::vector<std::string> missingTables;  // the paths tried
   std::vector<std::string> statuses;
   std::vector<std::vector<std::string>> lists;
   std::vector<std::string> events;  // "status", "list", "clear"
