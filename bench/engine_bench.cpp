@@ -1,75 +1,22 @@
 // Micro-benchmarks of the parts a conversion spends its time in: table keys
 // and lookups, whole runs, and the reading stream.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "convert/CConvertACIP.h"
 #include "convert/Tables.h"
 #include "stream/MyFileStream.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
 #include "toolkit/TFileStream.h"
 
 namespace {
 
 constexpr const char* kTableNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-// A temporary folder, removed with its files.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "acip-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path = tmpl;
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-
-  std::string Path(const std::string& name) const { return path + "/" + name; }
-  const std::string& Path() const { return path; }
-
- private:
-  std::string path;
-};
-
-// A host that names two files and ignores everything shown.
-class QuietHost : public ConverterHost {
- public:
-  QuietHost(std::string input, std::string output)
-      : input(std::move(input)), output(std::move(output)) {}
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ClearOutputPane() override {}
-  void ShowList(const TStringList&) override {}
-  void ShowStatus(const std::string&) override {}
-
- private:
-  std::string input;
-  std::string output;
-};
 
 // The white-space-separated tokens of text, in pairs: keys at even places.
 std::vector<std::string> Tokens(const std::string& text) {
@@ -92,23 +39,23 @@ std::string MadeUpKey(std::int64_t n) {
 
 // Writes the example tables into dir, each grown to scale times its entries
 // with made-up keys (values taken in turn from its own).
-void WriteTables(const BenchDir& dir, int scale) {
+void WriteTables(const TempDir& dir, int scale) {
   std::int64_t made = 0;
   for (const char* name : kTableNames) {
-    std::string text = ReadFile(std::string(EXAMPLES_DIR) + "/" + name);
+    std::string text = ReadFileBytes(std::string(EXAMPLES_DIR) + "/" + name);
     const std::vector<std::string> tokens = Tokens(text);
     const std::size_t pairs = tokens.size() / 2;
     if (!text.empty() && text.back() != '\n') text.push_back('\n');
     for (std::size_t i = 0; i < pairs * (scale - 1); ++i) {
       text += MadeUpKey(made++) + " " + tokens[2 * (i % pairs) + 1] + "\n";
     }
-    WriteFile(dir.Path(name), text);
+    dir.Write(name, text);
   }
 }
 
 // The example input repeated to at least size bytes.
 std::string RepeatedExample(std::size_t size) {
-  const std::string lama = ReadFile(std::string(EXAMPLES_DIR) + "/lama.acp");
+  const std::string lama = ReadFileBytes(std::string(EXAMPLES_DIR) + "/lama.acp");
   std::string text;
   while (text.size() < size) text += lama;
   return text;
@@ -118,15 +65,15 @@ std::string RepeatedExample(std::size_t size) {
 struct LoadedTables {
   explicit LoadedTables(int scale) {
     WriteTables(dir, scale);
-    WriteFile(dir.Path("empty.acp"), "");
+    dir.Write("empty.acp", "");
     QuietHost host(dir.Path("empty.acp"), dir.Path("empty.rtf"));
     converter.SetTableFolder(dir.Path());
     converter.Convert(host);
-    for (const std::string& t : Tokens(ReadFile(dir.Path("Prefix.txt")))) keys.push_back(t);
+    for (const std::string& t : Tokens(ReadFileBytes(dir.Path("Prefix.txt")))) keys.push_back(t);
     for (std::size_t i = 0; i < keys.size() / 2; ++i) keys[i] = keys[2 * i];
     keys.resize(keys.size() / 2);
   }
-  BenchDir dir;
+  TempDir dir;
   CConvertACIP converter;
   std::vector<std::string> keys;  // the raw keys of Prefix.txt, in file order
 };
@@ -177,10 +124,10 @@ BENCHMARK(BM_LookupMiss)->Arg(1)->Arg(100);
 // Whole runs on about 1 MB of the example text: tables, syllables, output.
 // Arg: the table scale.
 void BM_Convert(benchmark::State& state) {
-  BenchDir dir;
+  TempDir dir;
   WriteTables(dir, static_cast<int>(state.range(0)));
   const std::string input = RepeatedExample(1 << 20);
-  WriteFile(dir.Path("in.acp"), input);
+  dir.Write("in.acp", input);
   QuietHost host(dir.Path("in.acp"), dir.Path("in.rtf"));
   for (auto _ : state) {
     // A fresh converter per run: tables add up from one run to the next.
@@ -194,9 +141,9 @@ BENCHMARK(BM_Convert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The reading stream alone: every byte once, as a plain copy would.
 void BM_ReadChar(benchmark::State& state) {
-  BenchDir dir;
+  TempDir dir;
   const std::string input = RepeatedExample(1 << 20);
-  WriteFile(dir.Path("in.acp"), input);
+  dir.Write("in.acp", input);
   for (auto _ : state) {
     MyFileStream in(dir.Path("in.acp"), kFmOpenReadShared, nullptr);
     unsigned sum = 0;
@@ -209,9 +156,9 @@ BENCHMARK(BM_ReadChar)->Unit(benchmark::kMicrosecond);
 
 // The dispatch loop's pattern: read a byte, read one ahead, step back one.
 void BM_ReadCharSetPos(benchmark::State& state) {
-  BenchDir dir;
+  TempDir dir;
   const std::string input = RepeatedExample(1 << 20);
-  WriteFile(dir.Path("in.acp"), input);
+  dir.Write("in.acp", input);
   for (auto _ : state) {
     MyFileStream in(dir.Path("in.acp"), kFmOpenReadShared, nullptr);
     unsigned sum = 0;

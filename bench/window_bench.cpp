@@ -4,10 +4,8 @@
 // against the same characters shown there as plain text.
 //   window_bench INPUT ACIP2RTF [RUNS]
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
 #include <algorithm>
@@ -26,6 +24,8 @@
 #include "app/TForm1.h"
 #include "app/TRichEdit.h"
 #include "convert/CConvertACIP.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WorkingDirectory.h"
 
 namespace {
 
@@ -42,42 +42,6 @@ class BenchDialogs : public Dialogs {
 
  private:
   QString name;
-};
-
-// The window as it is, or, with throttle set, with status repaints at most
-// every 15 ms and the last text always painted: a model of a change to the
-// window, measured beside it. The text is still set every time; the label is
-// sized only when it is painted.
-class ThrottledForm : public TForm1 {
- public:
-  using TForm1::TForm1;
-  void ShowStatus(const std::string& text) override {
-    if (!throttle) return TForm1::ShowStatus(text);
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPaint < std::chrono::milliseconds(15)) {
-      auto* label = findChild<QLabel*>("Label2");
-      label->setText(QString::fromLocal8Bit(text));
-      pending = true;  // sized when painted
-      return;
-    }
-    TForm1::ShowStatus(text);
-    lastPaint = std::chrono::steady_clock::now();
-    pending = false;
-  }
-  // Paints the last text when its repaint was skipped; call after a run.
-  void Finish() {
-    if (pending) {
-      findChild<QLabel*>("Label2")->adjustSize();
-      repaint();
-    }
-    pending = false;
-  }
-
-  bool throttle = false;
-
- private:
-  std::chrono::steady_clock::time_point lastPaint{};
-  bool pending = false;
 };
 
 double Seconds(const std::function<void()>& work) {
@@ -115,22 +79,20 @@ int main(int argc, char* argv[]) {
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
 
   // The window reads lama.acp and the tables from its working directory.
-  std::string tmpl = (std::filesystem::temp_directory_path() / "acip-window-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) return 1;
-  const std::string dir = tmpl;
+  TempDir dir;
   for (const char* name : {"lama.acp", "Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) {
-    Copy(std::string(EXAMPLES_DIR) + "/" + name, dir + "/" + name);
+    Copy(std::string(EXAMPLES_DIR) + "/" + name, dir.Path(name));
   }
-  if (::chdir(dir.c_str()) != 0) return 1;
-  const std::string output = dir + "/window.rtf";
-  const std::string cliOutput = dir + "/cli.rtf";
+  WorkingDirectory cwd(dir.Path());
+  const std::string output = dir.Path("window.rtf");
+  const std::string cliOutput = dir.Path("cli.rtf");
 
   QApplication application(argc, argv);
   CConvertACIP converter;
   BenchDialogs dialogs(QString::fromLocal8Bit(input.c_str()));
   int status = 0;
   {
-    ThrottledForm form(converter, dialogs);
+    TForm1 form(converter, dialogs);
     form.show();
     Settle(&form);
     // "Select Input File" shows the input, as a user would have it before converting.
@@ -139,21 +101,15 @@ int main(int argc, char* argv[]) {
     Settle(&form);
     auto* pane = form.findChild<TRichEdit*>("RichEdit2");
 
-    const std::string cli =
-        "'" + acip2rtf + "' -t '" + dir + "' '" + input + "' '" + cliOutput + "' 2>/dev/null";
-    std::vector<double> cliTimes, runTimes, throttledTimes, loadTimes, readTimes, plainTimes;
+    const std::string cli = "'" + acip2rtf + "' -t '" + dir.Path() + "' '" + input + "' '" +
+                            cliOutput + "' 2>/dev/null";
+    std::vector<double> cliTimes, runTimes, loadTimes, readTimes, plainTimes;
     std::size_t runCount = 0;
     QString characters;
     for (int i = 0; i < runs; ++i) {
       cliTimes.push_back(Seconds([&] { status |= std::system(cli.c_str()); }));
       // Button3Click is the run followed by the load; timed apart here.
-      form.throttle = false;
       runTimes.push_back(Seconds([&] { converter.Convert(form); }));
-      form.throttle = true;
-      throttledTimes.push_back(Seconds([&] {
-        converter.Convert(form);
-        form.Finish();
-      }));
       loadTimes.push_back(Seconds([&] {
         pane->LoadFromFile(output);
         Settle(pane);
@@ -171,16 +127,12 @@ int main(int argc, char* argv[]) {
       }));
     }
     const double cliT = Median(cliTimes), runT = Median(runTimes);
-    const double throttledT = Median(throttledTimes);
     const double loadT = Median(loadTimes), plainT = Median(plainTimes);
     std::printf("input %.1f MB, %d runs each, medians\n",
                 static_cast<double>(std::filesystem::file_size(input)) / 1e6, runs);
     std::printf("  acip2rtf                       %8.3f s\n", cliT);
     std::printf("  Convert File: the run          %8.3f s  %.2fx acip2rtf (target: at most 1.5x)\n",
                 runT, runT / cliT);
-    std::printf(
-        "  the run, repaints 15 ms apart  %8.3f s  %.2fx acip2rtf (a model of the change)\n",
-        throttledT, throttledT / cliT);
     std::printf("  Convert File: document loaded  %8.3f s  %.2fx plain text (target: at most 2x)\n",
                 loadT, loadT / plainT);
     std::printf("    of which reading the RTF     %8.3f s  (%zu runs of one format)\n",
@@ -189,7 +141,5 @@ int main(int argc, char* argv[]) {
                 static_cast<long long>(characters.size()), plainT);
     std::printf("  Convert File in all            %8.3f s\n", runT + loadT);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return status != 0 || dialogs.errors != 0 ? 1 : 0;
 }

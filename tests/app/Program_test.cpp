@@ -12,8 +12,8 @@
 
 #include "app/TForm1.h"
 #include "tests/app/FakeDialogs.h"
-#include "tests/app/WorkingDirectory.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WorkingDirectory.h"
 #include "toolkit/FileErrors.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "app/TRichEdit.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/PaneFormats.h"
-#include "tests/app/WorkingDirectory.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WorkingDirectory.h"
 #include "toolkit/FileErrors.h"
 
 namespace {
@@ -482,10 +482,13 @@ TEST_F(FormTest, TheLastStatusOfAFailedRunIsPainted) {
 
 TEST_F(FormTest, SavesAPictureOfTheWindowAfterAConversion) {
   Start("KA KHA GA NGA \r\n_KA_ (KHA) GA 1 2 3 \r\n[A comment in Latin] KA ");
+  const QImage before = form->grab().toImage();
   Click("Button3");
   ASSERT_TRUE(dialogs.errors.empty());
   QImage picture = form->grab().toImage();
   EXPECT_EQ(picture.size(), form->size() * form->devicePixelRatioF());
+  // The converted document and the status text show in the picture.
+  EXPECT_NE(picture, before);
   const QString path = ACIP_APP_TEST_OUTPUT_DIR "/acip-convert-window.png";
   ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
   QImage saved(path);

@@ -5,9 +5,6 @@
 
 namespace {
 
-const std::string kGeneva = "}{\\f3\\fs24 ";
-const std::string kTib = "}{\\f42\\fs48 ";
-
 TEST(CommentTest, Passages) {
   ExpectBodies(
       {{"Prefix.txt", "K k\n"}},

@@ -6,9 +6,6 @@
 namespace {
 
 const TableFiles kTables = {{"Prefix.txt", "K k\n"}, {"Suffix.txt", "NG r\n"}};
-const std::string kGeneva = "}{\\f3\\fs24 ";
-const std::string kTib = "}{\\f42\\fs48 ";
-const std::string kExt = "}{\\f46\\fs48 ";
 
 TEST(MarksTest, FixedGlyphs) {
   ExpectBodies(

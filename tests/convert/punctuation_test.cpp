@@ -9,8 +9,6 @@ const TableFiles kTables = {
     {"Prefix.txt", "K k\nG g\n"},
     {"Suffix.txt", "G e\nNG r\n"},
 };
-const std::string kGeneva = "}{\\f3\\fs24 ";
-const std::string kTib = "}{\\f42\\fs48 ";
 
 TEST(PunctuationTest, LineBreaks) {
   ExpectBodies(kTables, {

@@ -6,10 +6,7 @@
 
 namespace {
 
-const std::string kLatin = "}{\\f3\\fs24 (";
-const std::string kTib = ")}{\\f42\\fs48 ";
-
-std::string Latin(const std::string& text) { return kLatin + text + kTib; }
+std::string Latin(const std::string& text) { return kGeneva + "(" + text + ")" + kTib; }
 
 TEST(SyllableTest, ClustersAsAssembled) {
   ExpectBodies({},

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/faults/ProgramRun.h"
 #include "tests/support/Conversion.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 
 #include "convert/CConvertACIP.h"
 #include "stream/MyFileStream.h"
-#include "tests/faults/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/StatusRecorder.h"
 #include "tests/support/TempDir.h"
 #include "toolkit/FileErrors.h"
 
@@ -20,12 +21,6 @@ namespace {
 // Reading a process's memory file at an unmapped address fails with EIO;
 // address 0 is never mapped.
 constexpr const char* kUnreadable = "/proc/self/mem";
-
-class RecordingReporter : public StatusReporter {
- public:
-  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  std::vector<std::string> statuses;
-};
 
 class InputFaults : public ::testing::Test {
  protected:
@@ -102,7 +97,7 @@ TEST_F(InputFaults, FailedReadAfterDataIsAnErrorNotTheEnd) {
   ASSERT_EQ(0, ::munmap(bytes + page, page));
   const auto start = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(bytes));
 
-  RecordingReporter reporter;
+  StatusRecorder reporter;
   MyFileStream input(kUnreadable, kFmOpenReadShared, &reporter);
   input.SetPos(start);
   for (long i = 0; i < page; ++i) ASSERT_EQ('K', input.ReadChar()) << i;

@@ -10,7 +10,9 @@
 
 #include "convert/CConvertACIP.h"
 #include "stream/MyFileStream.h"
-#include "tests/faults/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/StatusRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,16 +34,10 @@ std::string SparseFile(const TempDir& dir, const std::string& name, std::int64_t
   return path;
 }
 
-class KeptStatuses : public StatusReporter {
- public:
-  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  std::vector<std::string> statuses;
-};
-
 TEST(LargeInput, StreamPositionsAndCountsPast2GiB) {
   TempDir dir;
   const std::int64_t size = k2GiB + 4096 + 7;
-  KeptStatuses reporter;
+  StatusRecorder reporter;
   MyFileStream input(SparseFile(dir, "big.acp", size), kFmOpenReadShared, &reporter);
 
   input.SetPos(k2GiB - 2);
@@ -66,14 +62,9 @@ TEST(LargeInput, StreamPositionsAndCountsPast2GiB) {
 }
 
 // Keeps what a run past 2 GiB shows without storing a million texts.
-class CountingHost : public ConverterHost {
+class CountingHost : public QuietHost {
  public:
-  CountingHost(std::string input, std::string output)
-      : input(std::move(input)), output(std::move(output)) {}
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ClearOutputPane() override {}
-  void ShowList(const TStringList&) override {}
+  using QuietHost::QuietHost;
   void ShowStatus(const std::string& text) override {
     static const std::string kProgress = "Convert input file: ";
     if (text.rfind(kProgress, 0) != 0) {
@@ -86,8 +77,6 @@ class CountingHost : public ConverterHost {
     }
   }
 
-  std::string input;
-  std::string output;
   std::int64_t progressTexts = 0;  // in step: 2000, 4000, ... characters
   std::string outOfStep;           // the first progress text out of step
   std::vector<std::string> others;

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "convert/CConvertACIP.h"
-#include "tests/faults/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WorkingDirectory.h"
 #include "toolkit/FileErrors.h"
 
 namespace {
@@ -91,11 +92,12 @@ TEST_F(OutputFaults, UncreatableOutputsCreateNothing) {
     const std::string message = CreateErrorMessage(c.output, c.reason);
     EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp", c.output}), message));
 
-    const std::string cwd = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir.Path());
     RecordingHost host("", "");
-    const std::string error = EngineError("in.acp", c.output, &host);
-    std::filesystem::current_path(cwd);
+    std::string error;
+    {
+      WorkingDirectory cwd(dir.Path());
+      error = EngineError("in.acp", c.output, &host);
+    }
     EXPECT_EQ(message, error);
     EXPECT_FALSE(ShowedEndOfInput(host));
 
@@ -136,11 +138,12 @@ TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
     ExpectInputsUnchanged();
 
     // The engine refuses before the output pane is emptied or anything is read.
-    const std::string cwd = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir.Path());
     RecordingHost host("", "");
-    const std::string error = EngineError(c.input, c.output, &host);
-    std::filesystem::current_path(cwd);
+    std::string error;
+    {
+      WorkingDirectory cwd(dir.Path());
+      error = EngineError(c.input, c.output, &host);
+    }
     EXPECT_EQ(message, error);
     for (const auto& e : host.events) EXPECT_NE("clear", e);
     EXPECT_FALSE(ShowedEndOfInput(host));

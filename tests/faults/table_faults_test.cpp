@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/faults/ProgramRun.h"
 #include "tests/support/Conversion.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 

@@ -1,21 +1,18 @@
 // Fuzzes whole conversion runs. One input holds the ACIP text and up to four
 // table files, separated by the byte 0x1E; every run must end and must write
 // a complete document, whatever the bytes.
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convert/CConvertACIP.h"
-#include "convert/Fonts.h"
+#include "tests/support/Documents.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
 #include "toolkit/FileErrors.h"
 
 namespace {
@@ -26,50 +23,16 @@ constexpr char kSeparator = '\x1e';
 
 constexpr const char* kTableNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"};
 
-std::string folder;
+// A RAM-backed folder when there is one: the run writes six files per input.
+// Removed when the process ends.
+TempDir& Folder() {
+  static TempDir folder(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+  return folder;
+}
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "engine_fuzzer: %s\n", what.c_str());
   std::abort();
-}
-
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-}
-
-// A RAM-backed folder when there is one: the run writes six files per input.
-void MakeFolder() {
-  std::string base = "/dev/shm";
-  if (::access(base.c_str(), W_OK) != 0) base = std::filesystem::temp_directory_path().string();
-  std::string tmpl = base + "/acip-fuzz-XXXXXX";
-  if (::mkdtemp(tmpl.data()) == nullptr) Fail("cannot make a folder in " + base);
-  folder = tmpl;
-  std::atexit(RemoveFolder);
-}
-
-std::string PathOf(const char* name) { return folder + "/" + name; }
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot create " + path);
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) Fail("cannot write " + path);
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  ::close(fd);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("cannot open " + path);
-  char chunk[1 << 14];
-  ssize_t n;
-  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(n));
-  ::close(fd);
-  return bytes;
 }
 
 // Splits data at every separator: the ACIP text first, then the tables.
@@ -88,86 +51,29 @@ bool HasRtfSpecial(std::string_view bytes) {
   return bytes.find_first_of("\\{}") != std::string_view::npos;
 }
 
-// With table values free of RTF specials, everything the converter writes
-// between header and trailer must keep the groups as the header left them:
-// the document closes (depth 0) exactly at the trailer's second brace.
-void CheckGroups(const std::string& doc) {
-  int depth = 0;
-  for (size_t i = 0; i < doc.size(); ++i) {
-    const char c = doc[i];
-    if (c == '\\') {
-      ++i;  // an escaped brace or backslash, or the first letter of a control word
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}' && --depth == 0) {
-      if (i != doc.size() - 2) Fail("the document's group closes at byte " + std::to_string(i));
-      return;
-    }
-  }
-  Fail("the document's group never closes");
-}
-
-// Until the input first ends, the progress texts come at each multiple of
-// 2000 bytes read, once each, and the end-of-input text gives the size.
-void CheckStatuses(const RecordingHost& host, size_t inputSize) {
-  static const std::string kEnd = "Converted input file: ";
-  static const std::string kProgress = "Convert input file: ";
-  std::int64_t nextProgress = 2000;
-  for (const std::string& s : host.statuses) {
-    if (s.rfind(kEnd, 0) == 0) {
-      if (s != kEnd + std::to_string(inputSize) + " characters") Fail("end-of-input text: " + s);
-      return;
-    }
-    if (s.rfind(kProgress, 0) == 0) {
-      if (s != kProgress + std::to_string(nextProgress) + " characters converted.") {
-        Fail("progress text: " + s);
-      }
-      nextProgress += 2000;
-    }
-  }
-  Fail("no end-of-input text");
-}
-
-void CheckDocument(const std::string& doc, bool plainTables) {
-  std::string header;
-  for (std::string_view part : kHeader) header += part;
-  if (doc.compare(0, header.size(), header) != 0)
-    Fail("the document does not start with the header");
-  if (doc.size() < header.size() + kTrailer.size() ||
-      doc.compare(doc.size() - kTrailer.size(), kTrailer.size(), kTrailer) != 0) {
-    Fail("the document does not end with the trailer");
-  }
-  if (plainTables) CheckGroups(doc);
-}
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  MakeFolder();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::vector<std::string_view> pieces =
       Pieces(std::string_view(reinterpret_cast<const char*>(data), size));
+  TempDir& folder = Folder();
   bool plainTables = true;
   for (size_t t = 0; t < 4; ++t) {
-    const std::string path = PathOf(kTableNames[t]);
+    const std::string path = folder.Path(kTableNames[t]);
     if (t + 1 < pieces.size()) {
-      WriteFile(path, pieces[t + 1]);
+      folder.Write(kTableNames[t], std::string(pieces[t + 1]));
       plainTables = plainTables && !HasRtfSpecial(pieces[t + 1]);
     } else {
       ::unlink(path.c_str());  // a missing table file is skipped
     }
   }
-  const std::string input = PathOf("in.acp");
-  const std::string output = PathOf("in.acp.rtf");
-  WriteFile(input, pieces[0]);
+  const std::string input = folder.Write("in.acp", std::string(pieces[0]));
+  const std::string output = folder.Path("in.acp.rtf");
 
   // Two runs on one converter: the second finds every table entry twice and
   // starts from the state the first left.
   CConvertACIP converter;
-  converter.SetTableFolder(folder);
+  converter.SetTableFolder(folder.Path());
   for (int run = 0; run < 2; ++run) {
     RecordingHost host(input, output);
     try {
@@ -175,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     } catch (const EFileStreamError& e) {
       Fail(std::string("run failed: ") + e.what());
     }
-    CheckStatuses(host, pieces[0].size());
-    CheckDocument(ReadFile(output), plainTables);
+    std::string fault = StatusFault(host.statuses, static_cast<std::int64_t>(pieces[0].size()));
+    if (fault.empty()) fault = DocumentFault(ReadFileBytes(output), plainTables);
+    if (!fault.empty()) Fail(fault);
   }
   return 0;
 }

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/StatusRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-class Recorder : public StatusReporter {
- public:
-  void ShowStatus(const std::string& text) override { texts.push_back(text); }
-  std::vector<std::string> texts;
-};
 
 std::string End(int n) { return "Converted input file: " + std::to_string(n) + " characters"; }
 std::string Progress(int n) {
@@ -22,35 +17,35 @@ std::string Progress(int n) {
 
 TEST(MyFileStreamTest, EmptyInput) {
   TempDir dir;
-  Recorder r;
+  StatusRecorder r;
   MyFileStream in(dir.Write("e", ""), kFmOpenReadShared, &r);
   EXPECT_FALSE(in.AtEnd());
   EXPECT_EQ(0, in.ReadChar());
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(1, in.CharCount());
-  EXPECT_EQ(std::vector<std::string>{End(0)}, r.texts);
+  EXPECT_EQ(std::vector<std::string>{End(0)}, r.statuses);
 }
 
 TEST(MyFileStreamTest, ProgressEvery2000BytesAndEndMessages) {
   TempDir dir;
-  Recorder r;
+  StatusRecorder r;
   MyFileStream in(dir.Write("f", std::string(2000, 'K')), kFmOpenReadShared, &r);
   for (int i = 0; i < 1999; ++i) EXPECT_EQ('K', in.ReadChar());
-  EXPECT_TRUE(r.texts.empty());
+  EXPECT_TRUE(r.statuses.empty());
   in.ReadChar();
-  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.texts);
+  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.statuses);
   // Stepping back over the 2000th byte and reading it again shows nothing new.
   in.SetPos(in.GetPos() - 1);
   EXPECT_EQ('K', in.ReadChar());
-  EXPECT_EQ(1u, r.texts.size());
+  EXPECT_EQ(1u, r.statuses.size());
   EXPECT_EQ(0, in.ReadChar());
   EXPECT_EQ(0, in.ReadChar());
-  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2000), End(2001)}), r.texts);
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2000), End(2001)}), r.statuses);
 }
 
 TEST(MyFileStreamTest, ProgressIsShownOncePerMultipleHoweverOftenItStepsBack) {
   TempDir dir;
-  Recorder r;
+  StatusRecorder r;
   MyFileStream in(dir.Write("f", std::string(6001, '.')), kFmOpenReadShared, &r);
   while (!in.AtEnd()) {
     in.ReadChar();
@@ -58,7 +53,7 @@ TEST(MyFileStreamTest, ProgressIsShownOncePerMultipleHoweverOftenItStepsBack) {
     if (!in.AtEnd()) in.SetPos(in.GetPos() - 1);
   }
   EXPECT_EQ((std::vector<std::string>{Progress(2000), Progress(4000), Progress(6000), End(6001)}),
-            r.texts);
+            r.statuses);
 }
 
 TEST(MyFileStreamTest, EndFlagSurvivesRepositioning) {
@@ -81,27 +76,27 @@ TEST(MyFileStreamTest, ReReadAtLeavesPositionAndCounters) {
   TempDir dir;
   std::string data;
   for (int i = 0; i < 300000; ++i) data.push_back(static_cast<char>((i * 37) % 253));
-  Recorder r;
+  StatusRecorder r;
   MyFileStream in(dir.Write("f", data), kFmOpenReadShared, &r);
   for (std::int64_t stop : {1, 2, 131072, 131073, 131200, 262150, 300000}) {
     while (in.GetPos() < stop) in.ReadChar();
     for (std::int64_t back : {1, 2, 3, 4, 63, 64, 65, 1000, 131073}) {
       if (back > stop) continue;
       SCOPED_TRACE(std::to_string(stop) + " less " + std::to_string(back));
-      const std::size_t texts = r.texts.size();
+      const std::size_t texts = r.statuses.size();
       EXPECT_EQ(static_cast<unsigned char>(data[stop - back]), in.ReReadAt(stop - back));
       EXPECT_EQ(stop, in.GetPos());
       EXPECT_EQ(stop, in.CharCount());
-      EXPECT_EQ(texts, r.texts.size());
+      EXPECT_EQ(texts, r.statuses.size());
     }
   }
-  EXPECT_EQ(150u, r.texts.size());  // one progress text per 2000 bytes, no more
+  EXPECT_EQ(150u, r.statuses.size());  // one progress text per 2000 bytes, no more
 }
 
 // A look at the next byte shows what reading it and stepping back would.
 TEST(MyFileStreamTest, PeekCharIsAReadAndAStepBack) {
   TempDir dir;
-  Recorder r;
+  StatusRecorder r;
   MyFileStream in(dir.Write("f", std::string(1999, 'K') + "A+"), kFmOpenReadShared, &r);
   while (in.GetPos() < 1999) in.ReadChar();
   unsigned char c = 0;
@@ -109,13 +104,13 @@ TEST(MyFileStreamTest, PeekCharIsAReadAndAStepBack) {
   EXPECT_EQ('A', c);
   EXPECT_EQ(1999, in.GetPos());
   EXPECT_EQ(1999, in.CharCount());
-  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.texts);
+  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.statuses);
   EXPECT_EQ('A', in.ReadChar());  // the 2000th byte, already reported
   EXPECT_EQ('+', in.ReadChar());
-  EXPECT_EQ(1u, r.texts.size());
+  EXPECT_EQ(1u, r.statuses.size());
   EXPECT_FALSE(in.PeekChar(&c));
   EXPECT_TRUE(in.AtEnd());
-  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2001)}), r.texts);
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2001)}), r.statuses);
 }
 
 TEST(MyFileStreamTest, WritesAndLastChar) {

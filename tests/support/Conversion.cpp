@@ -3,18 +3,6 @@
 
 #include <algorithm>
 
-#include "convert/Fonts.h"
-
-std::string RtfHeader() {
-  std::string h;
-  for (std::string_view part : kHeader) h += part;
-  return h;
-}
-
-std::string RtfTrailer() { return std::string(kTrailer); }
-
-std::string Document(const std::string& body) { return RtfHeader() + body + RtfTrailer(); }
-
 ConversionFixture::ConversionFixture(const TableFiles& tables) {
   for (const auto& [name, content] : tables) dir.Write(name, content);
 }

@@ -9,19 +9,14 @@
 #include <vector>
 
 #include "convert/CConvertACIP.h"
+#include "tests/support/Documents.h"
+#include "tests/support/FontGroups.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 // Table file contents by bare name ("Prefix.txt", ...); absent names are
 // not written, so those tables are skipped.
 using TableFiles = std::map<std::string, std::string>;
-
-// The document header and trailer every run writes.
-std::string RtfHeader();
-std::string RtfTrailer();
-
-// Header + body + trailer.
-std::string Document(const std::string& body);
 
 // A folder holding the tables, in which inputs are converted.
 class ConversionFixture {

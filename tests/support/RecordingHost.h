@@ -1,21 +1,36 @@
-// A converter host for tests: fixed file names, and a record of every status
-// text, shown list and pane clear, in order; and of the clusters in no table
-// and the table files missing.
+// Converter hosts for tests, benchmarks and fuzzers: one that names two files
+// and ignores the rest, and one that records, in order, every status text,
+// shown list and pane clear, and the clusters in no table and the table files
+// missing.
 #ifndef ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 #define ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/ConverterHost.h"
 
-class RecordingHost : public ConverterHost {
+class QuietHost : public ConverterHost {
  public:
-  RecordingHost(std::string input, std::string output)
+  QuietHost(std::string input, std::string output)
       : input(std::move(input)), output(std::move(output)) {}
 
   std::string InputFileName() override { return input; }
   std::string OutputFileName() override { return output; }
+  void ClearOutputPane() override {}
+  void ShowList(const TStringList&) override {}
+  void ShowStatus(const std::string&) override {}
+
+  std::string input;
+  std::string output;
+};
+
+class RecordingHost : public QuietHost {
+ public:
+  using QuietHost::QuietHost;
+
   void ClearOutputPane() override { events.push_back("clear"); }
   void ShowList(const TStringList& list) override {
     std::vector<std::string> lines;
@@ -27,7 +42,6 @@ class RecordingHost : public ConverterHost {
     statuses.push_back(text);
     events.push_back("status");
   }
-
   void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
                         std::string_view vowels) override {
     noTable.push_back(std::to_string(offset) + ":" + std::string(cluster) + "|" +
@@ -35,8 +49,6 @@ class RecordingHost : public ConverterHost {
   }
   void TableMissing(const std::string& path) override { missingTables.push_back(path); }
 
-  std::string input;
-  std::string output;
   std::vector<std::string> noTable;        // "OFFSET:CLUSTER|VOWELS"
   std::vector<std::string> missingTables;  // the paths tried
   std::vector<std::string> statuses;

@@ -9,11 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "acip-test-XXXXXX").string();
+TempDir::TempDir(const std::string& base) {
+  const std::filesystem::path in =
+      base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+  std::string tmpl = (in / "acip-test-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  if (::mkdtemp(buf.data()) == nullptr)
+    throw std::runtime_error("cannot make a folder in " + in.string());
   path = buf.data();
 }
 

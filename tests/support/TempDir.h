@@ -6,7 +6,10 @@
 
 class TempDir {
  public:
-  TempDir();
+  // Makes the folder inside base, or inside the system's temporary folder
+  // when base is empty. Throws std::runtime_error when it cannot.
+  explicit TempDir(const std::string& base = "");
+  // Removes the folder with everything in it.
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

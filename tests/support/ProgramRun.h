@@ -1,6 +1,6 @@
-// Running acip2rtf as a user would, and the checks every fault test shares.
-#ifndef ACIP_TESTS_FAULTS_PROGRAMRUN_H_
-#define ACIP_TESTS_FAULTS_PROGRAMRUN_H_
+// Running acip2rtf as a user would, and the checks of what a run left.
+#ifndef ACIP_TESTS_SUPPORT_PROGRAMRUN_H_
+#define ACIP_TESTS_SUPPORT_PROGRAMRUN_H_
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,13 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs acip2rtf with args in folder cwd; stdout and stderr go to files, so
-// stderr is not a terminal and every status text is a line of its own.
+// Runs program with args in folder cwd, stdin from /dev/null; stdout and
+// stderr go to files, so stderr is not a terminal and every status text is a
+// line of its own.
+ProgramResult RunProgram(const std::string& program, const std::string& cwd,
+                         const std::vector<std::string>& args);
+
+// RunProgram of the acip2rtf built beside the tests.
 ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args);
 
 // Passes when the run failed as a file error must: exit code 1, the last
@@ -33,4 +38,4 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
 // the trailer.
 ::testing::AssertionResult WholeDocument(const std::string& doc);
 
-#endif  // ACIP_TESTS_FAULTS_PROGRAMRUN_H_
+#endif  // ACIP_TESTS_SUPPORT_PROGRAMRUN_H_

@@ -1,12 +1,13 @@
-// Makes a folder the working directory for a scope; the window looks its
-// default files up there.
-#ifndef ACIP_TESTS_APP_WORKINGDIRECTORY_H_
-#define ACIP_TESTS_APP_WORKINGDIRECTORY_H_
+// Makes a folder the working directory for a scope: the window and acip2rtf
+// look their default files up there.
+#ifndef ACIP_TESTS_SUPPORT_WORKINGDIRECTORY_H_
+#define ACIP_TESTS_SUPPORT_WORKINGDIRECTORY_H_
 
 #include <filesystem>
 
 class WorkingDirectory {
  public:
+  // Throws std::filesystem::filesystem_error when folder cannot be entered.
   explicit WorkingDirectory(const std::filesystem::path& folder)
       : previous(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
@@ -22,4 +23,4 @@ class WorkingDirectory {
   std::filesystem::path previous;
 };
 
-#endif  // ACIP_TESTS_APP_WORKINGDIRECTORY_H_
+#endif  // ACIP_TESTS_SUPPORT_WORKINGDIRECTORY_H_

@@ -1,5 +1,5 @@
 // Runs acip2rtf in a child process and checks its results.
-#include "tests/faults/ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "tests/support/Conversion.h"
+#include "tests/support/Documents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,12 +25,13 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 }  // namespace
 
-ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args) {
+ProgramResult RunProgram(const std::string& program, const std::string& cwd,
+                         const std::vector<std::string>& args) {
   TempDir capture;
   const std::string outPath = capture.Path("out");
   const std::string errPath = capture.Path("err");
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(ACIP2RTF_PATH));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
@@ -42,7 +43,7 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execv(ACIP2RTF_PATH, argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(121);
   }
   ProgramResult r;
@@ -52,6 +53,10 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
   r.out = ReadFileBytes(outPath);
   r.err = ReadFileBytes(errPath);
   return r;
+}
+
+ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args) {
+  return RunProgram(ACIP2RTF_PATH, cwd, args);
 }
 
 ::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message) {
@@ -94,23 +99,7 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
 }
 
 ::testing::AssertionResult WholeDocument(const std::string& doc) {
-  const std::string header = RtfHeader();
-  const std::string trailer = RtfTrailer();
-  if (doc.size() < header.size() + trailer.size() || doc.compare(0, header.size(), header) != 0 ||
-      doc.compare(doc.size() - trailer.size(), trailer.size(), trailer) != 0) {
-    return ::testing::AssertionFailure()
-           << "not framed by header and trailer (" << doc.size() << " bytes)";
-  }
-  int depth = 0;
-  for (std::size_t i = 0; i < doc.size(); ++i) {
-    if (doc[i] == '\\') {
-      ++i;  // an escape, or the first letter of a control word
-    } else if (doc[i] == '{') {
-      ++depth;
-    } else if (doc[i] == '}' && --depth == 0) {
-      if (i == doc.size() - 2) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "the document's group closes at byte " << i;
-    }
-  }
-  return ::testing::AssertionFailure() << "the document's group never closes";
+  const std::string fault = DocumentFault(doc, true);
+  if (fault.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << fault;
 }
