@@ -1,0 +1,122 @@
+// The ACIP letters of one syllable: consonants read longest first, vowels,
+// the marks, '+' and '-', each with its Unicode forms.
+#ifndef ACIP_UNICODE_LETTERS_H_
+#define ACIP_UNICODE_LETTERS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "unicode/Syllable.h"
+
+// The consonants, native letters first. kWazur is ACIP V, which only stands
+// under another letter.
+enum class Letter : std::uint8_t {
+  kNone,
+  kKa,
+  kKha,
+  kGa,
+  kNga,
+  kCa,
+  kCha,
+  kJa,
+  kNya,
+  kTa,
+  kTha,
+  kDa,
+  kNa,
+  kPa,
+  kPha,
+  kBa,
+  kMa,
+  kTsa,
+  kTsha,
+  kDza,
+  kWa,
+  kZha,
+  kZa,
+  kAchung,
+  kYa,
+  kRa,
+  kLa,
+  kSha,
+  kSa,
+  kHa,
+  kA,
+  kGha,
+  kDha,
+  kBha,
+  kDzha,
+  kTta,
+  kTtha,
+  kDda,
+  kDdha,
+  kNna,
+  kSsa,
+  kKssa,
+  kWazur,
+};
+
+// How a letter is written as the head of a stack and under another letter.
+// The aspirated and KSSA letters are written decomposed: extra (0FB7 or 0FB5)
+// follows either form; it is 0 for the other letters.
+struct LetterForms {
+  char32_t base;
+  char32_t sub;
+  char32_t extra;
+};
+
+// The Unicode forms of letter. REQUIRES: letter is not kNone.
+const LetterForms& FormsOf(Letter letter);
+
+// True for the thirty letters of the Tibetan alphabet (KA to A).
+bool IsNativeLetter(Letter letter);
+
+enum class Vowel : std::uint8_t { kA, kI, kU, kE, kO, kEE, kOO, kReversedI };
+
+// The vowel sign of vowel; 0 for the inherent A.
+char32_t VowelSign(Vowel vowel);
+
+enum class TokenKind : std::uint8_t {
+  kLetter,
+  kVowel,
+  kPlus,      // '+': the letters on both sides stand in one stack
+  kMinus,     // '-': the letters on both sides stand side by side
+  kAnusvara,  // 'm' after a vowel
+  kVisarga,   // ':'
+  kMark,      // 'o' ending a syllable: 0F37
+  kForeign,   // F, Q or X: no letter of ACIP, kept as it is
+};
+
+// One unit of a syllable. offset and length locate it in the syllable's
+// bytes; an implied letter A (before a syllable's first vowel) has length 0.
+struct Token {
+  TokenKind kind = TokenKind::kLetter;
+  Letter letter = Letter::kNone;  // kLetter only
+  Vowel vowel = Vowel::kA;        // kVowel only
+  bool isLong = false;            // kVowel: written with ' before it (0F71)
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  char32_t foreign = 0;  // kForeign: the byte as written
+};
+
+// One report gathered while a syllable is read; what is a string literal.
+struct SyllableIssue {
+  std::size_t offset;
+  std::size_t length;
+  IssueSeverity severity;
+  std::string_view what;
+};
+
+// Replaces *tokens by the units of syllable, read longest first. A lower-case
+// letter that means nothing in its place is read as its upper-case letter and
+// reported to *issues. REQUIRES: syllable holds only syllable bytes.
+void ReadLetters(std::string_view syllable, std::vector<Token>* tokens,
+                 std::vector<SyllableIssue>* issues);
+
+// Reads text, uppercase ACIP letters only, into letters; returns false when
+// some byte is no letter. For spelling tables.
+bool ReadLetterRun(std::string_view text, std::vector<Letter>* letters);
+
+#endif  // ACIP_UNICODE_LETTERS_H_

@@ -1,0 +1,356 @@
+// One ACIP syllable read into Unicode stacks: the native reading when the
+// rules of Tibetan spelling allow one, else the Sanskrit reading.
+#include "unicode/Syllable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "unicode/Letters.h"
+#include "unicode/Stacks.h"
+
+namespace {
+
+constexpr char32_t kFixedRa = 0x0F6A;
+constexpr char32_t kFixedSubjoinedYa = 0x0FBB;
+constexpr char32_t kLongMark = 0x0F71;
+constexpr char32_t kAnusvara = 0x0F7E;
+constexpr char32_t kVisarga = 0x0F7F;
+constexpr char32_t kMark = 0x0F37;
+constexpr char32_t kWa = 0x0F5D;
+
+// Buffers reused from one syllable to the next.
+struct Scratch {
+  std::vector<Token> letters;  // as read
+  std::vector<Token> tokens;   // with the implied letters A
+  std::vector<std::uint8_t> startsStack;
+  std::vector<Letter> head;
+  std::vector<std::size_t> headAt;
+  std::vector<SyllableIssue> issues;
+};
+
+bool IsLetter(const Token& t) { return t.kind == TokenKind::kLetter; }
+bool IsVowel(const Token& t) { return t.kind == TokenKind::kVowel; }
+bool IsJoin(const Token& t) { return t.kind == TokenKind::kPlus || t.kind == TokenKind::kMinus; }
+bool IsSign(const Token& t) {
+  return t.kind == TokenKind::kAnusvara || t.kind == TokenKind::kVisarga ||
+         t.kind == TokenKind::kMark;
+}
+
+bool IsNativeVowel(const Token& t) {
+  return IsVowel(t) && !t.isLong && t.vowel != Vowel::kEE && t.vowel != Vowel::kOO &&
+         t.vowel != Vowel::kReversedI;
+}
+
+bool IsPrefixLetter(Letter letter) {
+  return letter == Letter::kGa || letter == Letter::kDa || letter == Letter::kBa ||
+         letter == Letter::kMa || letter == Letter::kAchung;
+}
+
+void Issue(Scratch& s, std::size_t offset, std::size_t length, IssueSeverity severity,
+           std::string_view what) {
+  s.issues.push_back({offset, length, severity, what});
+}
+
+// Gives every vowel without a consonant before it the letter A to stand on:
+// a vowel-initial syllable (AI, AOm, I) and a vowel after a vowel (PHIIR).
+// An A followed by a vowel is that letter itself.
+void SupplyLetterA(Scratch& s) {
+  s.tokens.clear();
+  const std::vector<Token>& in = s.letters;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    Token t = in[i];
+    const Token* prev = s.tokens.empty() ? nullptr : &s.tokens.back();
+    const bool standsAlone =
+        IsVowel(t) && (prev == nullptr || (!IsLetter(*prev) && prev->kind != TokenKind::kForeign));
+    if (!standsAlone) {
+      s.tokens.push_back(t);
+      continue;
+    }
+    if (prev != nullptr && (IsVowel(*prev) || IsSign(*prev))) {
+      Issue(s, t.offset, t.length, IssueSeverity::kWarning, "vowel after a vowel");
+    }
+    if (t.vowel == Vowel::kA && !t.isLong && i + 1 < in.size() && IsVowel(in[i + 1])) {
+      t.kind = TokenKind::kLetter;
+      t.letter = Letter::kA;
+      s.tokens.push_back(t);
+      continue;
+    }
+    Token a;
+    a.kind = TokenKind::kLetter;
+    a.letter = Letter::kA;
+    a.offset = t.offset;
+    a.length = 0;
+    s.tokens.push_back(a);
+    s.tokens.push_back(t);
+  }
+}
+
+// The native reading: [prefix] stack vowel [suffix [second suffix]], then
+// any a-chung endings ('I, 'U, 'O, 'AM, 'ANG ...). Marks each letter that
+// begins a stack in s.startsStack; returns false when no native reading fits.
+bool ReadNative(Scratch& s) {
+  const std::vector<Token>& t = s.tokens;
+  const std::size_t n = t.size();
+  std::fill(s.startsStack.begin(), s.startsStack.end(), 0);
+  s.head.clear();
+  s.headAt.clear();
+
+  // The head: letters before the first vowel, with the joins between them.
+  std::size_t i = 0;
+  bool prefixParted = false;  // '-' after the first letter (G-YA, or the older GA-YA)
+  bool prefixJoined = false;  // '+' after the first letter
+  bool stackParted = false;   // '-' between later letters
+  if (n >= 4 && IsLetter(t[0]) && IsPrefixLetter(t[0].letter) && IsVowel(t[1]) &&
+      t[1].vowel == Vowel::kA && !t[1].isLong && t[2].kind == TokenKind::kMinus && IsLetter(t[3])) {
+    s.head.push_back(t[0].letter);
+    s.headAt.push_back(0);
+    prefixParted = true;
+    i = 3;
+  }
+  bool joinPending = false;
+  for (; i < n && !IsVowel(t[i]); ++i) {
+    if (IsLetter(t[i])) {
+      s.head.push_back(t[i].letter);
+      s.headAt.push_back(i);
+      joinPending = false;
+      continue;
+    }
+    if (!IsJoin(t[i]) || joinPending || s.head.empty()) return false;
+    joinPending = true;
+    const bool minus = t[i].kind == TokenKind::kMinus;
+    if (s.head.size() == 1) {
+      (minus ? prefixParted : prefixJoined) = true;
+    } else if (minus) {
+      stackParted = true;
+    }
+  }
+  if (i == n || joinPending || s.head.empty() || !IsNativeVowel(t[i])) return false;
+
+  const std::span<const Letter> head(s.head);
+  const bool asStack = !prefixParted && !stackParted && IsNativeStack(head);
+  const bool asPrefixed = head.size() >= 2 && !prefixJoined && !stackParted &&
+                          IsNativeStack(head.subspan(1)) && PrefixFits(head[0], head.subspan(1));
+  if (!asStack && !asPrefixed) return false;
+  s.startsStack[s.headAt[0]] = 1;
+  if (!asStack) {
+    s.startsStack[s.headAt[1]] = 1;
+    if (head.size() == 2 && LooksLikeSanskritStack(head[0], head[1])) {
+      const Token& root = t[s.headAt[1]];
+      Issue(s, t[0].offset, root.offset + root.length - t[0].offset, IssueSeverity::kNote,
+            "prefix read where a Sanskrit stack could stand");
+    }
+  }
+
+  // After the vowel: suffixes, or an a-chung ending, which begins anew.
+  ++i;
+  std::size_t suffixes = 0;
+  Letter lastSuffix = Letter::kNone;
+  for (; i < n; ++i) {
+    if (IsSign(t[i])) continue;
+    if (!IsLetter(t[i])) return false;
+    std::size_t next = i + 1;
+    while (next < n && IsSign(t[next])) ++next;
+    const bool vowelNext = next < n && IsVowel(t[next]);
+    s.startsStack[i] = 1;
+    if (vowelNext) {
+      if (t[i].letter != Letter::kAchung || suffixes != 0 || !IsNativeVowel(t[next])) return false;
+      i = next;
+      continue;
+    }
+    if (!IsSuffix(t[i].letter)) return false;
+    if (suffixes == 1 && !IsSecondSuffix(lastSuffix, t[i].letter)) return false;
+    if (suffixes == 2) return false;
+    lastSuffix = t[i].letter;
+    ++suffixes;
+  }
+  return true;
+}
+
+// The Sanskrit reading: each vowel ends one stack of all the letters before
+// it; letters after the last vowel make one more stack. '-' parts a stack.
+void ReadSanskrit(Scratch& s) {
+  const std::vector<Token>& t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!IsLetter(t[i])) continue;
+    bool joined = i > 0 && IsLetter(t[i - 1]);
+    if (i > 1 && t[i - 1].kind == TokenKind::kPlus && IsLetter(t[i - 2])) joined = true;
+    s.startsStack[i] = joined ? 0 : 1;
+  }
+}
+
+// Reports the joins with nothing to join and the vowel-only syllable.
+void CheckMarks(Scratch& s) {
+  const std::vector<Token>& t = s.tokens;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const bool letterAfter = i + 1 < t.size() && IsLetter(t[i + 1]);
+    if (t[i].kind == TokenKind::kPlus) {
+      if (!letterAfter) {
+        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter after it");
+      } else if (i == 0 || !IsLetter(t[i - 1])) {
+        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter before it");
+      }
+    } else if (t[i].kind == TokenKind::kForeign) {
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "letter that ACIP does not use");
+    } else if (t[i].kind == TokenKind::kMinus) {
+      if (i == 0 || IsJoin(t[i - 1])) {
+        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with nothing before it");
+      } else if (!letterAfter) {
+        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with no letter after it");
+      }
+    }
+  }
+  const std::vector<Token>& read = s.letters;
+  if (read.size() == 1 && IsVowel(read[0]) && (read[0].vowel != Vowel::kA || read[0].isLong)) {
+    Issue(s, 0, read[0].length, IssueSeverity::kWarning, "syllable of only a vowel");
+  }
+}
+
+// Reports what the Sanskrit reading leaves doubtful.
+void CheckSanskrit(Scratch& s, std::size_t syllableLength) {
+  const std::vector<Token>& t = s.tokens;
+  bool anyVowel = false;
+  std::size_t stackBegin = 0;
+  std::size_t stackLetters = 0;
+  bool stackHasVowel = false;
+  Letter first = Letter::kNone;
+  Letter second = Letter::kNone;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (IsVowel(t[i])) {
+      anyVowel = true;
+      stackHasVowel = true;
+    }
+    if (!IsLetter(t[i])) continue;
+    if (s.startsStack[i]) {
+      stackBegin = i;
+      stackLetters = 0;
+      stackHasVowel = false;
+      first = t[i].letter;
+      if (t[i].letter == Letter::kWazur) {
+        Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
+              "wa-zur with no letter above it");
+      }
+    } else if (t[i].letter == Letter::kAchung || t[i].letter == Letter::kA) {
+      Issue(s, t[stackBegin].offset, t[i].offset + t[i].length - t[stackBegin].offset,
+            IssueSeverity::kWarning, "fits neither Tibetan spelling nor a Sanskrit stack");
+    }
+    if (stackLetters == 1) second = t[i].letter;
+    ++stackLetters;
+  }
+  if (!anyVowel) {
+    Issue(s, 0, syllableLength, IssueSeverity::kWarning, "syllable without a vowel");
+  } else if (!stackHasVowel && stackLetters >= 2 &&
+             !(stackLetters == 2 && IsSuffix(first) && IsSecondSuffix(first, second))) {
+    const std::size_t offset = t[stackBegin].offset;
+    Issue(s, offset, syllableLength - offset, IssueSeverity::kWarning,
+          "last stack without a vowel");
+  }
+}
+
+// True when the letter at i heads a stack of RA over W, Y, SH, S or SSA,
+// which takes the fixed form of RA.
+bool NeedsFixedRa(const Scratch& s, std::size_t i) {
+  const std::vector<Token>& t = s.tokens;
+  if (t[i].letter != Letter::kRa) return false;
+  std::size_t next = i + 1;
+  if (next < t.size() && t[next].kind == TokenKind::kPlus) ++next;
+  if (next >= t.size() || !IsLetter(t[next]) || s.startsStack[next]) return false;
+  const Letter below = t[next].letter;
+  return below == Letter::kWa || below == Letter::kYa || below == Letter::kSha ||
+         below == Letter::kSa || below == Letter::kSsa;
+}
+
+LastStack Write(const Scratch& s, std::u32string* out) {
+  const std::vector<Token>& t = s.tokens;
+  Letter lastHead = Letter::kNone;
+  std::size_t lastLetters = 0;
+  bool lastAbove = true;  // no sign but I, E or O
+  bool fixedRaHead = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const Token& token = t[i];
+    switch (token.kind) {
+      case TokenKind::kLetter: {
+        const LetterForms& forms = FormsOf(token.letter);
+        if (s.startsStack[i]) {
+          fixedRaHead = NeedsFixedRa(s, i);
+          out->push_back(fixedRaHead ? kFixedRa : forms.base);
+          lastHead = token.letter;
+          lastLetters = 1;
+          lastAbove = true;
+        } else {
+          const bool underFixedRa = fixedRaHead && lastLetters == 1;
+          out->push_back(underFixedRa && token.letter == Letter::kYa ? kFixedSubjoinedYa
+                                                                     : forms.sub);
+          ++lastLetters;
+        }
+        if (forms.extra != 0) out->push_back(forms.extra);
+        break;
+      }
+      case TokenKind::kVowel: {
+        if (token.isLong) out->push_back(kLongMark);
+        const char32_t sign = VowelSign(token.vowel);
+        if (sign != 0) out->push_back(sign);
+        const bool above =
+            token.vowel == Vowel::kI || token.vowel == Vowel::kE || token.vowel == Vowel::kO;
+        if (token.isLong || (sign != 0 && !above)) lastAbove = false;
+        break;
+      }
+      case TokenKind::kAnusvara:
+      case TokenKind::kVisarga:
+      case TokenKind::kMark:
+        out->push_back(token.kind == TokenKind::kAnusvara  ? kAnusvara
+                       : token.kind == TokenKind::kVisarga ? kVisarga
+                                                           : kMark);
+        lastAbove = false;
+        break;
+      case TokenKind::kForeign:
+        out->push_back(token.foreign);
+        lastHead = Letter::kNone;
+        break;
+      case TokenKind::kPlus:
+      case TokenKind::kMinus:
+        break;
+    }
+  }
+  if (lastLetters != 1) return LastStack::kOther;
+  if (lastHead == Letter::kNga) return LastStack::kNga;
+  if ((lastHead == Letter::kGa || lastHead == Letter::kKa) && lastAbove) return LastStack::kGaOrKa;
+  return LastStack::kOther;
+}
+
+}  // namespace
+
+bool IsSyllableByte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'' || c == '+' || c == '-' ||
+         c == ':';
+}
+
+LastStack ReadSyllable(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink) {
+  thread_local Scratch s;
+  s.issues.clear();
+  ReadLetters(syllable, &s.letters, &s.issues);
+  SupplyLetterA(s);
+  s.startsStack.assign(s.tokens.size(), 0);
+  CheckMarks(s);
+  const std::size_t issuesBefore = s.issues.size();
+  if (!ReadNative(s)) {
+    s.issues.resize(issuesBefore);  // a note of the native reading given up
+    ReadSanskrit(s);
+    CheckSanskrit(s, syllable.size());
+  }
+  const LastStack last = Write(s, out);
+  if (sink != nullptr) {
+    // Insertion sort: stable, and no buffer of its own.
+    for (std::size_t i = 1; i < s.issues.size(); ++i) {
+      for (std::size_t j = i; j > 0 && s.issues[j].offset < s.issues[j - 1].offset; --j) {
+        std::swap(s.issues[j], s.issues[j - 1]);
+      }
+    }
+    for (const SyllableIssue& issue : s.issues) {
+      sink->Report(issue.offset, issue.length, issue.severity, issue.what);
+    }
+  }
+  return last;
+}
