@@ -71,7 +71,7 @@ constexpr Spelling kSpellings[] = {
     {"M", Letter::kMa},     {"W", Letter::kWa},     {"Z", Letter::kZa},   {"'", Letter::kAchung},
     {"Y", Letter::kYa},     {"R", Letter::kRa},     {"L", Letter::kLa},   {"S", Letter::kSa},
     {"H", Letter::kHa},     {"V", Letter::kWazur},  {"t", Letter::kTta},  {"d", Letter::kDda},
-    {"n", Letter::kNna},
+    {"n", Letter::kNna},    {"A", Letter::kA},  // reached only from the spelling tables
 };
 
 // The consonant spelled at text[i], longest first; returns its length, 0 when
@@ -184,6 +184,10 @@ void ReadLetters(std::string_view syllable, std::vector<Token>* tokens,
     } else if (c == 'F' || c == 'Q' || c == 'X') {
       t.kind = TokenKind::kForeign;
       t.foreign = static_cast<unsigned char>(syllable[i]);
+    } else if (c == 'A' && i == 0 && i + 2 < n && text[1] == '\'' && IsVowelByte(text[2])) {
+      // A'A, A'I: the letter A with a long vowel.
+      t.kind = TokenKind::kLetter;
+      t.letter = Letter::kA;
     } else if (IsVowelByte(c) || (c == '\'' && i + 1 < n && IsVowelByte(text[i + 1]) &&
                                   !tokens->empty() && tokens->back().kind == TokenKind::kLetter)) {
       // ' between a consonant and a vowel is the a-chung of the long vowel.

@@ -35,7 +35,8 @@ constexpr std::string_view kUnderSa = "K G NG NY T D N P B M TZ";
 constexpr std::string_view kOverYa = "K KH G P PH B M RK RG RM SK SG SP SB SM";
 constexpr std::string_view kOverRa = "K KH G T TH D N P PH B M S H SK SG SP SB SM";
 constexpr std::string_view kOverLa = "K G B Z R S";
-constexpr std::string_view kOverWazur = "K KH G C NY T D TS ZH Z R L SH S H GR RG";
+// The grammars add TZ (TSA) and the stacks DR, PHY and RTZ to the usual list.
+constexpr std::string_view kOverWazur = "K KH G C NY T D TZ TS ZH Z R L SH S H GR RG DR PHY RTZ";
 
 constexpr std::string_view kAfterGa = "C NY T D N TZ ZH Z Y SH S";
 constexpr std::string_view kAfterDa = "K G NG P B M KY GY PY BY MY KR GR PR BR";

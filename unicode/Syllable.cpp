@@ -19,7 +19,8 @@ constexpr char32_t kLongMark = 0x0F71;
 constexpr char32_t kAnusvara = 0x0F7E;
 constexpr char32_t kVisarga = 0x0F7F;
 constexpr char32_t kMark = 0x0F37;
-constexpr char32_t kWa = 0x0F5D;
+// Longer Sanskrit stacks are rare; a longer one is mostly a missing tsheg.
+constexpr std::size_t kMaxSanskritStack = 3;
 
 // Buffers reused from one syllable to the next.
 struct Scratch {
@@ -208,44 +209,67 @@ void CheckMarks(Scratch& s) {
   }
 }
 
-// Reports what the Sanskrit reading leaves doubtful.
+// Reports what the Sanskrit reading leaves doubtful: letters no Sanskrit
+// stack holds (ZH, Z, ' or A under another letter, a doubled letter opening
+// the syllable, more than three letters, as in BSGRUBSPA), no vowel, a last stack that ends no native syllable; and,
+// as a note, a syllable of native letters and one vowel that no native
+// reading fits.
 void CheckSanskrit(Scratch& s, std::size_t syllableLength) {
   const std::vector<Token>& t = s.tokens;
-  bool anyVowel = false;
+  std::size_t vowels = 0;
+  bool sanskritSign = false;  // a letter, vowel or sign of Sanskrit only, or '+'
+  bool unclean = false;
   std::size_t stackBegin = 0;
   std::size_t stackLetters = 0;
   bool stackHasVowel = false;
   Letter first = Letter::kNone;
   Letter second = Letter::kNone;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (IsVowel(t[i])) {
-      anyVowel = true;
+    const Token& token = t[i];
+    if (IsVowel(token)) {
+      ++vowels;
       stackHasVowel = true;
+      if (!IsNativeVowel(token)) sanskritSign = true;
+    } else if (IsSign(token) || token.kind == TokenKind::kPlus) {
+      sanskritSign = true;
     }
-    if (!IsLetter(t[i])) continue;
+    if (!IsLetter(token)) continue;
+    if (!IsNativeLetter(token.letter) && token.letter != Letter::kWazur) sanskritSign = true;
     if (s.startsStack[i]) {
       stackBegin = i;
       stackLetters = 0;
       stackHasVowel = false;
-      first = t[i].letter;
-      if (t[i].letter == Letter::kWazur) {
-        Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
+      first = token.letter;
+      if (token.letter == Letter::kWazur) {
+        Issue(s, token.offset, token.length, IssueSeverity::kWarning,
               "wa-zur with no letter above it");
       }
-    } else if (t[i].letter == Letter::kAchung || t[i].letter == Letter::kA) {
-      Issue(s, t[stackBegin].offset, t[i].offset + t[i].length - t[stackBegin].offset,
-            IssueSeverity::kWarning, "fits neither Tibetan spelling nor a Sanskrit stack");
+    } else {
+      const Letter l = token.letter;
+      if (l == Letter::kZha || l == Letter::kZa || l == Letter::kAchung || l == Letter::kA) {
+        unclean = true;
+      }
+      if (stackLetters == 1 && l == first && vowels == 0) unclean = true;
+      if (stackLetters + 1 > kMaxSanskritStack) unclean = true;
     }
-    if (stackLetters == 1) second = t[i].letter;
+    if (stackLetters == 1) second = token.letter;
     ++stackLetters;
   }
-  if (!anyVowel) {
+  if (unclean) {
+    Issue(s, 0, syllableLength, IssueSeverity::kWarning,
+          "fits neither Tibetan spelling nor a Sanskrit stack");
+  }
+  if (vowels == 0) {
     Issue(s, 0, syllableLength, IssueSeverity::kWarning, "syllable without a vowel");
   } else if (!stackHasVowel && stackLetters >= 2 &&
              !(stackLetters == 2 && IsSuffix(first) && IsSecondSuffix(first, second))) {
     const std::size_t offset = t[stackBegin].offset;
     Issue(s, offset, syllableLength - offset, IssueSeverity::kWarning,
           "last stack without a vowel");
+  }
+  if (s.issues.empty() && vowels == 1 && !sanskritSign) {
+    Issue(s, 0, syllableLength, IssueSeverity::kNote,
+          "no native reading fits: read as Sanskrit stacks");
   }
 }
 

@@ -33,6 +33,7 @@ std::string Hex(const std::u32string& codes) {
 }
 
 constexpr const char* kOnlyVowel = "0+1 warning: syllable of only a vowel";
+constexpr const char* kSanskritNote = "0+4 note: no native reading fits: read as Sanskrit stacks";
 constexpr const char* kLowerCase = " warning: lower-case letter that means nothing";
 
 TEST(SyllableTest, Readings) {
@@ -48,7 +49,7 @@ TEST(SyllableTest, Readings) {
       {"TZ is TSA", "TZA", "0F59", {}, ""},
       {"ZH is one letter", "ZHA", "0F5E", {}, ""},
       {"DZH is one letter, written decomposed", "DZHA", "0F5B 0FB7", {}, ""},
-      {"K then SH, stacked", "KSHA", "0F40 0FB4", {}, ""},
+      {"K then SH, stacked; Ksh was likely meant", "KSHA", "0F40 0FB4", {}, kSanskritNote},
       {"Ksh is KSSA, written decomposed", "KshA", "0F40 0FB5", {}, ""},
       {"inherent A adds nothing", "KA", "0F40", LastStack::kGaOrKa, ""},
       {"aspirate written decomposed", "BHI", "0F56 0FB7 0F72", {}, ""},
@@ -82,6 +83,7 @@ TEST(SyllableTest, Readings) {
       {"A alone is the letter A", "A", "0F68", {}, ""},
       {"vowel-initial with anusvara", "AOm", "0F68 0F7C 0F7E", {}, ""},
       {"AU", "AU", "0F68 0F74", {}, ""},
+      {"the letter A with a long vowel", "A'A", "0F68 0F71", {}, ""},
       {"AE", "AE", "0F68 0F7A", {}, ""},
       {"AO", "AO", "0F68 0F7C", {}, ""},
       {"only a vowel", "I", "0F68 0F72", {}, kOnlyVowel},
@@ -124,6 +126,8 @@ TEST(SyllableTest, Readings) {
       {"subjoined RA stays", "Y+RA", "0F61 0FB2", {}, ""},
       {"W under a letter is 0FBA", "T+WA", "0F4F 0FBA", {}, ""},
       {"RA over L is the plain RA", "RLUNG", "0F62 0FB3 0F74 0F44", {}, ""},
+      {"wa-zur under RTZ, as the grammars give it", "RTZVA", "0F62 0FA9 0FAD", {}, ""},
+      {"wa-zur under a prefixed DR", "'DRVA", "0F60 0F51 0FB2 0FAD", {}, ""},
       {"wa-zur alone", "VA", "0F5D", {}, "0+1 warning: wa-zur with no letter above it"},
 
       // The native syllable.
@@ -216,7 +220,7 @@ TEST(SyllableTest, Readings) {
       {"a single last consonant stands alone", "PHAt", "0F55 0F4A", {}, ""},
       {"the last consonants make one stack", "BHAGS", "0F56 0FB7 0F42 0FB6", {}, ""},
       {"a single last consonant after a stack", "PADMAS", "0F54 0F51 0FA8 0F66", {}, ""},
-      {"SHR is no native stack", "SHRI", "0F64 0FB2 0F72", {}, ""},
+      {"SHR is no native stack", "SHRI", "0F64 0FB2 0F72", {}, kSanskritNote},
       {"a-chung with a vowel after a long vowel",
        "GANG+G'A'I",
        "0F42 0F44 0F92 0F71 0F60 0F72",
@@ -230,6 +234,31 @@ TEST(SyllableTest, Readings) {
        "3+2 warning: last stack without a vowel"},
 
       // Slips.
+      {"ZA under a letter: no Sanskrit stack",
+       "GZZAN",
+       "0F42 0FAF 0FAF 0F53",
+       {},
+       "0+5 warning: fits neither Tibetan spelling nor a Sanskrit stack"},
+      {"a doubled letter opening a syllable",
+       "LLE'I",
+       "0F63 0FB3 0F7A 0F60 0F72",
+       {},
+       "0+5 warning: fits neither Tibetan spelling nor a Sanskrit stack"},
+      {"four letters in one stack: a missing tsheg",
+       "BSGRUBSPA",
+       "0F56 0FB6 0F92 0FB2 0F74 0F56 0FB6 0FA4",
+       {},
+       "0+9 warning: fits neither Tibetan spelling nor a Sanskrit stack"},
+      {"native letters and one vowel, yet no native reading",
+       "DNAG",
+       "0F51 0FA3 0F42",
+       {},
+       kSanskritNote},
+      {"two suffixes that end no syllable",
+       "KYANGG",
+       "0F40 0FB1 0F44 0F92",
+       {},
+       "3+3 warning: last stack without a vowel"},
       {"no vowel", "K", "0F40", {}, "0+1 warning: syllable without a vowel"},
       {"no vowel, one stack", "NGS", "0F44 0FB6", {}, "0+3 warning: syllable without a vowel"},
       {"+ at the end", "KA+", "0F40", {}, "2+1 warning: '+' with no letter after it"},
