@@ -78,7 +78,7 @@ constexpr Spelling kSpellings[] = {
 // none is spelled there.
 std::size_t MatchLetter(std::string_view text, std::size_t i, Letter* letter) {
   for (const Spelling& s : kSpellings) {
-    if (text.compare(i, s.acip.size(), s.acip) == 0) {
+    if (s.acip[0] == text[i] && text.compare(i, s.acip.size(), s.acip) == 0) {
       *letter = s.letter;
       return s.acip.size();
     }
@@ -125,7 +125,10 @@ void Normalize(std::string_view syllable, std::string* norm, std::vector<Syllabl
     }
     if (!legal) {
       (*norm)[i] = static_cast<char>(c - 'a' + 'A');
-      issues->push_back({i, 1, IssueSeverity::kWarning, "lower-case letter that means nothing"});
+      // f, q and x are no letters in either case: reported as such when read.
+      if (c != 'f' && c != 'q' && c != 'x') {
+        issues->push_back({i, 1, IssueSeverity::kWarning, "lower-case letter that means nothing"});
+      }
     }
   }
 }

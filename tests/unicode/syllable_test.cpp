@@ -34,7 +34,11 @@ std::string Hex(const std::u32string& codes) {
 
 constexpr const char* kOnlyVowel = "0+1 warning: syllable of only a vowel";
 constexpr const char* kSanskritNote = "0+4 note: no native reading fits: read as Sanskrit stacks";
-constexpr const char* kLowerCase = " warning: lower-case letter that means nothing";
+constexpr const char* kForeign = "0+1 warning: letter that ACIP does not use";
+// The report of a lower-case letter that means nothing at offset.
+std::string Lower(int offset) {
+  return std::to_string(offset) + "+1 warning: lower-case letter that means nothing";
+}
 
 TEST(SyllableTest, Readings) {
   static const struct {
@@ -62,20 +66,13 @@ TEST(SyllableTest, Readings) {
       {"retroflex NNA", "nA", "0F4E", {}, ""},
       {"retroflex SSA", "shA", "0F65", {}, ""},
       {"retroflex with long vowel", "t'I", "0F4A 0F71 0F72", {}, ""},
-      {"lower-case slip read as its capital", "kA", "0F40", {}, "0+1" + std::string(kLowerCase)},
-      {"lower-case h after a capital is H",
-       "Kha",
-       "0F41",
-       {},
-       "1+1" + std::string(kLowerCase) + "; 2+1" + kLowerCase},
-      {"d then a slipped h is dH", "dhA", "0F4C 0FB7", {}, "1+1" + std::string(kLowerCase)},
-      {"m before any vowel is no anusvara", "mA", "0F58", {}, "0+1" + std::string(kLowerCase)},
-      {"o inside a syllable is O", "KoS", "0F40 0F7C 0F66", {}, "1+1" + std::string(kLowerCase)},
-      {"a letter ACIP does not use is kept",
-       "XA",
-       "0058",
-       {},
-       "0+1 warning: letter that ACIP does not use"},
+      {"lower-case slip read as its capital", "kA", "0F40", {}, Lower(0)},
+      {"lower-case h after a capital is H", "Kha", "0F41", {}, Lower(1) + "; " + Lower(2)},
+      {"d then a slipped h is dH", "dhA", "0F4C 0FB7", {}, Lower(1)},
+      {"m before any vowel is no anusvara", "mA", "0F58", {}, Lower(0)},
+      {"o inside a syllable is O", "KoS", "0F40 0F7C 0F66", {}, Lower(1)},
+      {"a letter ACIP does not use is kept", "XA", "0058", {}, kForeign},
+      {"in lower case too, reported once", "xA", "0078", {}, kForeign},
 
       // Vowels and marks.
       {"vowel-initial: letter A first", "AI", "0F68 0F72", {}, ""},
@@ -107,6 +104,8 @@ TEST(SyllableTest, Readings) {
       {"anusvara after EE", "KEEm", "0F40 0F7B 0F7E", {}, ""},
       {"visarga", "KA:", "0F40 0F7F", {}, ""},
       {"visarga after a stack", "HRI:", "0F67 0FB2 0F72 0F7F", {}, ""},
+      {"visarga inside a word ends a stack", "DU:KHA", "0F51 0F74 0F7F 0F41", {}, ""},
+      {"anusvara inside a word ends a stack", "SAmSK'A", "0F66 0F7E 0F66 0F90 0F71", {}, ""},
       {"mark 0F37 ending a syllable", "LTADo", "0F63 0F9F 0F51 0F37", {}, ""},
       {"vowel after a vowel stands on the letter A",
        "PHIIR",
