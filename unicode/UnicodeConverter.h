@@ -4,6 +4,8 @@
 #ifndef ACIP_UNICODE_UNICODECONVERTER_H_
 #define ACIP_UNICODE_UNICODECONVERTER_H_
 
+#include <cstddef>
+
 #include "unicode/UnicodeHost.h"
 
 enum class UnicodeFormat { kText, kRtf, kHtml };
@@ -16,6 +18,14 @@ class UnicodeConverter {
   // input) or written; nothing is reported as success then.
   // *host must outlive the call.
   void Convert(UnicodeHost& host, UnicodeFormat format);
+
+  // The number of syllable readings a run keeps for reuse (a power of two);
+  // 0 reads every syllable afresh. The output is the same either way.
+  void SetSyllableCacheSlots(std::size_t slots) { cacheSlots = slots; }
+
+ private:
+  std::size_t cacheSlots = kDefaultCacheSlots;
+  static constexpr std::size_t kDefaultCacheSlots = 8192;
 };
 
 #endif  // ACIP_UNICODE_UNICODECONVERTER_H_

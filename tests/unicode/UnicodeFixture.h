@@ -1,0 +1,53 @@
+// Unicode runs on byte strings in a temporary folder, with a host that
+// records warnings and status texts; code points shown readably.
+#ifndef ACIP_TESTS_UNICODE_UNICODEFIXTURE_H_
+#define ACIP_TESTS_UNICODE_UNICODEFIXTURE_H_
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "unicode/UnicodeConverter.h"
+#include "unicode/UnicodeHost.h"
+
+class RecordingUnicodeHost : public UnicodeHost {
+ public:
+  RecordingUnicodeHost(std::string input, std::string output)
+      : input(std::move(input)), output(std::move(output)) {}
+
+  std::string InputFileName() override { return input; }
+  std::string OutputFileName() override { return output; }
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  void Warn(const InputWarning& warning) override { warnings.push_back(warning); }
+
+  std::string input;
+  std::string output;
+  std::vector<std::string> statuses;
+  std::vector<InputWarning> warnings;
+};
+
+// What one run gave.
+struct UnicodeRun {
+  std::string output;
+  std::vector<InputWarning> warnings;
+  std::vector<std::string> statuses;
+};
+
+// Writes acip as "in.acp" in a fresh folder and converts it into format.
+// cacheSlots as UnicodeConverter::SetSyllableCacheSlots takes it.
+UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format = UnicodeFormat::kText,
+                      std::size_t cacheSlots = 8192);
+
+// The code points of UTF-8 bytes; a malformed sequence gives U+FFFD.
+std::u32string DecodeUtf8(const std::string& bytes);
+
+// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool IsValidUtf8(const std::string& bytes);
+
+// Code points as tests show them: letters, digits and ASCII punctuation as
+// themselves, everything else (spaces and line ends too) as four hex digits;
+// separated by spaces. "0F40 0F0B [ # A ]"
+std::string Shown(std::u32string_view text);
+
+#endif  // ACIP_TESTS_UNICODE_UNICODEFIXTURE_H_

@@ -1,0 +1,114 @@
+// The document level of the Unicode engine through the text path: ACIP in,
+// code points out. The rows come from the conversion sheet; a row marked
+// "silent:" is a case the sheet leaves open, with the reason for the choice.
+#include <gtest/gtest.h>
+
+#include "tests/unicode/UnicodeFixture.h"
+
+namespace {
+
+struct DocumentCase {
+  const char* name;
+  std::string input;
+  std::u32string expected;
+};
+
+const DocumentCase kCases[] = {
+    // Spaces and shads.
+    {"a space after a syllable is the tsheg", "KA KHA", U"\u0F40\u0F0B\u0F41"},
+    {"a space after a shad or a space stays", "KA, ,KHA", U"\u0F40\u0F0D \u0F0D\u0F41"},
+    {"silent: two spaces after a syllable, a tsheg then a space", "KA  KHA",
+     U"\u0F40\u0F0B \u0F41"},
+    {"NGA before a shad takes the non-breaking tsheg", "DANG,", U"\u0F51\u0F44\u0F0C\u0F0D"},
+    {"NGA with a vowel sign too", "NGO,", U"\u0F44\u0F7C\u0F0C\u0F0D"},
+    {"not a subjoined NGA", "LNGA,", U"\u0F63\u0F94\u0F0D"},
+    {"NGA, a space, a shad: the tsheg", "DANG ,", U"\u0F51\u0F44\u0F0B\u0F0D"},
+    {"silent: only the first shad after NGA", "DANG, ,", U"\u0F51\u0F44\u0F0C\u0F0D \u0F0D"},
+    {"a final GA keeps the space before its shad", "ZHIG ,", U"\u0F5E\u0F72\u0F42 \u0F0D"},
+    {"a lone GA with E", "DGE ,", U"\u0F51\u0F42\u0F7A \u0F0D"},
+    {"but not with U", "GU ,", U"\u0F42\u0F74\u0F0B\u0F0D"},
+    {"a lone KA bare", "KA ,", U"\u0F40 \u0F0D"},
+    {"a final GA before a shad that begins the next line", "ZHIG\n,", U"\u0F5E\u0F72\u0F42 \u0F0D"},
+    {"silent: a final GA right before its shad: nothing between", "ZHIG,",
+     U"\u0F5E\u0F72\u0F42\u0F0D"},
+    {"silent: NGA before a shad on the next line is as with a space", "DANG\n,",
+     U"\u0F51\u0F44\u0F0B\u0F0D"},
+    {"silent: a space at the start stays a space", " KA", U" \u0F40"},
+    {"silent: a space after the last syllable is its tsheg", "KA ", U"\u0F40\u0F0B"},
+
+    // Line ends.
+    {"a block of lines becomes one line: after a syllable a tsheg", "KA\nKHA",
+     U"\u0F40\u0F0B\u0F41"},
+    {"after a shad a space", "KA,\nKHA", U"\u0F40\u0F0D \u0F41"},
+    {"a blank line between blocks stays", "KA\n\nKHA", U"\u0F40\n\n\u0F41"},
+    {"the last line end stays", "KA\n", U"\u0F40\n"},
+    {"CRLF is kept", "KA\r\nKHA\r\n\r\nGA\r\n",
+     U"\u0F40\u0F0B\u0F41\r\n\r\n\u0F42"
+     U"\r\n"},
+    {"a line of only spaces is not blank", "KA\n \nKHA", U"\u0F40\u0F0B \u0F41"},
+    {"silent: a line that ends in a space joins with that space alone", "KA \nKHA",
+     U"\u0F40\u0F0B\u0F41"},
+    {"a line end inside a comment is kept", "KA [#ONE\nTWO] KHA",
+     U"\u0F40\u0F0B[#ONE\nTWO] \u0F41"},
+    {"silent: a lone CR is a line end too", "KA\r\rKHA", U"\u0F40\r\r\u0F41"},
+
+    // Marks and digits.
+    {"the dot", "KA.KHA", U"\u0F40\u0F0C\u0F41"},
+    {"digits", "1234", U"\u0F21\u0F22\u0F23\u0F24"},
+    {"silent: a space after digits stays a space", "12 KA", U"\u0F21\u0F22 \u0F40"},
+    {"yig mgo", "*", U"\u0F04\u0F05"},
+    {"yig mgo with the extra mark", "#", U"\u0F04\u0F05\u0F05"},
+    {"rin chen spungs shad", ";", U"\u0F11"},
+    {"shad with dots", "`", U"\u0F08"},
+    {"Tibetan parentheses", "/KA/", U"\u0F3C\u0F40\u0F3D"},
+    {"che mgo before a syllable", "^SKYABS", U"\u0F38\u0F66\u0F90\u0FB1\u0F56\u0F66"},
+    {"paluta", "&", U"\u0F85"},
+    {"virama after a syllable", "PHAt\\", U"\u0F55\u0F4A\u0F84"},
+    {"silent: a space after the virama is the syllable's tsheg", "PHAt\\ KA",
+     U"\u0F55\u0F4A\u0F84\u0F0B\u0F40"},
+    {"an opening", "*, ,KA", U"\u0F04\u0F05\u0F0D \u0F0D\u0F40"},
+
+    // Passages: plain text keeps their marks.
+    {"small passage", "KA (KHA) GA", U"\u0F40\u0F0B(\u0F41)\u0F0B\u0F42"},
+    {"small passage in angle brackets", "<KA>", U"<\u0F40>"},
+    {"bold passage", "_KA_", U"_\u0F40_"},
+    {"silent: the marks leave NGA's shad rule as it was", "(DANG),", U"(\u0F51\u0F44)\u0F0C\u0F0D"},
+
+    // Pass-through.
+    {"a comment", "[#A COMMENT]", U"[#A COMMENT]"},
+    {"an illegible syllable", "[?]", U"[?]"},
+    {"a reading suggested for the syllable before", "BA[*PA?]", U"\u0F56[*PA?]"},
+    {"silent: a space before a comment is the syllable's tsheg", "ZUGS [*GZUGS?] LA",
+     U"\u0F5F\u0F74\u0F42\u0F66\u0F0B[*GZUGS?] \u0F63"},
+    {"braces are dropped", "KA {NOTE} KHA", U"\u0F40\u0F0BNOTE \u0F41"},
+    {"a folio marker", "@12A KA", U"@12A \u0F40"},
+    {"a folio marker with zeros", "@012B", U"@012B"},
+    {"a folio marker with a line", "@12A.3 KA", U"@12A.3 \u0F40"},
+    {"silent: a dot after a marker without a line is the mark", "@12A.KA", U"@12A\u0F0C\u0F40"},
+    {"silent: a marker right before a mark", "@080A*,", U"@080A\u0F04\u0F05\u0F0D"},
+    {"a folio side", "@1A *, ,SHES PHYIN KA PA BZHUGS SO, ,\n\n@1B",
+     U"@1A \u0F04\u0F05\u0F0D \u0F0D\u0F64\u0F7A\u0F66\u0F0B\u0F55\u0FB1\u0F72\u0F53\u0F0B"
+     U"\u0F40\u0F0B\u0F54\u0F0B\u0F56\u0F5E\u0F74\u0F42\u0F66\u0F0B\u0F66\u0F7C\u0F0D \u0F0D"
+     U"\n\n@1B"},
+
+    // Slips: reported, and kept or dropped as the warnings say.
+    {"silent: an unknown symbol is kept as it is", "KA ? KHA", U"\u0F40\u0F0B? \u0F41"},
+    {"silent: a control byte is dropped, inside a syllable too",
+     "SNG\x01"
+     "A MA",
+     U"\u0F66\u0F94\u0F0B\u0F58"},
+    {"silent: a byte past ASCII is dropped", "KA\xE9 KHA", U"\u0F40\u0F0B\u0F41"},
+    {"silent: a digit inside a syllable is a digit", "TO9 ,", U"\u0F4F\u0F7C\u0F29 \u0F0D"},
+    {"silent: an unclosed comment ends with its block", "[#OPEN\n\nKA", U"[#OPEN\n\n\u0F40"},
+    {"silent: a tab is a space", "KA\tKHA", U"\u0F40\u0F0B\u0F41"},
+    {"an empty input", "", U""},
+};
+
+TEST(UnicodeDocumentTest, SheetExamples) {
+  for (const DocumentCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Shown(c.expected), Shown(DecodeUtf8(RunUnicode(c.input).output)));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The warnings of a Unicode run: collected from the reader and the syllable
+// readings, held while a passage that may still prove unclosed is open, and
+// handed to the host in input order.
+#ifndef ACIP_UNICODE_DIAGNOSTICS_H_
+#define ACIP_UNICODE_DIAGNOSTICS_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "unicode/UnicodeHost.h"
+
+class Diagnostics {
+ public:
+  // *host must outlive the object.
+  explicit Diagnostics(UnicodeHost* host) : host(host) {}
+
+  // Takes a warning; it reaches the host at the next Release, after every
+  // held warning at an earlier offset.
+  void Add(InputWarning warning);
+
+  // Hands every held warning to the host, in order of offset.
+  void Release();
+
+  // The number of warnings held.
+  std::size_t Held() const { return held.size(); }
+
+  // So many held warnings make the reader end the passages that hold them.
+  static constexpr std::size_t kMaxHeld = 4096;
+
+ private:
+  UnicodeHost* host;
+  std::vector<InputWarning> held;
+};
+
+// bytes as a warning shows them: printable ASCII as it is, every other byte
+// as \xNN, and at most kMaxShown bytes of it (then "...").
+std::string ShownText(std::string_view bytes);
+
+inline constexpr std::size_t kMaxShown = 40;
+
+#endif  // ACIP_UNICODE_DIAGNOSTICS_H_

@@ -1,0 +1,477 @@
+// Cutting the input: one class per byte, then a handler per class.
+#include "unicode/DocumentReader.h"
+
+#include <array>
+
+namespace {
+
+enum class ByteClass : unsigned char {
+  kLetter,  // a syllable byte
+  kDigit,
+  kSpace,
+  kTab,
+  kLineFeed,
+  kReturn,
+  kShad,
+  kMark,    // a mark that stands on its own
+  kVirama,  // '\': belongs to the syllable before it
+  kSlash,
+  kOpenComment,
+  kStrayClose,
+  kOpenParen,
+  kCloseParen,
+  kOpenAngle,
+  kCloseAngle,
+  kBold,
+  kMarker,
+  kUnknown,  // printable but no ACIP: kept as it is
+  kIllegal,  // a control byte or a byte past ASCII: dropped
+};
+
+constexpr std::u32string_view kDigits[] = {U"\u0F20", U"\u0F21", U"\u0F22", U"\u0F23", U"\u0F24",
+                                           U"\u0F25", U"\u0F26", U"\u0F27", U"\u0F28", U"\u0F29"};
+
+std::u32string_view MarkText(unsigned char c) {
+  switch (c) {
+    case '*':
+      return U"\u0F04\u0F05";
+    case '#':
+      return U"\u0F04\u0F05\u0F05";
+    case ';':
+      return U"\u0F11";
+    case '.':
+      return U"\u0F0C";
+    case '`':
+      return U"\u0F08";
+    case '&':
+      return U"\u0F85";
+    default:  // '^', before a syllable
+      return U"\u0F38";
+  }
+}
+
+std::array<ByteClass, 256> MakeClasses() {
+  std::array<ByteClass, 256> classes;
+  for (int i = 0; i < 256; ++i) {
+    const auto c = static_cast<unsigned char>(i);
+    ByteClass k = ByteClass::kIllegal;
+    if (IsSyllableByte(c)) {
+      k = ByteClass::kLetter;
+    } else if (c >= '0' && c <= '9') {
+      k = ByteClass::kDigit;
+    } else if (c >= 0x20 && c < 0x7F) {
+      k = ByteClass::kUnknown;
+    }
+    classes[i] = k;
+  }
+  classes[' '] = ByteClass::kSpace;
+  classes['\t'] = ByteClass::kTab;
+  classes['\n'] = ByteClass::kLineFeed;
+  classes['\r'] = ByteClass::kReturn;
+  classes[','] = ByteClass::kShad;
+  for (unsigned char c : {'*', '#', ';', '.', '`', '&', '^'}) classes[c] = ByteClass::kMark;
+  classes['\\'] = ByteClass::kVirama;
+  classes['/'] = ByteClass::kSlash;
+  classes['['] = ByteClass::kOpenComment;
+  classes['{'] = ByteClass::kOpenComment;
+  classes[']'] = ByteClass::kStrayClose;
+  classes['}'] = ByteClass::kStrayClose;
+  classes['('] = ByteClass::kOpenParen;
+  classes[')'] = ByteClass::kCloseParen;
+  classes['<'] = ByteClass::kOpenAngle;
+  classes['>'] = ByteClass::kCloseAngle;
+  classes['_'] = ByteClass::kBold;
+  classes['@'] = ByteClass::kMarker;
+  return classes;
+}
+
+const std::array<ByteClass, 256> kClasses = MakeClasses();
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
+
+std::string HexByte(unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
+}
+
+// Latin of a comment goes to the layout in pieces of at most this many bytes.
+constexpr std::size_t kCommentPiece = 256;
+// Digits of a folio marker's number, at most.
+constexpr std::size_t kMaxMarkerDigits = 8;
+
+}  // namespace
+
+DocumentReader::DocumentReader(MyFileStream* input, SyllableCache* cache, Layout* layout,
+                               Diagnostics* diagnostics)
+    : input(input), cache(cache), layout(layout), diagnostics(diagnostics) {}
+
+void DocumentReader::Run() {
+  unsigned char c;
+  while (Next(&c)) Dispatch(c);
+  EndWord();
+  EndPassages();
+  layout->Finish();
+  diagnostics->Release();
+}
+
+void DocumentReader::Warn(const Opener& at, std::string what, std::string_view text,
+                          IssueSeverity severity) {
+  InputWarning w;
+  w.offset = at.offset;
+  w.line = at.line;
+  w.column = at.column;
+  w.severity = severity;
+  w.what = std::move(what);
+  w.text = ShownText(text);
+  diagnostics->Add(std::move(w));
+}
+
+void DocumentReader::Dispatch(unsigned char c) {
+  const ByteClass k = kClasses[c];
+  if (k == ByteClass::kLetter) {
+    AddLetter(c);
+    return;
+  }
+  if (k == ByteClass::kDigit) {
+    AddDigit(c);
+    return;
+  }
+  if (k == ByteClass::kIllegal) {
+    // Dropped where it stands, so it neither ends a syllable nor starts one.
+    DropIllegal(c);
+    return;
+  }
+  EndWord();
+  switch (k) {
+    case ByteClass::kSpace:
+      layout->Space();
+      break;
+    case ByteClass::kTab:
+      Warn(Here(), "tab taken as a space", "\t");
+      layout->Space();
+      break;
+    case ByteClass::kLineFeed:
+    case ByteClass::kReturn:
+      LineEnd(c);
+      break;
+    case ByteClass::kShad:
+      layout->Shad();
+      break;
+    case ByteClass::kMark:
+      layout->Mark(MarkText(c));
+      break;
+    case ByteClass::kVirama:
+      layout->AttachedMark(U"\u0F84");
+      break;
+    case ByteClass::kSlash:
+      Slash();
+      break;
+    case ByteClass::kOpenComment:
+      Comment(c);
+      break;
+    case ByteClass::kStrayClose: {
+      const char text[] = {static_cast<char>(c), 0};
+      Warn(Here(), std::string("unmatched '") + text + "'", text);
+      layout->Latin(LatinKind::kSymbol, text);
+      break;
+    }
+    case ByteClass::kOpenParen:
+      OpenSmall(parens, c);
+      break;
+    case ByteClass::kCloseParen:
+      CloseSmall(parens, c);
+      break;
+    case ByteClass::kOpenAngle:
+      OpenSmall(angles, c);
+      break;
+    case ByteClass::kCloseAngle:
+      CloseSmall(angles, c);
+      break;
+    case ByteClass::kBold:
+      Bold();
+      break;
+    case ByteClass::kMarker:
+      Marker();
+      break;
+    default: {  // kUnknown
+      const char text[] = {static_cast<char>(c), 0};
+      Warn(Here(), "unknown symbol", text);
+      layout->Latin(LatinKind::kSymbol, text);
+      break;
+    }
+  }
+  MaybeRelease();
+}
+
+void DocumentReader::AddLetter(unsigned char c) {
+  if (lastWordByte == WordByte::kDigit && !hasDigitInside && !wordSpent) {
+    hasDigitInside = true;
+    digitInside = lastDigitAt;
+  }
+  lastWordByte = WordByte::kLetter;
+  if (word.size() < kMaxShown + 1) word += static_cast<char>(c);
+  if (syllableLength == kMaxSyllable) {
+    Warn(Here(), "syllable cut after " + std::to_string(kMaxSyllable) + " letters",
+         std::string_view(syllable, syllableLength));
+    EndSyllable();
+  }
+  if (syllableLength == 0) syllableAt = Here();
+  syllable[syllableLength++] = static_cast<char>(c);
+}
+
+void DocumentReader::AddDigit(unsigned char c) {
+  EndSyllable();
+  if (lastWordByte == WordByte::kLetter && !hasDigitInside && !wordSpent) {
+    hasDigitInside = true;
+    digitInside = Here();
+  }
+  lastWordByte = WordByte::kDigit;
+  lastDigitAt = Here();
+  if (word.size() < kMaxShown + 1) word += static_cast<char>(c);
+  layout->Mark(kDigits[c - '0']);
+}
+
+void DocumentReader::DropIllegal(unsigned char c) {
+  const char text[] = {static_cast<char>(c), 0};
+  Warn(Here(),
+       c < 0x20 || c == 0x7F ? "control byte " + HexByte(c)
+                             : "byte " + HexByte(c) + " that is no ACIP",
+       std::string_view(text, 1));
+  if (syllableLength > 0) {
+    if (droppedCount == kMaxSyllable) EndSyllable();
+    if (syllableLength > 0) droppedBefore[droppedCount++] = syllableLength;
+  }
+  MaybeRelease();
+}
+
+void DocumentReader::EndSyllable() {
+  if (syllableLength == 0) return;
+  const std::string_view bytes(syllable, syllableLength);
+  const SyllableReading reading = cache->Read(bytes);
+  for (std::size_t i = 0; i < reading.reportCount; ++i) {
+    const SyllableReport& r = reading.reports[i];
+    // Positions within the syllable, moved past the illegal bytes dropped from it.
+    std::int64_t shift = 0;
+    for (std::size_t d = 0; d < droppedCount; ++d) shift += droppedBefore[d] <= r.offset ? 1 : 0;
+    const std::int64_t delta = static_cast<std::int64_t>(r.offset) + shift;
+    const Opener at{syllableAt.offset + delta, syllableAt.line, syllableAt.column + delta};
+    const std::string_view text =
+        r.length == 0 || r.offset >= bytes.size() ? bytes : bytes.substr(r.offset, r.length);
+    Warn(at, r.what, text, r.severity);
+  }
+  layout->Syllable(reading.text, reading.last);
+  syllableLength = 0;
+  droppedCount = 0;
+  MaybeRelease();
+}
+
+void DocumentReader::EndWord() {
+  EndSyllable();
+  if (lastWordByte == WordByte::kNone) return;
+  if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
+  lastWordByte = WordByte::kNone;
+  hasDigitInside = false;
+  wordSpent = false;
+  word.clear();
+}
+
+void DocumentReader::MaybeRelease() {
+  if (diagnostics->Held() == 0 || inComment) return;
+  if (diagnostics->Held() > Diagnostics::kMaxHeld) {
+    // Held memory stays bounded: what may still be warned about an earlier
+    // spot is warned now.
+    if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
+    hasDigitInside = false;
+    wordSpent = true;
+    EndPassages();
+    diagnostics->Release();
+    return;
+  }
+  if (!PassageOpen() && syllableLength == 0 && lastWordByte == WordByte::kNone) {
+    diagnostics->Release();
+  }
+}
+
+std::string_view DocumentReader::ReadEol(unsigned char c) {
+  std::string_view eol = "\n";
+  if (c == '\r') {
+    unsigned char next;
+    eol = "\r";
+    if (Peek(&next) && next == '\n') {
+      Next(&next);
+      eol = "\r\n";
+    }
+  }
+  ++line;
+  lineStart = pos;
+  return eol;
+}
+
+void DocumentReader::LineEnd(unsigned char c) {
+  const bool blankLine = Offset() == lineStart;
+  const std::string_view eol = ReadEol(c);
+  unsigned char next;
+  if (blankLine || !Peek(&next)) {
+    layout->KeptLineEnd(eol);
+  } else if (IsLineEnd(next)) {
+    // A blank line follows: the block ends, and what it left open with it.
+    EndPassages();
+    layout->KeptLineEnd(eol);
+  } else {
+    layout->JoinedLineEnd();
+  }
+}
+
+void DocumentReader::Comment(unsigned char open) {
+  const unsigned char close = open == '[' ? ']' : '}';
+  const Opener at = Here();
+  std::string piece;
+  std::string start(1, static_cast<char>(open));  // for the warning when it stays open
+  if (open == '[') piece += '[';
+  auto flush = [&] {
+    if (piece.empty()) return;
+    layout->Latin(LatinKind::kComment, piece);
+    piece.clear();
+  };
+  auto unclosed = [&] {
+    flush();
+    inComment = false;
+    Warn(at, open == '[' ? "unclosed comment" : "unclosed '{' passage", start);
+  };
+  inComment = true;
+  int depth = 1;
+  unsigned char c;
+  while (Next(&c)) {
+    if (c >= 0x20 && c < 0x7F && start.size() <= kMaxShown) start += static_cast<char>(c);
+    if (c == open) {
+      Warn(Here(), std::string("nested '") + static_cast<char>(open) + "'", start.substr(0, 1));
+      ++depth;
+      piece += static_cast<char>(c);
+    } else if (c == close) {
+      if (--depth == 0) {
+        if (open == '[') piece += ']';
+        flush();
+        inComment = false;
+        return;
+      }
+      piece += static_cast<char>(c);
+    } else if (IsLineEnd(c)) {
+      flush();
+      const std::string_view eol = ReadEol(c);
+      unsigned char next;
+      if (!Peek(&next) || IsLineEnd(next)) {
+        // A comment ends with its block at the latest.
+        unclosed();
+        EndPassages();
+        layout->KeptLineEnd(eol);
+        return;
+      }
+      layout->KeptLineEnd(eol);
+    } else if (c == '\t') {
+      Warn(Here(), "tab taken as a space", "\t");
+      piece += ' ';
+    } else if (c < 0x20 || c >= 0x7F) {
+      DropIllegal(c);
+    } else {
+      piece += static_cast<char>(c);
+    }
+    if (piece.size() >= kCommentPiece) flush();
+    if (diagnostics->Held() > Diagnostics::kMaxHeld) break;
+  }
+  unclosed();
+}
+
+void DocumentReader::Marker() {
+  const Opener at = Here();
+  std::string marker = "@";
+  unsigned char c;
+  while (marker.size() <= kMaxMarkerDigits && Peek(&c) && IsDigit(c)) {
+    Next(&c);
+    marker += static_cast<char>(c);
+  }
+  if (marker.size() == 1) {
+    Warn(at, "'@' that is no folio marker", marker);
+    layout->Latin(LatinKind::kMarker, marker);
+    return;
+  }
+  if (!Peek(&c) || (c != 'A' && c != 'B')) {
+    Warn(at, "folio marker without a side", marker);
+    layout->Latin(LatinKind::kMarker, marker);
+    return;
+  }
+  Next(&c);
+  marker += static_cast<char>(c);
+  // "@12A.3": a line number after the side; a '.' without one is a mark.
+  if (!Peek(&c) || c != '.') {
+    layout->Latin(LatinKind::kMarker, marker);
+    return;
+  }
+  Next(&c);
+  if (!Peek(&c) || !IsDigit(c)) {
+    layout->Latin(LatinKind::kMarker, marker);
+    Dispatch('.');
+    return;
+  }
+  marker += '.';
+  while (marker.size() < 2 * kMaxMarkerDigits + 3 && Peek(&c) && IsDigit(c)) {
+    Next(&c);
+    marker += static_cast<char>(c);
+  }
+  layout->Latin(LatinKind::kMarker, marker);
+}
+
+void DocumentReader::OpenSmall(Nesting& nesting, unsigned char c) {
+  if (nesting.depth > 0) {
+    Warn(Here(), std::string("nested '") + static_cast<char>(c) + "'",
+         std::string(1, static_cast<char>(c)));
+  }
+  if (nesting.depth < Nesting::kKept) nesting.at[nesting.depth] = Here();
+  ++nesting.depth;
+  layout->MarkPassage(Passage::kSmall, true, static_cast<char>(c));
+}
+
+void DocumentReader::CloseSmall(Nesting& nesting, unsigned char c) {
+  if (nesting.depth == 0) {
+    const char text[] = {static_cast<char>(c), 0};
+    Warn(Here(), std::string("unmatched '") + text + "'", text);
+    layout->Latin(LatinKind::kSymbol, text);
+    return;
+  }
+  --nesting.depth;
+  layout->MarkPassage(Passage::kSmall, parens.depth > 0 || angles.depth > 0, static_cast<char>(c));
+}
+
+void DocumentReader::Bold() {
+  boldOpen = !boldOpen;
+  if (boldOpen) boldAt = Here();
+  layout->MarkPassage(Passage::kBold, boldOpen, '_');
+}
+
+void DocumentReader::Slash() {
+  slashOpen = !slashOpen;
+  if (slashOpen) slashAt = Here();
+  layout->Mark(slashOpen ? U"\u0F3C" : U"\u0F3D");
+}
+
+void DocumentReader::EndPassages() {
+  bool small = false;
+  for (Nesting* n : {&parens, &angles}) {
+    const char open = n == &parens ? '(' : '<';
+    for (int i = 0; i < n->depth && i < Nesting::kKept; ++i) {
+      Warn(n->at[i], std::string("unclosed '") + open + "'", std::string(1, open));
+    }
+    small = small || n->depth > 0;
+    n->depth = 0;
+  }
+  if (small) layout->MarkPassage(Passage::kSmall, false, 0);
+  if (boldOpen) {
+    Warn(boldAt, "unclosed '_'", "_");
+    boldOpen = false;
+    layout->MarkPassage(Passage::kBold, false, 0);
+  }
+  if (slashOpen) {
+    Warn(slashAt, "unclosed '/'", "/");
+    slashOpen = false;
+  }
+}

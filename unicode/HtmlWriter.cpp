@@ -1,0 +1,120 @@
+// HTML5 document; every run of one look is one span, so passages that
+// overlap never make tags that cross.
+#include "unicode/HtmlWriter.h"
+
+namespace {
+
+constexpr std::string_view kHead1 =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"bo\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"generator\" content=\"acip2rtf\">\n"
+    "<title>";
+constexpr std::string_view kHead2 =
+    "body { font-size: 24pt; line-height: 1.8; margin: 2em; }\n"
+    ".text { white-space: pre-wrap; }\n"
+    ".comment, .marker, .symbol { font-family: \"Liberation Serif\", \"Times New Roman\", serif;"
+    " font-size: 12pt; }\n"
+    ".comment { color: #5a5a5a; }\n"
+    ".marker { color: #8b1a1a; font-weight: bold; }\n"
+    ".small { font-size: 16pt; }\n"
+    ".comment.small, .marker.small, .symbol.small { font-size: 9pt; }\n"
+    ".bold { font-weight: bold; }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n"
+    "<div class=\"text\">";
+constexpr std::string_view kTail = "</div>\n</body>\n</html>\n";
+
+void AppendEscaped(OutputBuffer& out, char c) {
+  switch (c) {
+    case '&':
+      out.Append("&amp;");
+      break;
+    case '<':
+      out.Append("&lt;");
+      break;
+    case '>':
+      out.Append("&gt;");
+      break;
+    case '"':
+      out.Append("&quot;");
+      break;
+    default:
+      out.Append(c);
+  }
+}
+
+}  // namespace
+
+void HtmlWriter::Begin() {
+  out.Append(kHead1);
+  // Only what is plainly printable goes into the title.
+  for (char c : title) AppendEscaped(out, c >= 0x20 && c < 0x7F ? c : '?');
+  out.Append("</title>\n<style>\n.text { font-family: ");
+  out.Append(kTibetanFonts);
+  out.Append("; }\n");
+  out.Append(kHead2);
+}
+
+void HtmlWriter::UseStyle(unsigned style) {
+  if (style == open) return;
+  if (open != 0) out.Append("</span>");
+  open = style;
+  if (style == 0) return;
+  out.Append("<span class=\"");
+  bool first = true;
+  auto add = [&](unsigned bit, std::string_view name) {
+    if ((style & bit) == 0) return;
+    if (!first) out.Append(' ');
+    out.Append(name);
+    first = false;
+  };
+  add(kComment, "comment");
+  add(kMarker, "marker");
+  add(kSymbol, "symbol");
+  add(kSmall, "small");
+  add(kBold, "bold");
+  out.Append("\">");
+}
+
+void HtmlWriter::Tibetan(std::u32string_view text) {
+  UseStyle(passages);
+  // The layout hands on spaces and Tibetan only; anything else is escaped
+  // or encoded as it is.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == '&' || c == '<' || c == '>' || c == '"') {
+      AppendUtf8(out, text.substr(from, i - from));
+      AppendEscaped(out, static_cast<char>(c));
+      from = i + 1;
+    }
+  }
+  AppendUtf8(out, text.substr(from));
+}
+
+void HtmlWriter::Latin(LatinKind kind, std::string_view text) {
+  const unsigned look = kind == LatinKind::kComment  ? kComment
+                        : kind == LatinKind::kMarker ? kMarker
+                                                     : kSymbol;
+  UseStyle(passages | look);
+  for (char c : text) AppendEscaped(out, c);
+}
+
+void HtmlWriter::LineEnd(std::string_view eol) {
+  UseStyle(0);
+  out.Append(eol);
+}
+
+void HtmlWriter::Mark(Passage passage, bool on, char) {
+  const unsigned bit = passage == Passage::kSmall ? kSmall : kBold;
+  passages = on ? (passages | bit) : (passages & ~bit);
+}
+
+void HtmlWriter::End() {
+  UseStyle(0);
+  out.Append(kTail);
+  out.Flush();
+}

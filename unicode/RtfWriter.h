@@ -1,0 +1,34 @@
+// The Unicode RTF writer: \uN? escapes set in a Unicode Tibetan font,
+// comments and folio markers in a Latin font, small passages smaller,
+// bold passages bold; a complete document whatever comes.
+#ifndef ACIP_UNICODE_RTFWRITER_H_
+#define ACIP_UNICODE_RTFWRITER_H_
+
+#include "unicode/DocumentWriter.h"
+
+class RtfWriter : public DocumentWriter {
+ public:
+  // *file must outlive the writer.
+  explicit RtfWriter(TFileStream* file) : out(file) {}
+
+  void Begin() override;
+  void Tibetan(std::u32string_view text) override;
+  void Latin(LatinKind kind, std::string_view text) override;
+  void LineEnd(std::string_view eol) override;
+  void Mark(Passage passage, bool on, char mark) override;
+  void End() override;
+
+  // The font table's first font, which sets the Tibetan text.
+  static constexpr std::string_view kTibetanFont = "Tibetan Machine Uni";
+  // The font of comments and folio markers.
+  static constexpr std::string_view kLatinFont = "Liberation Serif";
+
+ private:
+  void SelectSize();
+
+  OutputBuffer out;
+  bool small = false;
+  bool bold = false;
+};
+
+#endif  // ACIP_UNICODE_RTFWRITER_H_
