@@ -2,6 +2,9 @@
 #include "unicode/DocumentReader.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -87,12 +90,47 @@ std::array<ByteClass, 256> MakeClasses() {
 
 const std::array<ByteClass, 256> kClasses = MakeClasses();
 
+std::array<bool, 256> MakeLetters() {
+  std::array<bool, 256> letters;
+  for (int i = 0; i < 256; ++i) letters[i] = kClasses[i] == ByteClass::kLetter;
+  return letters;
+}
+
+}  // namespace
+
+const std::array<bool, 256> kIsLetter = MakeLetters();
+
+namespace {
+
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
 std::string HexByte(unsigned char c) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
+}
+
+// The offset of the first space in the 16 bytes at p, or 16 when there is none.
+std::size_t FirstSpace(const unsigned char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // A byte of a word is zero where the byte was a space; the lowest zero
+    // byte of the classic test is exact.
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    for (std::size_t at = 0; at < 16; at += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + at, 8);
+      w ^= kSpaces;
+      const std::uint64_t zeros = (w - kOnes) & ~w & kHighs;
+      if (zeros != 0) return at + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    }
+    return 16;
+  } else {
+    std::size_t at = 0;
+    while (at < 16 && p[at] != ' ') ++at;
+    return at;
+  }
 }
 
 // Latin of a comment goes to the layout in pieces of at most this many bytes.
@@ -102,13 +140,29 @@ constexpr std::size_t kMaxMarkerDigits = 8;
 
 }  // namespace
 
-DocumentReader::DocumentReader(MyFileStream* input, SyllableCache* cache, Layout* layout,
+DocumentReader::DocumentReader(InputBuffer* input, SyllableCache* cache, Layout* layout,
                                Diagnostics* diagnostics)
     : input(input), cache(cache), layout(layout), diagnostics(diagnostics) {}
 
 void DocumentReader::Run() {
-  unsigned char c;
-  while (Next(&c)) Dispatch(c);
+  for (;;) {
+    if (input->next == input->end && !input->Refill()) break;
+    if (QuietSyllables()) continue;
+    const unsigned char c = *input->next;
+    if (kIsLetter[c]) {
+      ScanLetters();
+      continue;
+    }
+    ++input->next;
+    if (c == ' ') {
+      // The common case, without the dispatch.
+      EndWord();
+      layout->Space();
+      MaybeRelease();
+    } else {
+      Dispatch(c);
+    }
+  }
   EndWord();
   EndPassages();
   layout->Finish();
@@ -129,10 +183,6 @@ void DocumentReader::Warn(const Opener& at, std::string what, std::string_view t
 
 void DocumentReader::Dispatch(unsigned char c) {
   const ByteClass k = kClasses[c];
-  if (k == ByteClass::kLetter) {
-    AddLetter(c);
-    return;
-  }
   if (k == ByteClass::kDigit) {
     AddDigit(c);
     return;
@@ -204,31 +254,68 @@ void DocumentReader::Dispatch(unsigned char c) {
   MaybeRelease();
 }
 
-void DocumentReader::AddLetter(unsigned char c) {
+// Most of a text is syllables read before, each followed by one space:
+// these go from the block in hand to the writer as their text and a tsheg,
+// while nothing is open that the general path must see. Returns true when
+// it took any.
+bool DocumentReader::QuietSyllables() {
+  if (syllableLength != 0 || lastWordByte != WordByte::kNone || !layout->TakesSyllableWithTsheg()) {
+    return false;
+  }
+  const unsigned char* p = input->next;
+  const unsigned char* const start = p;
+  const unsigned char* const end = input->end;
+  for (;;) {
+    // The syllable ends at the first space: the cache finds it only when the
+    // bytes before it are a syllable it holds, all letters.
+    const std::size_t length = FirstSpace(p);
+    if (length == 0 || length > SyllableCache::kMaxKey ||
+        static_cast<std::ptrdiff_t>(length) >= end - p) {
+      break;
+    }
+    std::string_view text;
+    LastStack last;
+    if (!cache->FindQuiet(p, length, &text, &last)) break;
+    // After a final GA or KA only the next byte tells the tsheg from a space:
+    // a letter there starts a syllable.
+    if (last == LastStack::kGaOrKa &&
+        (static_cast<std::ptrdiff_t>(length) + 1 >= end - p || !kIsLetter[p[length + 1]])) {
+      break;
+    }
+    if (!layout->WriteSyllableWithTsheg(text)) break;
+    p += length + 1;
+  }
+  input->next = p;
+  return p != start;
+}
+
+// The slow start of a run of letters: after a digit, or with a full syllable.
+void DocumentReader::LettersAfterDigit() {
   if (lastWordByte == WordByte::kDigit && !hasDigitInside && !wordSpent) {
     hasDigitInside = true;
     digitInside = lastDigitAt;
   }
-  lastWordByte = WordByte::kLetter;
-  if (word.size() < kMaxShown + 1) word += static_cast<char>(c);
   if (syllableLength == kMaxSyllable) {
-    Warn(Here(), "syllable cut after " + std::to_string(kMaxSyllable) + " letters",
+    Warn(At(input->OffsetOf(input->next)),
+         "syllable cut after " + std::to_string(kMaxSyllable) + " letters",
          std::string_view(syllable, syllableLength));
     EndSyllable();
   }
-  if (syllableLength == 0) syllableAt = Here();
-  syllable[syllableLength++] = static_cast<char>(c);
 }
 
 void DocumentReader::AddDigit(unsigned char c) {
-  EndSyllable();
-  if (lastWordByte == WordByte::kLetter && !hasDigitInside && !wordSpent) {
-    hasDigitInside = true;
-    digitInside = Here();
+  if (lastWordByte == WordByte::kLetter && !wordSpent) {
+    // The letters before the first digit are the syllable in hand.
+    if (word.empty()) word.assign(syllable, syllableLength);
+    if (!hasDigitInside) {
+      hasDigitInside = true;
+      digitInside = Here();
+    }
   }
+  EndSyllable();
   lastWordByte = WordByte::kDigit;
   lastDigitAt = Here();
-  if (word.size() < kMaxShown + 1) word += static_cast<char>(c);
+  if (word.size() <= kMaxShown) word += static_cast<char>(c);
   layout->Mark(kDigits[c - '0']);
 }
 
@@ -245,39 +332,31 @@ void DocumentReader::DropIllegal(unsigned char c) {
   MaybeRelease();
 }
 
-void DocumentReader::EndSyllable() {
-  if (syllableLength == 0) return;
+void DocumentReader::Reported(const SyllableReading& reading) {
   const std::string_view bytes(syllable, syllableLength);
-  const SyllableReading reading = cache->Read(bytes);
+  const Opener at = At(syllableStart);
   for (std::size_t i = 0; i < reading.reportCount; ++i) {
     const SyllableReport& r = reading.reports[i];
     // Positions within the syllable, moved past the illegal bytes dropped from it.
     std::int64_t shift = 0;
     for (std::size_t d = 0; d < droppedCount; ++d) shift += droppedBefore[d] <= r.offset ? 1 : 0;
     const std::int64_t delta = static_cast<std::int64_t>(r.offset) + shift;
-    const Opener at{syllableAt.offset + delta, syllableAt.line, syllableAt.column + delta};
     const std::string_view text =
         r.length == 0 || r.offset >= bytes.size() ? bytes : bytes.substr(r.offset, r.length);
-    Warn(at, r.what, text, r.severity);
+    Warn(Opener{at.offset + delta, at.line, at.column + delta}, r.what, text, r.severity);
   }
-  layout->Syllable(reading.text, reading.last);
-  syllableLength = 0;
+  if (!word.empty() && word.size() <= kMaxShown) word.append(bytes);
   droppedCount = 0;
-  MaybeRelease();
 }
 
-void DocumentReader::EndWord() {
-  EndSyllable();
-  if (lastWordByte == WordByte::kNone) return;
+void DocumentReader::EndWordWithDigits() {
   if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
-  lastWordByte = WordByte::kNone;
   hasDigitInside = false;
-  wordSpent = false;
   word.clear();
 }
 
-void DocumentReader::MaybeRelease() {
-  if (diagnostics->Held() == 0 || inComment) return;
+void DocumentReader::Release() {
+  if (inComment) return;
   if (diagnostics->Held() > Diagnostics::kMaxHeld) {
     // Held memory stays bounded: what may still be warned about an earlier
     // spot is warned now.
@@ -304,7 +383,7 @@ std::string_view DocumentReader::ReadEol(unsigned char c) {
     }
   }
   ++line;
-  lineStart = pos;
+  lineStart = Offset() + 1;
   return eol;
 }
 

@@ -5,20 +5,25 @@
 #ifndef ACIP_UNICODE_DOCUMENTREADER_H_
 #define ACIP_UNICODE_DOCUMENTREADER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "stream/MyFileStream.h"
 #include "unicode/Diagnostics.h"
+#include "unicode/InputBuffer.h"
 #include "unicode/Layout.h"
 #include "unicode/SyllableCache.h"
+
+// The bytes a syllable is made of, by value.
+extern const std::array<bool, 256> kIsLetter;
 
 class DocumentReader {
  public:
   // The objects must outlive the reader.
-  DocumentReader(MyFileStream* input, SyllableCache* cache, Layout* layout,
+  DocumentReader(InputBuffer* input, SyllableCache* cache, Layout* layout,
                  Diagnostics* diagnostics);
 
   DocumentReader(const DocumentReader&) = delete;
@@ -45,30 +50,59 @@ class DocumentReader {
   };
 
   bool Next(unsigned char* c) {
-    if (ended) return false;
-    *c = input->ReadChar();
-    if (input->AtEnd()) {
-      ended = true;
-      return false;
-    }
-    ++pos;
+    if (input->next == input->end && !input->Refill()) return false;
+    *c = *input->next++;
     return true;
   }
   bool Peek(unsigned char* c) {
-    if (ended) return false;
-    if (!input->PeekChar(c)) ended = true;
-    return !ended;
+    if (input->next == input->end && !input->Refill()) return false;
+    *c = *input->next;
+    return true;
   }
   // The byte last read.
-  std::int64_t Offset() const { return pos - 1; }
-  Opener Here() const { return Opener{Offset(), line, Offset() - lineStart + 1}; }
+  std::int64_t Offset() const { return input->OffsetOf(input->next) - 1; }
+  Opener Here() const { return At(Offset()); }
+  // A byte of the line being read.
+  Opener At(std::int64_t offset) const { return Opener{offset, line, offset - lineStart + 1}; }
 
+  // Takes the letters in hand up to the first other byte, the end of the
+  // block or a full syllable.
+  void ScanLetters() {
+    if (lastWordByte == WordByte::kDigit || syllableLength == kMaxSyllable) LettersAfterDigit();
+    lastWordByte = WordByte::kLetter;
+    const unsigned char* p = input->next;
+    const unsigned char* end = input->end;
+    if (syllableLength == 0) syllableStart = input->OffsetOf(p);
+    const std::size_t room = kMaxSyllable - syllableLength;
+    if (end - p > static_cast<std::ptrdiff_t>(room)) end = p + room;
+    char* to = syllable + syllableLength;
+    while (p != end && kIsLetter[*p]) *to++ = static_cast<char>(*p++);
+    syllableLength = static_cast<std::size_t>(to - syllable);
+    input->next = p;
+  }
+  void LettersAfterDigit();
+  bool QuietSyllables();
+  // Handles the byte just read. REQUIRES: c is no syllable byte.
   void Dispatch(unsigned char c);
-  void AddLetter(unsigned char c);
   void AddDigit(unsigned char c);
   void DropIllegal(unsigned char c);
-  void EndSyllable();
-  void EndWord();
+  void EndSyllable() {
+    if (syllableLength == 0) return;
+    const SyllableReading reading = cache->ReadPadded(syllable, syllableLength);
+    if (reading.reportCount != 0 || !word.empty() || droppedCount != 0) Reported(reading);
+    layout->Syllable(reading.text, reading.last);
+    std::memset(syllable, 0, SyllableCache::kMaxKey);
+    syllableLength = 0;
+    MaybeRelease();
+  }
+  void Reported(const SyllableReading& reading);
+  void EndWord() {
+    EndSyllable();
+    if (hasDigitInside || !word.empty()) EndWordWithDigits();
+    lastWordByte = WordByte::kNone;
+    wordSpent = false;
+  }
+  void EndWordWithDigits();
   void LineEnd(unsigned char c);
   std::string_view ReadEol(unsigned char c);
   void Comment(unsigned char open);
@@ -81,26 +115,28 @@ class DocumentReader {
   bool PassageOpen() const { return parens.depth > 0 || angles.depth > 0 || boldOpen || slashOpen; }
   // Hands the held warnings on when nothing open may still warn about an
   // earlier spot.
-  void MaybeRelease();
+  void MaybeRelease() {
+    if (diagnostics->Held() != 0) Release();
+  }
+  void Release();
   void Warn(const Opener& at, std::string what, std::string_view text,
             IssueSeverity severity = IssueSeverity::kWarning);
 
-  MyFileStream* input;
+  InputBuffer* input;
   SyllableCache* cache;
   Layout* layout;
   Diagnostics* diagnostics;
 
-  bool ended = false;
   bool inComment = false;
-  std::int64_t pos = 0;  // bytes read
   std::int64_t line = 1;
   std::int64_t lineStart = 0;  // offset of the first byte of the line
 
   // The syllable being read: its bytes, where it starts, and before which
   // of its bytes an illegal byte was dropped.
-  char syllable[kMaxSyllable];
+  // Zeros past the length in the first SyllableCache::kMaxKey bytes.
+  char syllable[kMaxSyllable] = {};
   std::size_t syllableLength = 0;
-  Opener syllableAt;
+  std::int64_t syllableStart = 0;  // on the line being read
   std::size_t droppedBefore[kMaxSyllable];
   std::size_t droppedCount = 0;
 
@@ -111,7 +147,7 @@ class DocumentReader {
   Opener digitInside;  // valid when hasDigitInside
   bool hasDigitInside = false;
   bool wordSpent = false;  // its digit warning already given
-  std::string word;
+  std::string word;        // kept only from its first digit on
 
   Nesting parens;
   Nesting angles;

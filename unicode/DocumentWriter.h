@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "toolkit/TFileStream.h"
@@ -34,6 +35,49 @@ class OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void Append(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    if (n <= kShort && kSize - used >= kShort) {
+      // Most pieces are a syllable or a mark: copied as two overlapping
+      // words, not by a call.
+      char* to = data + used;
+      const char* from = bytes.data();
+      if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+      } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+      } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+      } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+      }
+      used += n;
+      return;
+    }
+    AppendLong(bytes);
+  }
+
+  void Append(char c) {
+    if (used == kSize) Flush();
+    data[used++] = c;
+  }
+
+  // Hands what is collected to the file (which may still buffer it).
+  void Flush() {
+    if (used == 0) return;
+    file->Write(data, static_cast<std::int64_t>(used));
+    used = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kShort = 64;
+
+  void AppendLong(std::string_view bytes) {
     if (bytes.size() > kSize - used) {
       Flush();
       if (bytes.size() > kSize) {
@@ -45,31 +89,6 @@ class OutputBuffer {
     used += bytes.size();
   }
 
-  void Append(char c) {
-    if (used == kSize) Flush();
-    data[used++] = c;
-  }
-
-  // A pointer to room for n more bytes; REQUIRES: n <= kReserveMax.
-  // Commit(k) then keeps the first k of them.
-  char* Reserve(std::size_t n) {
-    if (n > kSize - used) Flush();
-    return data + used;
-  }
-  void Commit(std::size_t n) { used += n; }
-
-  // Hands what is collected to the file (which may still buffer it).
-  void Flush() {
-    if (used == 0) return;
-    file->Write(data, static_cast<std::int64_t>(used));
-    used = 0;
-  }
-
-  static constexpr std::size_t kReserveMax = 4096;
-
- private:
-  static constexpr std::size_t kSize = 64 * 1024;
-
   TFileStream* file;
   std::size_t used = 0;
   char data[kSize];
@@ -79,13 +98,40 @@ class OutputBuffer {
 // between one Begin and one End.
 class DocumentWriter {
  public:
+  // *file must outlive the writer.
+  explicit DocumentWriter(TFileStream* file) : out(file) {}
   virtual ~DocumentWriter() = default;
+
+  DocumentWriter(const DocumentWriter&) = delete;
+  DocumentWriter& operator=(const DocumentWriter&) = delete;
+
+  // Appends encoded Tibetan text and returns true when the writer takes it
+  // as it is; else writes nothing and returns false.
+  bool AppendAsIs(std::string_view encoded) {
+    if (asIs) out.Append(encoded);
+    return asIs;
+  }
+
+  // Tibetan text in the form Encode gives: as Tibetan, but without a call
+  // while the writer takes it as it is.
+  void WriteTibetan(std::string_view encoded) {
+    if (asIs) {
+      out.Append(encoded);
+    } else {
+      Tibetan(encoded);
+    }
+  }
 
   // The start of the document (a header, for formats that have one).
   virtual void Begin() = 0;
 
-  // Tibetan text: Unicode code points, spaces (U+0020) among them.
-  virtual void Tibetan(std::u32string_view text) = 0;
+  // Appends to *out the form in which Tibetan takes text (UTF-8, or RTF
+  // escapes): code points of Tibetan, and spaces. The form depends on the
+  // text alone, so it may be kept and written again.
+  virtual void Encode(std::u32string_view text, std::string* out) const = 0;
+
+  // Tibetan text, in the form Encode gives.
+  virtual void Tibetan(std::string_view encoded) = 0;
 
   // Latin pass-through: printable ASCII bytes and nothing else.
   virtual void Latin(LatinKind kind, std::string_view text) = 0;
@@ -102,10 +148,15 @@ class DocumentWriter {
   // The end of the document: closes whatever Begin opened and hands the
   // bytes to the file. Called once, also after an input with no text.
   virtual void End() = 0;
+
+ protected:
+  OutputBuffer out;
+  // True while Tibetan would only append its text to out.
+  bool asIs = true;
 };
 
-// Appends the UTF-8 form of text; code points past U+10FFFF, and the
-// surrogates, become U+FFFD.
-void AppendUtf8(OutputBuffer& out, std::u32string_view text);
+// Appends the UTF-8 form of text to *out; code points past U+10FFFF, and
+// the surrogates, become U+FFFD.
+void AppendUtf8(std::u32string_view text, std::string* out);
 
 #endif  // ACIP_UNICODE_DOCUMENTWRITER_H_

@@ -62,6 +62,7 @@ void HtmlWriter::UseStyle(unsigned style) {
   if (style == open) return;
   if (open != 0) out.Append("</span>");
   open = style;
+  asIs = open == passages;
   if (style == 0) return;
   out.Append("<span class=\"");
   bool first = true;
@@ -79,20 +80,26 @@ void HtmlWriter::UseStyle(unsigned style) {
   out.Append("\">");
 }
 
-void HtmlWriter::Tibetan(std::u32string_view text) {
-  UseStyle(passages);
-  // The layout hands on spaces and Tibetan only; anything else is escaped
-  // or encoded as it is.
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == '&' || c == '<' || c == '>' || c == '"') {
-      AppendUtf8(out, text.substr(from, i - from));
-      AppendEscaped(out, static_cast<char>(c));
-      from = i + 1;
+void HtmlWriter::Encode(std::u32string_view text, std::string* encoded) const {
+  // Tibetan and spaces need no escape; anything else is escaped all the same.
+  for (char32_t c : text) {
+    switch (c) {
+      case '&':
+        *encoded += "&amp;";
+        break;
+      case '<':
+        *encoded += "&lt;";
+        break;
+      case '>':
+        *encoded += "&gt;";
+        break;
+      case '"':
+        *encoded += "&quot;";
+        break;
+      default:
+        AppendUtf8(std::u32string_view(&c, 1), encoded);
     }
   }
-  AppendUtf8(out, text.substr(from));
 }
 
 void HtmlWriter::Latin(LatinKind kind, std::string_view text) {
@@ -111,6 +118,7 @@ void HtmlWriter::LineEnd(std::string_view eol) {
 void HtmlWriter::Mark(Passage passage, bool on, char) {
   const unsigned bit = passage == Passage::kSmall ? kSmall : kBold;
   passages = on ? (passages | bit) : (passages & ~bit);
+  asIs = open == passages;
 }
 
 void HtmlWriter::End() {

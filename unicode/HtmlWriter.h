@@ -12,10 +12,15 @@ class HtmlWriter : public DocumentWriter {
  public:
   // title names the document (the input's name, say); *file must outlive
   // the writer.
-  HtmlWriter(TFileStream* file, std::string title) : out(file), title(std::move(title)) {}
+  HtmlWriter(TFileStream* file, std::string title)
+      : DocumentWriter(file), title(std::move(title)) {}
 
   void Begin() override;
-  void Tibetan(std::u32string_view text) override;
+  void Encode(std::u32string_view text, std::string* encoded) const override;
+  void Tibetan(std::string_view encoded) override {
+    UseStyle(passages);
+    out.Append(encoded);
+  }
   void Latin(LatinKind kind, std::string_view text) override;
   void LineEnd(std::string_view eol) override;
   void Mark(Passage passage, bool on, char mark) override;
@@ -31,7 +36,6 @@ class HtmlWriter : public DocumentWriter {
 
   void UseStyle(unsigned style);
 
-  OutputBuffer out;
   std::string title;
   unsigned passages = 0;  // kSmall and kBold as the passages stand
   unsigned open = 0;      // the style of the span that is open, 0 for none

@@ -1,32 +1,28 @@
 // Spaces, shads and line ends between syllables.
 #include "unicode/Layout.h"
 
-void Layout::Syllable(std::u32string_view text, LastStack lastStack) {
-  WritePending();
-  writer->Tibetan(text);
-  prev = Prev::kSyllable;
-  last = lastStack;
+Layout::Layout(DocumentWriter* writer) : writer(writer) {
+  writer->Encode(std::u32string(1, kTsheg), &tsheg);
+  writer->Encode(std::u32string(1, kNonBreakingTsheg), &nonBreakingTsheg);
+  writer->Encode(std::u32string(1, kShad), &shad);
+  writer->Encode(U" ", &space);
 }
 
-void Layout::Space() {
-  if (prev == Prev::kSyllable && !pending) {
-    pending = true;
-    return;
-  }
+void Layout::SpaceAfterOther() {
   // After a shad, a space or anything that is no syllable a space stays one.
   WritePending();
-  Write(U' ');
+  writer->WriteTibetan(space);
   prev = Prev::kSeparator;
 }
 
 void Layout::Shad() {
   if (pending) {
     pending = false;
-    Write(last == LastStack::kGaOrKa ? U' ' : kTsheg);
+    writer->WriteTibetan(last == LastStack::kGaOrKa ? space : tsheg);
   } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
-    Write(kNonBreakingTsheg);
+    writer->WriteTibetan(nonBreakingTsheg);
   }
-  Write(kShad);
+  writer->WriteTibetan(shad);
   prev = Prev::kShad;
 }
 
@@ -35,10 +31,10 @@ void Layout::JoinedLineEnd() {
   // space joins the next with that space alone.
   if (pending || prev == Prev::kSeparator) return;
   if (prev == Prev::kSyllable) {
-    pending = true;
+    AfterSyllable();
     return;
   }
-  Write(U' ');
+  writer->WriteTibetan(space);
   prev = Prev::kSeparator;
 }
 
@@ -49,14 +45,15 @@ void Layout::KeptLineEnd(std::string_view eol) {
 }
 
 void Layout::Mark(std::u32string_view text) {
-  WritePending();
-  writer->Tibetan(text);
+  AttachedMark(text);
   prev = Prev::kOther;
 }
 
 void Layout::AttachedMark(std::u32string_view text) {
   WritePending();
-  writer->Tibetan(text);
+  scratch.clear();
+  writer->Encode(text, &scratch);
+  writer->WriteTibetan(scratch);
 }
 
 void Layout::Latin(LatinKind kind, std::string_view text) {

@@ -4,6 +4,7 @@
 #ifndef ACIP_UNICODE_LAYOUT_H_
 #define ACIP_UNICODE_LAYOUT_H_
 
+#include <string>
 #include <string_view>
 
 #include "unicode/DocumentWriter.h"
@@ -16,13 +17,39 @@ inline constexpr char32_t kShad = 0x0F0D;
 class Layout {
  public:
   // *writer must outlive the layout.
-  explicit Layout(DocumentWriter* writer) : writer(writer) {}
+  explicit Layout(DocumentWriter* writer);
 
-  // One syllable read, with its last stack.
-  void Syllable(std::u32string_view text, LastStack last);
+  // One syllable read, in the writer's form, with its last stack.
+  void Syllable(std::string_view text, LastStack lastStack) {
+    WritePending();
+    writer->WriteTibetan(text);
+    prev = Prev::kSyllable;
+    last = lastStack;
+  }
 
   // A space of the input (0x20).
-  void Space();
+  void Space() {
+    if (prev == Prev::kSyllable && !pending) {
+      AfterSyllable();
+      return;
+    }
+    SpaceAfterOther();
+  }
+
+  // True when a syllable and the space after it may go as its text and a
+  // tsheg through WriteSyllableWithTsheg.
+  bool TakesSyllableWithTsheg() const { return !pending; }
+
+  // A syllable and the space after it, which the caller knows to be a tsheg
+  // (a lone GA or KA keeps a plain space only before a shad): textWithTsheg
+  // is its text and a tsheg in the writer's form. Returns
+  // false, having written nothing, when the writer cannot take it as it is.
+  // REQUIRES: TakesSyllableWithTsheg().
+  bool WriteSyllableWithTsheg(std::string_view textWithTsheg) {
+    if (!writer->AppendAsIs(textWithTsheg)) return false;
+    prev = Prev::kSeparator;
+    return true;
+  }
 
   // A shad of the input (',').
   void Shad();
@@ -57,17 +84,33 @@ class Layout {
   void WritePending() {
     if (!pending) return;
     pending = false;
-    Write(kTsheg);
+    writer->WriteTibetan(tsheg);
     prev = Prev::kSeparator;
   }
-  void Write(char32_t c) { writer->Tibetan(std::u32string_view(&c, 1)); }
+  void SpaceAfterOther();
+  // A space or a joined line end right after a syllable.
+  void AfterSyllable() {
+    if (last == LastStack::kGaOrKa) {
+      pending = true;
+    } else {
+      writer->WriteTibetan(tsheg);
+      prev = Prev::kSeparator;
+    }
+  }
 
   DocumentWriter* writer;
   Prev prev = Prev::kLineStart;
   LastStack last = LastStack::kOther;  // of the last syllable, while prev is kSyllable
-  // A space or joined line end right after a syllable: a tsheg, unless a
-  // shad after a final GA or KA makes it a plain space.
+  // A space or joined line end right after a final GA or KA: a tsheg, unless
+  // a shad comes next (then a plain space).
   bool pending = false;
+
+  // The writer's forms of what the layout adds.
+  std::string tsheg;
+  std::string nonBreakingTsheg;
+  std::string shad;
+  std::string space;
+  std::string scratch;
 };
 
 #endif  // ACIP_UNICODE_LAYOUT_H_

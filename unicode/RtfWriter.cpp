@@ -15,50 +15,27 @@ constexpr int kLatinSmallSize = 16;
 // Tibetan in the language tables of word processors.
 constexpr int kLanguageTibetan = 1105;
 
-void AppendNumber(OutputBuffer& out, long n) {
-  char digits[24];
-  int len = 0;
-  const bool negative = n < 0;
-  unsigned long v = negative ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-  do {
-    digits[len++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (negative) out.Append('-');
-  while (len > 0) out.Append(digits[--len]);
-}
+void AppendNumber(OutputBuffer& out, long n) { out.Append(std::to_string(n)); }
 
-// Writes c at p as RTF text and returns the end: printable ASCII as itself
-// (escaped where RTF needs it), the rest as \uN? with N a signed 16-bit
-// number, a surrogate pair past the BMP.
-char* PutCodePoint(char* p, char32_t c) {
+// Appends c as RTF text: printable ASCII as itself (escaped where RTF needs
+// it), the rest as \uN? with N a signed 16-bit number, a surrogate pair past
+// the BMP.
+void AppendCodePoint(char32_t c, std::string* out) {
   if (c >= 0x20 && c < 0x7F) {
-    if (c == '\\' || c == '{' || c == '}') *p++ = '\\';
-    *p++ = static_cast<char>(c);
-    return p;
+    if (c == '\\' || c == '{' || c == '}') *out += '\\';
+    *out += static_cast<char>(c);
+    return;
   }
   if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
   if (c > 0xFFFF) {
     c -= 0x10000;
-    p = PutCodePoint(p, 0xD800 + (c >> 10));
-    return PutCodePoint(p, 0xDC00 + (c & 0x3FF));
+    AppendCodePoint(0xD800 + (c >> 10), out);
+    AppendCodePoint(0xDC00 + (c & 0x3FF), out);
+    return;
   }
-  *p++ = '\\';
-  *p++ = 'u';
-  unsigned v = c;
-  if (v >= 0x8000) {
-    *p++ = '-';
-    v = 0x10000 - v;
-  }
-  char digits[8];
-  int len = 0;
-  do {
-    digits[len++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  while (len > 0) *p++ = digits[--len];
-  *p++ = '?';
-  return p;
+  *out += "\\u";
+  *out += std::to_string(c < 0x8000 ? static_cast<long>(c) : static_cast<long>(c) - 0x10000);
+  *out += '?';
 }
 
 void AppendLatinByte(OutputBuffer& out, char c) {
@@ -87,18 +64,8 @@ void RtfWriter::SelectSize() {
   out.Append(' ');
 }
 
-void RtfWriter::Tibetan(std::u32string_view text) {
-  // Written straight into the buffer: this is most of the document.
-  constexpr std::size_t kMaxPerCodePoint = 18;  // a surrogate pair of \u-NNNNN?
-  constexpr std::size_t kChunk = OutputBuffer::kReserveMax / kMaxPerCodePoint;
-  while (!text.empty()) {
-    const std::size_t n = text.size() < kChunk ? text.size() : kChunk;
-    char* const start = out.Reserve(n * kMaxPerCodePoint);
-    char* p = start;
-    for (std::size_t i = 0; i < n; ++i) p = PutCodePoint(p, text[i]);
-    out.Commit(static_cast<std::size_t>(p - start));
-    text.remove_prefix(n);
-  }
+void RtfWriter::Encode(std::u32string_view text, std::string* encoded) const {
+  for (char32_t c : text) AppendCodePoint(c, encoded);
 }
 
 void RtfWriter::Latin(LatinKind, std::string_view text) {

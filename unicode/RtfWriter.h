@@ -9,10 +9,11 @@
 class RtfWriter : public DocumentWriter {
  public:
   // *file must outlive the writer.
-  explicit RtfWriter(TFileStream* file) : out(file) {}
+  explicit RtfWriter(TFileStream* file) : DocumentWriter(file) {}
 
   void Begin() override;
-  void Tibetan(std::u32string_view text) override;
+  void Encode(std::u32string_view text, std::string* encoded) const override;
+  void Tibetan(std::string_view encoded) override { out.Append(encoded); }
   void Latin(LatinKind kind, std::string_view text) override;
   void LineEnd(std::string_view eol) override;
   void Mark(Passage passage, bool on, char mark) override;
@@ -26,7 +27,6 @@ class RtfWriter : public DocumentWriter {
  private:
   void SelectSize();
 
-  OutputBuffer out;
   bool small = false;
   bool bold = false;
 };

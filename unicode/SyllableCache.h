@@ -1,16 +1,19 @@
-// Readings of syllables already read, keyed by their bytes: a syllable's
-// reading depends on its letters alone, and real texts repeat a few thousand
-// syllables over and over. Bounded: when full it starts afresh.
+// Readings of syllables already read, keyed by their bytes, in the form the
+// writer writes them: a syllable's reading depends on its letters alone, and
+// real texts repeat a few thousand syllables over and over. Bounded: when
+// full it starts afresh.
 #ifndef ACIP_UNICODE_SYLLABLECACHE_H_
 #define ACIP_UNICODE_SYLLABLECACHE_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "unicode/DocumentWriter.h"
 #include "unicode/Syllable.h"
 
 // One report of a syllable reading, positions within the syllable.
@@ -21,9 +24,10 @@ struct SyllableReport {
   std::string what;
 };
 
-// A reading as ReadSyllable gives it. Valid until the next Read.
+// A reading as ReadSyllable gives it, the text as the writer encodes it.
+// Valid until the next Read.
 struct SyllableReading {
-  std::u32string_view text;
+  std::string_view text;
   LastStack last = LastStack::kOther;
   const SyllableReport* reports = nullptr;
   std::size_t reportCount = 0;
@@ -31,25 +35,72 @@ struct SyllableReading {
 
 class SyllableCache {
  public:
-  // slots is the table size, a power of two; 0 reads every syllable afresh.
-  explicit SyllableCache(std::size_t slots = kDefaultSlots);
+  // Readings are encoded by *writer, which must outlive the cache. slots is
+  // the table size, a power of two; 0 reads every syllable afresh.
+  SyllableCache(const DocumentWriter* writer, std::size_t slots);
   ~SyllableCache();
 
   SyllableCache(const SyllableCache&) = delete;
   SyllableCache& operator=(const SyllableCache&) = delete;
 
-  // The reading of syllable, as ReadSyllable gives it.
-  // REQUIRES: as for ReadSyllable.
+  // The reading of syllable. REQUIRES: as for ReadSyllable.
   SyllableReading Read(std::string_view syllable);
 
+  // As Read, for a syllable at bytes that has kMaxKey bytes readable there,
+  // zeros past its length when it is shorter.
+  SyllableReading ReadPadded(const char* bytes, std::size_t length) {
+    if (!slots || length > kMaxKey) return ReadAfresh(std::string_view(bytes, length));
+    std::uint64_t key[2];
+    std::memcpy(key, bytes, kMaxKey);
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      const Entry& e = slots[i];
+      if (e.keyLength == 0) return Add(bytes, length, key, i);
+      if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) {
+        return SyllableReading{std::string_view(texts.data() + e.textAt, e.textLength), e.last,
+                               reports.data() + e.reportAt, e.reportCount};
+      }
+    }
+  }
+
+  // For syllables already read that report nothing: when the length bytes
+  // at p (kMaxKey bytes readable there, those past length ignored) are
+  // kept, sets *textWithTsheg to their text followed by a tsheg, *last to
+  // their last stack, and returns true.
+  bool FindQuiet(const unsigned char* p, std::size_t length, std::string_view* textWithTsheg,
+                 LastStack* last) const {
+    if (!slots || length > kMaxKey) return false;
+    std::uint64_t key[2], keep[2];
+    std::memcpy(key, p, kMaxKey);
+    std::memcpy(keep, kKeepBytes + kMaxKey - length, kMaxKey);
+    key[0] &= keep[0];
+    key[1] &= keep[1];
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      const Entry& e = slots[i];
+      if (e.keyLength == 0) return false;
+      if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) {
+        if (e.reportCount != 0) return false;
+        *textWithTsheg = std::string_view(texts.data() + e.textAt, e.textLength + tshegLength);
+        *last = e.last;
+        return true;
+      }
+    }
+  }
+
   // Syllables longer than this are read afresh each time.
-  static constexpr std::size_t kMaxKey = 32;
-  static constexpr std::size_t kDefaultSlots = 8192;
+  static constexpr std::size_t kMaxKey = 16;
 
  private:
+  static std::uint64_t Hash(const std::uint64_t key[2]) {
+    const std::uint64_t h = (key[0] * 0x9E3779B97F4A7C15ULL) ^ (key[1] * 0xC2B2AE3D27D4EB4FULL);
+    return h ^ (h >> 32);
+  }
+  // kMaxKey bytes 0xFF, then kMaxKey zeros: a mask of the first n bytes of a key.
+  static constexpr unsigned char kKeepBytes[2 * kMaxKey] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                            0xFF, 0xFF, 0xFF, 0xFF};
+
   struct Entry {
-    std::uint64_t hash = 0;
-    std::uint32_t keyAt = 0;
+    std::uint64_t key[2] = {0, 0};  // the bytes, zero-padded
     std::uint32_t textAt = 0;
     std::uint32_t reportAt = 0;
     std::uint16_t textLength = 0;
@@ -59,16 +110,22 @@ class SyllableCache {
   };
 
   SyllableReading ReadAfresh(std::string_view syllable);
+  // Reads the syllable and keeps the reading in free slot i.
+  SyllableReading Add(const char* bytes, std::size_t length, const std::uint64_t key[2],
+                      std::size_t i);
   void Clear();
 
+  const DocumentWriter* writer;
+  std::string tsheg;  // as the writer encodes it; after every kept text
+  std::size_t tshegLength = 0;
   std::size_t mask = 0;
   std::size_t used = 0;
   std::unique_ptr<Entry[]> slots;
-  std::string keys;
-  std::u32string texts;
+  std::string texts;  // each text followed by the tsheg
   std::vector<SyllableReport> reports;
-  // The reading of a syllable that is not kept.
-  std::u32string scratchText;
+  // The reading of the syllable read last.
+  std::u32string scratchCodePoints;
+  std::string scratchText;
   std::vector<SyllableReport> scratchReports;
 };
 

@@ -8,10 +8,13 @@
 class TextWriter : public DocumentWriter {
  public:
   // *file must outlive the writer.
-  explicit TextWriter(TFileStream* file) : out(file) {}
+  explicit TextWriter(TFileStream* file) : DocumentWriter(file) {}
 
   void Begin() override {}
-  void Tibetan(std::u32string_view text) override { AppendUtf8(out, text); }
+  void Encode(std::u32string_view text, std::string* encoded) const override {
+    AppendUtf8(text, encoded);
+  }
+  void Tibetan(std::string_view encoded) override { out.Append(encoded); }
   void Latin(LatinKind, std::string_view text) override { out.Append(text); }
   void LineEnd(std::string_view eol) override { out.Append(eol); }
   // Plain text cannot show a smaller or a bold passage: the marks stay.
@@ -19,9 +22,6 @@ class TextWriter : public DocumentWriter {
     if (mark != 0) out.Append(mark);
   }
   void End() override { out.Flush(); }
-
- private:
-  OutputBuffer out;
 };
 
 #endif  // ACIP_UNICODE_TEXTWRITER_H_

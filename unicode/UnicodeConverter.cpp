@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "stream/MyFileStream.h"
 #include "toolkit/FileErrors.h"
 #include "unicode/Diagnostics.h"
 #include "unicode/DocumentReader.h"
 #include "unicode/HtmlWriter.h"
+#include "unicode/InputBuffer.h"
 #include "unicode/Layout.h"
 #include "unicode/RtfWriter.h"
 #include "unicode/SyllableCache.h"
@@ -35,14 +35,16 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, TFileStream* fi
 
 void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   const std::string inputName = host.InputFileName();
-  MyFileStream input(inputName, kFmOpenReadShared, &host);
+  TFileStream input(inputName, kFmOpenReadShared);
   TFileStream output(host.OutputFileName(), kFmCreate,
                      {ProtectedFile{input.Identity(), kSameFileReason}});
   const std::unique_ptr<DocumentWriter> writer = MakeWriter(format, &output, inputName);
-  SyllableCache cache(cacheSlots);
+  SyllableCache cache(writer.get(), cacheSlots);
   Layout layout(writer.get());
   Diagnostics diagnostics(&host);
-  DocumentReader reader(&input, &cache, &layout, &diagnostics);
+  // The buffer is large: on the heap.
+  const auto buffer = std::make_unique<InputBuffer>(&input, &host);
+  DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
   writer->Begin();
   reader.Run();
   writer->End();

@@ -1,0 +1,52 @@
+// The input of a Unicode run, read in blocks: the reader scans the block in
+// hand byte by byte, and the progress texts of the glyph engine (every 2000
+// bytes, and the count at the end) follow the bytes it has taken.
+#ifndef ACIP_UNICODE_INPUTBUFFER_H_
+#define ACIP_UNICODE_INPUTBUFFER_H_
+
+#include <cstdint>
+#include <string>
+
+#include "stream/StatusReporter.h"
+#include "toolkit/TFileStream.h"
+
+class InputBuffer {
+ public:
+  // *file and *reporter must outlive the buffer.
+  InputBuffer(TFileStream* file, StatusReporter* reporter) : file(file), reporter(reporter) {}
+
+  InputBuffer(const InputBuffer&) = delete;
+  InputBuffer& operator=(const InputBuffer&) = delete;
+
+  // The bytes in hand are [next, end); the reader takes them by moving next.
+  const unsigned char* next = block;
+  const unsigned char* end = block;
+
+  // REQUIRES: next == end. Shows the progress texts for every byte taken so
+  // far and reads the next block. Returns false at the end of the input,
+  // after the end-of-input text (shown once, however often it is called).
+  bool Refill();
+
+  // The file offset of the byte at p, a pointer into the block in hand.
+  std::int64_t OffsetOf(const unsigned char* p) const { return blockStart + (p - block); }
+
+  static constexpr std::int64_t kProgressStep = 2000;
+  // Bytes past end that may be read (their values mean nothing).
+  static constexpr std::int64_t kSlack = 16;
+
+ private:
+  static constexpr std::int64_t kBlock = 64 * 1024;
+
+  void ShowProgress(std::int64_t taken);
+
+  TFileStream* file;
+  StatusReporter* reporter;
+  bool ended = false;
+  std::int64_t blockStart = 0;
+  std::int64_t nextReport = kProgressStep;
+  // With room past the block, so that a key of a syllable at its end may be
+  // read as whole words.
+  unsigned char block[kBlock + kSlack] = {};
+};
+
+#endif  // ACIP_UNICODE_INPUTBUFFER_H_
