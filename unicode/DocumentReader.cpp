@@ -304,14 +304,13 @@ void DocumentReader::LettersAfterDigit() {
 }
 
 void DocumentReader::AddDigit(unsigned char c) {
-  if (lastWordByte == WordByte::kLetter && !wordSpent) {
-    // The letters before the first digit are the syllable in hand.
-    if (word.empty()) word.assign(syllable, syllableLength);
-    if (!hasDigitInside) {
-      hasDigitInside = true;
-      digitInside = Here();
-    }
+  if (lastWordByte == WordByte::kLetter && !hasDigitInside && !wordSpent) {
+    hasDigitInside = true;
+    digitInside = Here();
   }
+  // From the first digit on the word is kept, the syllable in hand with it,
+  // for the warning's text.
+  keepingWord = true;
   EndSyllable();
   lastWordByte = WordByte::kDigit;
   lastDigitAt = Here();
@@ -345,13 +344,14 @@ void DocumentReader::Reported(const SyllableReading& reading) {
         r.length == 0 || r.offset >= bytes.size() ? bytes : bytes.substr(r.offset, r.length);
     Warn(Opener{at.offset + delta, at.line, at.column + delta}, r.what, text, r.severity);
   }
-  if (!word.empty() && word.size() <= kMaxShown) word.append(bytes);
+  if (keepingWord && word.size() <= kMaxShown) word.append(bytes);
   droppedCount = 0;
 }
 
 void DocumentReader::EndWordWithDigits() {
   if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
   hasDigitInside = false;
+  keepingWord = false;
   word.clear();
 }
 

@@ -89,7 +89,7 @@ class DocumentReader {
   void EndSyllable() {
     if (syllableLength == 0) return;
     const SyllableReading reading = cache->ReadPadded(syllable, syllableLength);
-    if (reading.reportCount != 0 || !word.empty() || droppedCount != 0) Reported(reading);
+    if (reading.reportCount != 0 || keepingWord || droppedCount != 0) Reported(reading);
     layout->Syllable(reading.text, reading.last);
     std::memset(syllable, 0, SyllableCache::kMaxKey);
     syllableLength = 0;
@@ -98,7 +98,7 @@ class DocumentReader {
   void Reported(const SyllableReading& reading);
   void EndWord() {
     EndSyllable();
-    if (hasDigitInside || !word.empty()) EndWordWithDigits();
+    if (keepingWord) EndWordWithDigits();
     lastWordByte = WordByte::kNone;
     wordSpent = false;
   }
@@ -146,8 +146,9 @@ class DocumentReader {
   Opener lastDigitAt;
   Opener digitInside;  // valid when hasDigitInside
   bool hasDigitInside = false;
-  bool wordSpent = false;  // its digit warning already given
-  std::string word;        // kept only from its first digit on
+  bool wordSpent = false;    // its digit warning already given
+  bool keepingWord = false;  // from its first digit on
+  std::string word;
 
   Nesting parens;
   Nesting angles;

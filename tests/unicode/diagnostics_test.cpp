@@ -1,0 +1,145 @@
+// Warnings with their positions, in input order; progress texts; the cache
+// changes nothing; file errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/unicode/UnicodeFixture.h"
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+// "LINE:COL what 'text'", one per warning, notes marked.
+std::vector<std::string> Listed(const std::vector<InputWarning>& warnings) {
+  std::vector<std::string> lines;
+  for (const InputWarning& w : warnings) {
+    lines.push_back(std::to_string(w.line) + ":" + std::to_string(w.column) + " " +
+                    (w.severity == IssueSeverity::kNote ? "note: " : "") + w.what + " '" + w.text +
+                    "'");
+  }
+  return lines;
+}
+
+struct WarningCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> expected;
+};
+
+TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
+  const WarningCase kCases[] = {
+      {"a control byte, read through inside a syllable",
+       "KA SNG\x01"
+       "A",
+       {"1:7 control byte 0x01 '\\x01'"}},
+      {"a byte past ASCII", "KA\xE9", {"1:3 byte 0xE9 that is no ACIP '\\xE9'"}},
+      {"a tab", "KA\tKHA", {"1:3 tab taken as a space '\\x09'"}},
+      {"an unknown symbol, on a line after CRLF", "KA\r\nLA ? KA", {"2:4 unknown symbol '?'"}},
+      {"a bare '@'", "KA\n@ KHA", {"2:1 '@' that is no folio marker '@'"}},
+      {"a marker without a side", "@12 KA", {"1:1 folio marker without a side '@12'"}},
+      {"an unmatched ']'", "KA ]", {"1:4 unmatched ']' ']'"}},
+      {"a comment open at the end of its block",
+       "KA [#OPEN\n\nKHA",
+       {"1:4 unclosed comment '[#OPEN'"}},
+      {"a comment open at the end of the input", "{NOTE", {"1:1 unclosed '{' passage '{NOTE'"}},
+      {"a nested '['", "[#A [B] C]", {"1:5 nested '[' '['"}},
+      {"a digit inside a syllable", "TO9 ,", {"1:3 digit inside a syllable 'TO9'"}},
+      {"a digit between letters",
+       "PHYI9R",
+       {"1:5 digit inside a syllable 'PHYI9R'", "1:6 syllable without a vowel 'R'"}},
+      {"digits before letters", "12KA", {"1:2 digit inside a syllable '12KA'"}},
+      {"digits alone are no slip", "LO 1234 LA", {}},
+      {"a small passage open at the end of its block", "(KA\n\nKHA", {"1:1 unclosed '(' '('"}},
+      {"an unmatched ')'", "KA)", {"1:3 unmatched ')' ')'"}},
+      {"a nested '<'", "<KA <KHA>>", {"1:5 nested '<' '<'"}},
+      {"bold open at the end", "_KA", {"1:1 unclosed '_' '_'"}},
+      {"a Tibetan parenthesis open at the end", "/KA", {"1:1 unclosed '/' '/'"}},
+      {"a syllable's report, moved to its place",
+       "KA KxA",
+       {"1:5 letter that ACIP does not use 'x'"}},
+      {"and past a dropped byte",
+       "K\x01xA",
+       {"1:2 control byte 0x01 '\\x01'", "1:3 letter that ACIP does not use 'x'"}},
+      {"a note", "BDAG", {"1:1 note: prefix read where a Sanskrit stack could stand 'BD'"}},
+      {"an unclosed passage comes before what it held",
+       "(KA ? KHA\n\nGA",
+       {"1:1 unclosed '(' '('", "1:5 unknown symbol '?'"}},
+  };
+  for (const WarningCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, Listed(RunUnicode(c.input).warnings));
+  }
+}
+
+TEST(UnicodeDiagnosticsTest, OffsetsAreInputOrder) {
+  const UnicodeRun run = RunUnicode("(KA ? [#X [Y] Z] KxA %\n_LA\n\n@ KA9");
+  ASSERT_GE(run.warnings.size(), 6u);
+  for (std::size_t i = 1; i < run.warnings.size(); ++i) {
+    EXPECT_LE(run.warnings[i - 1].offset, run.warnings[i].offset) << i;
+  }
+}
+
+TEST(UnicodeDiagnosticsTest, ProgressTextsAsTheGlyphEngineShowsThem) {
+  const UnicodeRun run = RunUnicode(std::string(4500, 'K'));
+  const std::vector<std::string> expected = {"Convert input file: 2000 characters converted.",
+                                             "Convert input file: 4000 characters converted.",
+                                             "Converted input file: 4500 characters"};
+  EXPECT_EQ(expected, run.statuses);
+  EXPECT_EQ(std::vector<std::string>{"Converted input file: 0 characters"},
+            RunUnicode("").statuses);
+}
+
+TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
+  // Many different syllables, slips among them, so a small table fills and
+  // starts afresh again and again.
+  std::string input;
+  const char* syllables[] = {"BSGRUBS",
+                             "DANG,",
+                             "ZHIG ,",
+                             "KxA",
+                             "PADMA",
+                             "'GYUR",
+                             "BDAG",
+                             "TO9",
+                             "G-YA",
+                             "NGO, ,",
+                             "SNG\x01"
+                             "A",
+                             "KHA\n",
+                             "SKYABS"};
+  for (int i = 0; i < 3000; ++i) {
+    input += syllables[i % 13];
+    input += ' ';
+    if (i % 7 == 0) input += static_cast<char>('A' + i % 26);
+    if (i % 11 == 0) input += "\n\n";
+  }
+  for (UnicodeFormat format : {UnicodeFormat::kText, UnicodeFormat::kRtf, UnicodeFormat::kHtml}) {
+    const UnicodeRun plain = RunUnicode(input, format, 0);
+    for (std::size_t slots : {4u, 8192u}) {
+      const UnicodeRun cached = RunUnicode(input, format, slots);
+      EXPECT_EQ(plain.output, cached.output) << slots;
+      EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings)) << slots;
+    }
+  }
+}
+
+TEST(UnicodeDiagnosticsTest, FileErrors) {
+  TempDir dir;
+  RecordingUnicodeHost missing(dir.Path("none.acp"), dir.Path("out.txt"));
+  EXPECT_THROW(UnicodeConverter().Convert(missing, UnicodeFormat::kText), EFOpenError);
+  EXPECT_FALSE(dir.Exists("out.txt"));
+
+  const std::string input = dir.Write("in.acp", "KA KHA");
+  RecordingUnicodeHost same(input, input);
+  try {
+    UnicodeConverter().Convert(same, UnicodeFormat::kHtml);
+    FAIL() << "wrote over its input";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(CreateErrorMessage(input, kSameFileReason), e.what());
+  }
+  EXPECT_EQ("KA KHA", dir.Read("in.acp"));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The three writers on one small fixture that shows every style: a folio
+// marker, a comment with bytes each format must escape, a small and a bold
+// passage, braces, and a blank line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/Conversion.h"
+#include "tests/unicode/UnicodeFixture.h"
+
+namespace {
+
+const std::string kFixture = "@1A KA [#A<B>&\"{C}\\D] (KHA) _GA_ {BRACE}\n\nNGA,\n";
+
+// The depth of RTF groups after each byte, escapes skipped; -1 when a group
+// closes that never opened.
+std::vector<int> GroupDepths(const std::string& rtf) {
+  std::vector<int> depths;
+  int depth = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\' && i + 1 < rtf.size()) {
+      depths.push_back(depth);
+      ++i;
+    } else if (rtf[i] == '{') {
+      ++depth;
+    } else if (rtf[i] == '}') {
+      depth = depth == 0 ? -1 : depth - 1;
+      if (depth < 0) return {-1};
+    }
+    depths.push_back(depth);
+  }
+  return depths;
+}
+
+TEST(UnicodeWritersTest, TextKeepsWhatItCannotShow) {
+  const std::string text = RunUnicode(kFixture, UnicodeFormat::kText).output;
+  EXPECT_TRUE(BytesEqual(
+      "@1A \u0F40\u0F0B[#A<B>&\"{C}\\D] (\u0F41)\u0F0B_\u0F42_\u0F0BBRACE\n\n\u0F44\u0F0C\u0F0D\n",
+      text));
+}
+
+TEST(UnicodeWritersTest, RtfDocument) {
+  const std::string rtf = RunUnicode(kFixture, UnicodeFormat::kRtf).output;
+  ASSERT_EQ(0u, rtf.rfind("{\\rtf1", 0));
+  for (char c : rtf) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "RTF is ASCII";
+  // The Tibetan font first in the table, the Latin font after it.
+  EXPECT_NE(std::string::npos,
+            rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Tibetan Machine Uni;}{\\f1"));
+  // Every group closes, the document's own last.
+  const std::vector<int> depths = GroupDepths(rtf);
+  ASSERT_NE(-1, depths.front());
+  EXPECT_EQ(0, depths.back());
+  for (std::size_t i = 0; i + 2 < rtf.size(); ++i) ASSERT_GT(depths[i], 0) << "closed at " << i;
+  EXPECT_EQ("}\n", rtf.substr(rtf.size() - 2));
+
+  // The marker and the comment in the Latin font, RTF's specials escaped.
+  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\af1\\fs24 @1A}"));
+  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\af1\\fs24 [#A<B>&\"\\{C\\}\\\\D]}"));
+  // KA and its tsheg as escapes; KHA in the small size, then back.
+  EXPECT_NE(std::string::npos, rtf.find(" \\u3904?\\u3851?{"));
+  EXPECT_NE(std::string::npos, rtf.find("\\fs32\\afs32 \\u3905?\\fs48\\afs48 "));
+  EXPECT_NE(std::string::npos, rtf.find("\\b\\ab \\u3906?\\b0\\ab0 "));
+  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\af1\\fs24 BRACE}"));
+  // The blank line: two paragraph ends in a row; NGA, its tsheg and the shad.
+  EXPECT_NE(std::string::npos, rtf.find("\\par\n\\par\n\\u3908?\\u3852?\\u3853?\\par\n}"));
+}
+
+TEST(UnicodeWritersTest, HtmlDocument) {
+  const std::string html = RunUnicode(kFixture, UnicodeFormat::kHtml).output;
+  EXPECT_TRUE(IsValidUtf8(html));
+  EXPECT_EQ(0u,
+            html.rfind("<!DOCTYPE html>\n<html lang=\"bo\">\n<head>\n<meta charset=\"utf-8\">", 0));
+  EXPECT_NE(std::string::npos, html.find("<title>in.acp</title>"));
+  EXPECT_NE(std::string::npos, html.find("font-family: \"Tibetan Machine Uni\""));
+  EXPECT_NE(
+      std::string::npos,
+      html.find("<div class=\"text\"><span class=\"marker\">@1A</span> \u0F40\u0F0B"
+                "<span class=\"comment\">[#A&lt;B&gt;&amp;&quot;{C}\\D]</span> "
+                "<span class=\"small\">\u0F41</span>\u0F0B<span class=\"bold\">\u0F42</span>"
+                "\u0F0B<span class=\"comment\">BRACE</span>\n\n\u0F44\u0F0C\u0F0D\n</div>\n"));
+  EXPECT_EQ("</body>\n</html>\n", html.substr(html.size() - 16));
+}
+
+TEST(UnicodeWritersTest, OverlappingPassagesNestTagsAndGroups) {
+  const std::string input = "(KA _KHA) GA_ [#NOTE] (NGA";
+  const std::string html = RunUnicode(input, UnicodeFormat::kHtml).output;
+  // Every run is one span: opened and closed in turn, never two open.
+  const std::string body = html.substr(html.find("<div class=\"text\">"));
+  int open = 0;
+  for (std::size_t at = 0; (at = body.find('<', at)) != std::string::npos; ++at) {
+    if (body.compare(at, 6, "<span ") == 0) ++open;
+    if (body.compare(at, 7, "</span>") == 0) --open;
+    ASSERT_GE(open, 0);
+    ASSERT_LE(open, 1);
+  }
+  EXPECT_EQ(0, open);
+  EXPECT_NE(std::string::npos, body.find("<span class=\"small bold\">\u0F41</span>"));
+  EXPECT_NE(std::string::npos, body.find("<span class=\"bold\">\u0F0B\u0F42</span>"));
+
+  const std::string rtf = RunUnicode(input, UnicodeFormat::kRtf).output;
+  EXPECT_EQ(0, GroupDepths(rtf).back());
+}
+
+TEST(UnicodeWritersTest, EmptyInputGivesCompleteDocuments) {
+  EXPECT_EQ("", RunUnicode("", UnicodeFormat::kText).output);
+  const std::string rtf = RunUnicode("", UnicodeFormat::kRtf).output;
+  EXPECT_EQ(0u, rtf.rfind("{\\rtf1", 0));
+  EXPECT_EQ(0, GroupDepths(rtf).back());
+  const std::string html = RunUnicode("", UnicodeFormat::kHtml).output;
+  EXPECT_NE(std::string::npos, html.find("<div class=\"text\"></div>\n</body>\n</html>\n"));
+}
+
+}  // namespace
