@@ -40,7 +40,7 @@ std::string Lower(int offset) {
   return std::to_string(offset) + "+1 warning: lower-case letter that means nothing";
 }
 
-TEST(SyllableTest, Readings) {
+TEST(UnicodeSyllableTest, Readings) {
   static const struct {
     const char* why;
     const char* acip;
@@ -280,7 +280,7 @@ TEST(SyllableTest, Readings) {
   }
 }
 
-TEST(SyllableTest, LastStackForTheLayout) {
+TEST(UnicodeSyllableTest, LastStackForTheLayout) {
   static const struct {
     const char* acip;
     LastStack last;
@@ -297,7 +297,7 @@ TEST(SyllableTest, LastStackForTheLayout) {
   }
 }
 
-TEST(SyllableTest, SyllableBytes) {
+TEST(UnicodeSyllableTest, SyllableBytes) {
   for (int c = 0; c < 256; ++c) {
     const bool expected = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'' ||
                           c == '+' || c == '-' || c == ':';
@@ -305,7 +305,7 @@ TEST(SyllableTest, SyllableBytes) {
   }
 }
 
-TEST(SyllableTest, TheSameBytesGiveTheSameReading) {
+TEST(UnicodeSyllableTest, TheSameBytesGiveTheSameReading) {
   // A long syllable in between must leave nothing behind for the next.
   std::u32string first;
   std::u32string again;
