@@ -97,17 +97,17 @@ echo
 # The fixed cost of one run (start-up, tables, the timing itself): an empty input.
 : >"$work/empty.acp"
 for _ in $(seq "$runs"); do
-  time_one "$work/e.log" "${convert[@]}" "$tables" "$work/empty.acp" "$work/out.rtf"
+  time_one "$work/e.log" "${convert[@]}" "$tables" -o "$work/out.rtf" "$work/empty.acp"
 done
 fixed=$(cut -d' ' -f1 "$work/e.log" | median)
 printf '%-8s %12s %10s %12s %10s %8s %14s\n' size acip2rtf MB/s iconv MB/s ratio "peak RSS"
 for s in $sizes; do
   in=$work/in$s.acp
   rm -f "$work/a.log" "$work/i.log"
-  time_one "$work/warm" "${convert[@]}" "$tables" "$in" "$work/out.rtf"  # warms the page cache
+  time_one "$work/warm" "${convert[@]}" "$tables" -o "$work/out.rtf" "$in"  # warms the page cache
   time_one "$work/warm" "${to_utf8[@]}" "$in"
   for _ in $(seq "$runs"); do
-    time_one "$work/a.log" "${convert[@]}" "$tables" "$in" "$work/out.rtf"
+    time_one "$work/a.log" "${convert[@]}" "$tables" -o "$work/out.rtf" "$in"
     time_one "$work/i.log" "${to_utf8[@]}" "$in"
   done
   a=$(cut -d' ' -f1 "$work/a.log" | median)
@@ -134,10 +134,10 @@ echo "table set 100x the examples' ($(cat "$work"/tables100/*.txt | wc -l) entri
 for s in $sizes; do
   in=$work/in$s.acp
   rm -f "$work/a.log" "$work/b.log"
-  time_one "$work/warm" "${convert[@]}" "$work/tables100" "$in" "$work/out.rtf"
+  time_one "$work/warm" "${convert[@]}" "$work/tables100" -o "$work/out.rtf" "$in"
   for _ in $(seq "$runs"); do
-    time_one "$work/a.log" "${convert[@]}" "$tables" "$in" "$work/out.rtf"
-    time_one "$work/b.log" "${convert[@]}" "$work/tables100" "$in" "$work/out.rtf"
+    time_one "$work/a.log" "${convert[@]}" "$tables" -o "$work/out.rtf" "$in"
+    time_one "$work/b.log" "${convert[@]}" "$work/tables100" -o "$work/out.rtf" "$in"
   done
   a=$(cut -d' ' -f1 "$work/a.log" | median)
   b=$(cut -d' ' -f1 "$work/b.log" | median)
@@ -151,7 +151,7 @@ echo "read calls (strace):"
 if command -v strace >/dev/null; then
   for s in $sizes; do
     in=$work/in$s.acp
-    strace -f -e trace=openat,read,close -o "$work/trace" "$acip2rtf" -q -t "$tables" "$in" "$work/out.rtf"
+    strace -f -e trace=openat,read,close -o "$work/trace" "$acip2rtf" -q -t "$tables" -o "$work/out.rtf" "$in"
     # The reads on the input's descriptor, from its open to its close.
     reads=$(awk -v name="$in" '
       index($0, "\"" name "\"") && /openat/ { fd = $NF; open = 1; next }

@@ -1,53 +1,19 @@
-// Status output of the command line: plain lines, or a live progress line.
+// Reports of the glyph engine on the command line.
 #include "cli/ConsoleHost.h"
 
 #include <utility>
 
-namespace {
+ConsoleHost::ConsoleHost(std::string input, std::string output, FileReport& report)
+    : input(std::move(input)), output(std::move(output)), report(report), lines(this->input) {}
 
-// A terminal is repainted at most this often; the last text is always shown.
-constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
-
-}  // namespace
-
-ConsoleHost::ConsoleHost(std::string input, std::string output, bool quiet, bool liveLine,
-                         std::FILE* err)
-    : input(std::move(input)),
-      output(std::move(output)),
-      quiet(quiet),
-      liveLine(liveLine),
-      err(err) {}
-
-void ConsoleHost::ShowStatus(const std::string& text) {
-  if (quiet) return;
-  if (!liveLine) {
-    std::fwrite(text.data(), 1, text.size(), err);
-    std::fputc('\n', err);
-    return;
+void ConsoleHost::ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                                   std::string_view vowels) {
+  written.assign("(");
+  written.append(cluster);
+  written.append(vowels);
+  written.push_back(')');
+  report.CountNoTable(written);
+  if (report.WantsSpots()) {
+    report.Warning(lines.Locate(offset), "cluster '" + Printable(cluster) + "' is in no table");
   }
-  const auto now = std::chrono::steady_clock::now();
-  if (lineOpen && now - lastPaint < kRepaintInterval) {
-    pending = text;
-    return;
-  }
-  lastPaint = now;
-  Paint(text);
-}
-
-void ConsoleHost::Paint(const std::string& text) {
-  // Carriage return, the text, then erase what is left of a longer text.
-  std::fputc('\r', err);
-  std::fwrite(text.data(), 1, text.size(), err);
-  std::fputs("\x1b[K", err);
-  std::fflush(err);
-  lineOpen = true;
-  pending.clear();
-}
-
-void ConsoleHost::Finish() {
-  if (!liveLine || !lineOpen) return;
-  if (!pending.empty()) Paint(pending);
-  std::fputc('\n', err);
-  std::fflush(err);
-  lineOpen = false;
 }

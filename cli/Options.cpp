@@ -1,7 +1,47 @@
 // Parsing of acip2rtf's arguments.
 #include "cli/Options.h"
 
+#include <charconv>
+
 namespace {
+
+constexpr int kMostJobs = 1024;
+
+enum class Key { kOutput, kTables, kJobs, kTo, kWarn, kQuiet, kHelp, kVersion };
+
+struct OptionSpec {
+  char letter;  // 0: long form only
+  std::string_view name;
+  Key key;
+  const char* value;  // what the value is, for messages; nullptr: takes none
+};
+
+constexpr OptionSpec kSpecs[] = {
+    {'o', "output", Key::kOutput, "a file name"}, {'t', "tables", Key::kTables, "a folder"},
+    {'j', "jobs", Key::kJobs, "a number"},        {0, "to", Key::kTo, "a format"},
+    {'W', "warn", Key::kWarn, nullptr},           {'q', "quiet", Key::kQuiet, nullptr},
+    {'h', "help", Key::kHelp, nullptr},           {'V', "version", Key::kVersion, nullptr},
+};
+
+const OptionSpec* ByLetter(char letter) {
+  for (const auto& s : kSpecs) {
+    if (s.letter == letter) return &s;
+  }
+  return nullptr;
+}
+
+const OptionSpec* ByName(std::string_view name) {
+  for (const auto& s : kSpecs) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+std::string KnownFormats() {
+  std::string known;
+  for (const auto& f : kFormatNames) known += (known.empty() ? "" : ", ") + std::string(f.name);
+  return known;
+}
 
 Options UsageError(std::string message) {
   Options o;
@@ -10,57 +50,152 @@ Options UsageError(std::string message) {
   return o;
 }
 
+// Applies one option; returns an error message, or "" when it was fine.
+std::string Apply(const OptionSpec& spec, const std::string& shown, const std::string& value,
+                  Options* o) {
+  switch (spec.key) {
+    case Key::kOutput:
+      o->output = value;
+      return "";
+    case Key::kTables:
+      o->tableFolderGiven = true;
+      o->tableFolder = value;
+      return "";
+    case Key::kJobs: {
+      int n = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > kMostJobs) {
+        return "option '" + shown + "' needs a number from 1 to " + std::to_string(kMostJobs);
+      }
+      o->jobs = n;
+      return "";
+    }
+    case Key::kTo:
+      for (const auto& f : kFormatNames) {
+        if (f.name == value) {
+          o->format = &f;
+          return "";
+        }
+      }
+      return "unknown format '" + value + "' (known: " + KnownFormats() + ")";
+    case Key::kWarn:
+      o->warn = true;
+      return "";
+    case Key::kQuiet:
+      o->quiet = true;
+      return "";
+    case Key::kHelp:
+      o->action = Options::Action::kHelp;
+      return "";
+    case Key::kVersion:
+      o->action = Options::Action::kVersion;
+      return "";
+  }
+  return "";
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
-  std::vector<std::string> names;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (optionsEnded || a.size() < 2 || a[0] != '-') {
-      names.push_back(a);
-    } else if (a == "--") {
-      optionsEnded = true;
-    } else if (a == "-h" || a == "--help") {
-      o.action = Options::Action::kHelp;
-      return o;
-    } else if (a == "-V" || a == "--version") {
-      o.action = Options::Action::kVersion;
-      return o;
-    } else if (a == "-q" || a == "--quiet") {
-      o.quiet = true;
-    } else if (a == "-t" || a == "--tables") {
-      if (i + 1 == args.size()) return UsageError("option '" + a + "' needs a folder");
-      o.tableFolder = args[++i];
-    } else if (a.rfind("--tables=", 0) == 0) {
-      o.tableFolder = a.substr(9);
-    } else if (a.rfind("-t", 0) == 0) {
-      o.tableFolder = a.substr(2);
-    } else {
-      return UsageError("unknown option '" + a + "'");
+      o.inputs.push_back(a);
+      continue;
     }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (a[1] == '-') {
+      const std::size_t equals = a.find('=');
+      const std::string name = a.substr(2, equals == std::string::npos ? equals : equals - 2);
+      const OptionSpec* spec = ByName(name);
+      if (spec == nullptr) return UsageError("unknown option '--" + name + "'");
+      const std::string shown = "--" + name;
+      std::string value;
+      if (spec->value == nullptr) {
+        if (equals != std::string::npos) return UsageError("option '" + shown + "' takes no value");
+      } else if (equals != std::string::npos) {
+        value = a.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return UsageError("option '" + shown + "' needs " + spec->value);
+      }
+      if (std::string error = Apply(*spec, shown, value, &o); !error.empty()) {
+        return UsageError(error);
+      }
+    } else {
+      for (std::size_t k = 1; k < a.size(); ++k) {
+        const OptionSpec* spec = ByLetter(a[k]);
+        const std::string shown = std::string("-") + a[k];
+        if (spec == nullptr) return UsageError("unknown option '" + shown + "'");
+        std::string value;
+        if (spec->value != nullptr) {
+          if (k + 1 < a.size()) {
+            value = a.substr(k + 1);
+          } else if (i + 1 < args.size()) {
+            value = args[++i];
+          } else {
+            return UsageError("option '" + shown + "' needs " + spec->value);
+          }
+          k = a.size();
+        }
+        if (std::string error = Apply(*spec, shown, value, &o); !error.empty()) {
+          return UsageError(error);
+        }
+      }
+    }
+    if (o.action != Options::Action::kConvert) return o;
   }
-  if (names.size() > 2) return UsageError("too many file names");
-  if (!names.empty()) o.input = names[0];
-  o.output = names.size() == 2 ? names[1] : o.input + ".rtf";
+  if (o.inputs.empty()) o.inputs.emplace_back(kDefaultInput);
+  if (o.output && o.inputs.size() > 1) {
+    return UsageError("option '-o' needs exactly one input FILE, but " +
+                      std::to_string(o.inputs.size()) + " were given");
+  }
   return o;
 }
 
+std::string OutputFor(const Options& options, const std::string& input) {
+  if (options.output) return *options.output;
+  if (input == kStandardStream) return std::string(kStandardStream);
+  return input + std::string(options.format->extension);
+}
+
 std::string UsageText() {
-  return "Usage: acip2rtf [OPTION]... [INPUT [OUTPUT]]\n"
-         "Convert the ACIP text INPUT (default lama.acp) into the RTF document OUTPUT\n"
-         "(default INPUT.rtf), set in the LTibetan fonts.\n"
+  return "Usage: acip2rtf [OPTION]... [FILE]...\n"
+         "Convert each ACIP text FILE (default lama.acp) into a document beside it,\n"
+         "named FILE plus the format's extension (FILE.rtf), set in the LTibetan fonts.\n"
+         "With FILE '-', read standard input and write standard output.\n"
          "\n"
-         "The table files Prefix.txt, Sanskrit.txt, Xtras.txt and Suffix.txt are read\n"
-         "from the current directory; a missing one is skipped.\n"
+         "  -o, --output FILE  write the document to FILE ('-': standard output);\n"
+         "                     only with a single input FILE\n"
+         "      --to FORMAT    the output format: ltibetan-rtf (the default; .rtf)\n"
+         "  -t, --tables DIR   read the table files from DIR\n"
+         "  -j, --jobs N       convert N files at a time (default: one per core)\n"
+         "  -W, --warn         one warning per cluster that no table holds,\n"
+         "                     as FILE:LINE:COL\n"
+         "  -q, --quiet        print errors only\n"
+         "  -h, --help         show this help and exit\n"
+         "  -V, --version      show the version and exit\n"
          "\n"
-         "  -t, --tables DIR  read the table files from DIR\n"
-         "  -q, --quiet       print errors only\n"
-         "  -h, --help        show this help and exit\n"
-         "  -V, --version     show the version and exit\n"
+         "Tables: Prefix.txt, Sanskrit.txt, Xtras.txt and Suffix.txt are read from the\n"
+         "first of: the folder of -t; $ACIP_TABLES; the current directory when it\n"
+         "holds any of them; the installed examples folder (installed program only);\n"
+         "else the current directory. A missing table file is reported once, and its\n"
+         "clusters fall back to Latin letters in parentheses.\n"
          "\n"
-         "Status texts go to standard error, one line each (one line rewritten in\n"
-         "place on a terminal). Exit status: 0 on success, 1 when a file cannot be\n"
-         "opened, created or written, 2 on a usage error.\n";
+         "A single FILE shows the status texts on standard error (one line rewritten\n"
+         "in place on a terminal) and, unless -q, one summary line of the clusters no\n"
+         "table holds. Several FILEs print one line per file as it ends, in the order\n"
+         "given ('FILE -> OUTPUT', or the error), then 'N converted, M failed'.\n"
+         "An output is written under a temporary name and takes its own name only\n"
+         "when complete: a failed run leaves an earlier output as it was. An output\n"
+         "that is an input or a table file of the run is refused.\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a file cannot be opened, created, read or\n"
+         "written (in a batch: when any file failed), 2 on a usage error.\n";
 }

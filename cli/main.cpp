@@ -1,25 +1,13 @@
-// acip2rtf: converts one ACIP file into an RTF document.
+// acip2rtf: converts ACIP files into documents, one or many at a time.
 #include <unistd.h>
 
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "cli/ConsoleHost.h"
+#include "cli/Console.h"
 #include "cli/Options.h"
-#include "convert/CConvertACIP.h"
-#include "toolkit/FileErrors.h"
-
-namespace {
-
-int Fail(ConsoleHost& host, const char* what) {
-  host.Finish();
-  std::fprintf(stderr, "acip2rtf: %s\n", what);
-  return 1;
-}
-
-}  // namespace
+#include "cli/Run.h"
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -39,21 +27,11 @@ int main(int argc, char** argv) {
   }
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  // Plain status lines are many; buffer them. The error line shares the buffer,
-  // so the order of lines is kept.
+  // Plain status lines are many; buffer them. Every other line shares the
+  // buffer, so the order of lines is kept.
   static char errBuffer[1 << 16];
   if (!terminal) std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
 
-  ConsoleHost host(options.input, options.output, options.quiet, terminal, stderr);
-  CConvertACIP converter;
-  converter.SetTableFolder(options.tableFolder);
-  try {
-    converter.Convert(host);
-  } catch (const EFileStreamError& e) {
-    return Fail(host, e.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(host, "out of memory");
-  }
-  host.Finish();
-  return 0;
+  Console console(stderr, terminal);
+  return RunConversions(options, console);
 }

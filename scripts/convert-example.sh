@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 cd examples
-../build/cli/acip2rtf lama.acp lama.acp.rtf
+../build/cli/acip2rtf lama.acp
 echo "Wrote examples/lama.acp.rtf"

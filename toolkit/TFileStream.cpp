@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <random>
 
 #include "toolkit/FileErrors.h"
 
@@ -16,7 +18,49 @@ namespace {
 // bytes across a block boundary needs no system call.
 constexpr std::int64_t kKeep = 64;
 
+// The temporary's name: "." + the file's name (cut to this length) + "." +
+// random letters, in the file's folder.
+constexpr std::size_t kLongestTemporaryBase = 200;
+constexpr int kTemporaryLetters = 8;
+constexpr int kTemporaryAttempts = 100;
+
+// Symlinks followed before giving up, as the system does.
+constexpr int kMostLinks = 40;
+
+// The document reaches the disk before it replaces an earlier one, so that a
+// crash leaves one of the two whole.
+constexpr bool kSyncBeforeRename = true;
+
 std::string Reason(int error) { return std::strerror(error); }
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Follows *path while it names a symlink, so that it ends at the file the
+// links lead to (which need not exist). False with *error when a link cannot
+// be read or there are too many.
+bool FollowLinks(std::string* path, int* error) {
+  for (int i = 0; i < kMostLinks; ++i) {
+    struct stat st;
+    if (::lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path->c_str(), link.data(), link.size());
+    if (n < 0) {
+      *error = errno;
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path->rfind('/');
+    if (link.empty() || link[0] == '/' || slash == std::string::npos) {
+      *path = link;
+    } else {
+      *path = path->substr(0, slash + 1) + link;
+    }
+  }
+  *error = ELOOP;
+  return false;
+}
 
 }  // namespace
 
@@ -25,7 +69,7 @@ TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode)
 
 TFileStream::TFileStream(const std::string& name, std::uint16_t mode,
                          const std::vector<ProtectedFile>& mustNotBe)
-    : fileName(name), writing(mode == kFmCreate) {
+    : fileName(name), writing(mode == kFmCreate), buffer(new unsigned char[kKeep + kBlock]) {
   struct stat st;
   if (!writing) {
     do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,43 +84,131 @@ TFileStream::TFileStream(const std::string& name, std::uint16_t mode,
       ::close(fd);
       throw EFOpenError(fileName, Reason(EISDIR));
     }
+    identity = IdentityOf(st);
   } else {
-    // No O_TRUNC: the same-file test must come before anything is emptied.
-    do fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw EFCreateError(fileName, Reason(errno));
-    if (::fstat(fd, &st) != 0) {
-      int error = errno;
-      ::close(fd);
-      throw EFCreateError(fileName, Reason(error));
-    }
-    const FileIdentity created{static_cast<std::uint64_t>(st.st_dev),
-                               static_cast<std::uint64_t>(st.st_ino)};
+    Create(mustNotBe);
+  }
+}
+
+void TFileStream::Create(const std::vector<ProtectedFile>& mustNotBe) {
+  if (fileName.empty()) throw EFCreateError(fileName, Reason(ENOENT));
+  struct stat st;
+  bool exists = ::stat(fileName.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) throw EFCreateError(fileName, Reason(errno));
+  if (!exists && fileName.back() == '/') throw EFCreateError(fileName, Reason(EISDIR));
+  if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(fileName, Reason(EISDIR));
+  if (exists) {
     for (const ProtectedFile& file : mustNotBe) {
-      if (file.identity == created) {
-        ::close(fd);
-        throw EFCreateError(fileName, file.reason);
-      }
-    }
-    // Devices such as /dev/full cannot be truncated and need not be.
-    if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
-      int error = errno;
-      ::close(fd);
-      throw EFCreateError(fileName, Reason(error));
+      if (file.identity == IdentityOf(st)) throw EFCreateError(fileName, file.reason);
     }
   }
-  identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  buffer.reset(new unsigned char[kKeep + kBlock]);
+
+  std::string resolved = fileName;
+  int error = 0;
+  if (!FollowLinks(&resolved, &error)) throw EFCreateError(fileName, Reason(error));
+  struct stat there;
+  // A name such as /dev/stdout reaches its file by a link that has no path of
+  // its own; such files, and all that are not regular, are written directly.
+  const bool replaceable =
+      !exists || (S_ISREG(st.st_mode) && ::stat(resolved.c_str(), &there) == 0 &&
+                  IdentityOf(there) == IdentityOf(st));
+  if (!replaceable) {
+    OpenDirectly(mustNotBe);
+    return;
+  }
+  // Replacing a file the user may not write would bypass its permissions.
+  if (exists && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw EFCreateError(fileName, Reason(errno));
+  }
+  CreateTemporary(resolved, exists ? &st : nullptr);
+}
+
+void TFileStream::OpenDirectly(const std::vector<ProtectedFile>& mustNotBe) {
+  // No O_TRUNC: the same-file test must come before anything is emptied.
+  do fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw EFCreateError(fileName, Reason(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    fd = -1;
+    throw EFCreateError(fileName, Reason(error));
+  }
+  for (const ProtectedFile& file : mustNotBe) {
+    if (file.identity == IdentityOf(st)) {
+      ::close(fd);
+      fd = -1;
+      throw EFCreateError(fileName, file.reason);
+    }
+  }
+  // Devices such as /dev/full cannot be truncated and need not be.
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+    int error = errno;
+    ::close(fd);
+    fd = -1;
+    throw EFCreateError(fileName, Reason(error));
+  }
+  identity = IdentityOf(st);
+}
+
+void TFileStream::CreateTemporary(const std::string& replaced, const struct stat* existing) {
+  const std::size_t slash = replaced.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : replaced.substr(0, slash + 1);
+  const std::string base = replaced.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string prefix = folder + "." + base.substr(0, kLongestTemporaryBase) + ".";
+  thread_local std::mt19937_64 random(std::random_device{}() ^
+                                      static_cast<std::uint64_t>(::getpid()));
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    name = prefix;
+    for (int i = 0; i < kTemporaryLetters; ++i) name.push_back(kLetters[random() % 62]);
+    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0) throw EFCreateError(fileName, Reason(errno));
+  temporary = name;
+  target = replaced;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    Discard();
+    throw EFCreateError(fileName, Reason(error));
+  }
+  if (existing != nullptr) {
+    // The replacement keeps the file's mode and, where allowed, its owner.
+    if ((st.st_uid != existing->st_uid || st.st_gid != existing->st_gid) &&
+        ::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+      // Only the owner may give a file away; the document is still written.
+    }
+    ::fchmod(fd, existing->st_mode & 07777);
+  }
+  identity = IdentityOf(st);
+}
+
+void TFileStream::Discard() {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (!temporary.empty()) {
+    ::unlink(temporary.c_str());
+    temporary.clear();
+  }
 }
 
 TFileStream::~TFileStream() {
-  if (fd < 0) return;
-  try {
-    if (writing) Flush();
-  } catch (const EFileStreamError&) {
-    // A destructor must not throw; Close() is where write errors are reported.
+  if (fd >= 0 && writing && temporary.empty()) {
+    try {
+      Flush();
+    } catch (const EFileStreamError&) {
+      // A destructor must not throw; Close() is where write errors are reported.
+    }
   }
-  ::close(fd);
+  Discard();
 }
 
 void TFileStream::ThrowReadError(int error) const { throw EReadError(fileName, Reason(error)); }
@@ -166,16 +298,30 @@ std::int64_t TFileStream::SeekSlow(std::int64_t offset) {
 
 void TFileStream::Close() {
   if (fd < 0) return;
-  int toClose = fd;
   if (writing) {
     try {
       Flush();
+      if (!temporary.empty() && kSyncBeforeRename && ::fsync(fd) != 0) {
+        throw EWriteError(fileName, Reason(errno));
+      }
     } catch (...) {
-      fd = -1;
-      ::close(toClose);
+      Discard();
       throw;
     }
   }
+  const int toClose = fd;
   fd = -1;
-  if (::close(toClose) != 0 && writing) throw EWriteError(fileName, Reason(errno));
+  if (::close(toClose) != 0 && writing) {
+    const int error = errno;
+    Discard();
+    throw EWriteError(fileName, Reason(error));
+  }
+  if (!temporary.empty()) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      Discard();
+      throw EWriteError(fileName, Reason(error));
+    }
+    temporary.clear();
+  }
 }

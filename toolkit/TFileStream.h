@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 // Open an existing file for reading; others may read and write it meanwhile.
 inline constexpr std::uint16_t kFmOpenReadShared = 0x40;
-// Create the file, or empty it, and open it for writing.
+// Create the file, or empty it, and open it for writing. A regular file is
+// written as a temporary beside it that takes its name only at Close, so a
+// failed run leaves an earlier file as it was.
 inline constexpr std::uint16_t kFmCreate = 0xFFFF;
 
 // A file's identity on its device, the same whatever name or link reaches it.
@@ -31,15 +35,21 @@ class TFileStream {
  public:
   // Opens fileName in mode (kFmOpenReadShared or kFmCreate).
   // Throws EFOpenError (reading; also for a directory) or EFCreateError (creating).
+  // Creating a regular file (or a name not yet taken) writes a temporary in
+  // the same folder; a symlink is followed, so the link stays and its target
+  // gets the document; an existing file's permission bits are kept. Devices,
+  // FIFOs and the like are written directly.
   TFileStream(const std::string& fileName, std::uint16_t mode);
 
   // As above; in create mode, refuses with EFCreateError naming the reason,
-  // before anything is truncated, when fileName is one of the files in
+  // before anything is created, when fileName is one of the files in
   // mustNotBe, by whatever name or link.
   TFileStream(const std::string& fileName, std::uint16_t mode,
               const std::vector<ProtectedFile>& mustNotBe);
 
-  // Flushes and closes; errors are lost here, so writers call Close() first.
+  // Closes. A file written directly is flushed first (errors are lost here,
+  // so writers call Close() first); a temporary is removed, and the file it
+  // was to replace stays as it was.
   virtual ~TFileStream();
 
   TFileStream(const TFileStream&) = delete;
@@ -89,7 +99,8 @@ class TFileStream {
   // The current byte offset from the start of the file.
   std::int64_t Position() const { return bufferStart + (writing ? writeLength : readIndex); }
 
-  // Writes out what is buffered and closes the file. Throws EWriteError.
+  // Writes out what is buffered and closes the file; a temporary then takes
+  // the file's name. Throws EWriteError (the temporary is removed then).
   // Further use of the stream is not allowed; the destructor then does nothing.
   void Close();
 
@@ -104,6 +115,10 @@ class TFileStream {
   // the read that finds the end a file takes fewer reads than 64 KiB blocks.
   static constexpr std::int64_t kBlock = 128 * 1024;
 
+  void Create(const std::vector<ProtectedFile>& mustNotBe);
+  void OpenDirectly(const std::vector<ProtectedFile>& mustNotBe);
+  void CreateTemporary(const std::string& replaced, const struct stat* existing);
+  void Discard();
   bool RefillAndReadByte(unsigned char* c);
   void WriteSlow(const void* data, std::int64_t count);
   std::int64_t SeekSlow(std::int64_t offset);
@@ -115,6 +130,8 @@ class TFileStream {
   int fd = -1;
   bool writing = false;
   FileIdentity identity;
+  std::string temporary;  // the file written, when it replaces target at Close
+  std::string target;
 
   std::unique_ptr<unsigned char[]> buffer;
   std::int64_t bufferStart = 0;  // file offset of buffer[0]

@@ -5,51 +5,127 @@
 namespace {
 
 using Action = Options::Action;
+using Names = std::vector<std::string>;
 
 TEST(OptionsTest, Parses) {
   static const struct {
     const char* name;
-    std::vector<std::string> args;
+    Names args;
     Action action;
-    std::string input, output, tables;
-    bool quiet;
+    Names inputs;
+    std::string output;  // "" when -o is not given
+    std::string tables;  // "<none>" when -t is not given
+    bool quiet, warn;
+    int jobs;
   } kCases[] = {
-      {"defaults", {}, Action::kConvert, "lama.acp", "lama.acp.rtf", "", false},
-      {"input only", {"a.acp"}, Action::kConvert, "a.acp", "a.acp.rtf", "", false},
-      {"input and output", {"a.acp", "b.rtf"}, Action::kConvert, "a.acp", "b.rtf", "", false},
-      {"quiet", {"-q", "a"}, Action::kConvert, "a", "a.rtf", "", true},
-      {"tables", {"-t", "dir", "a"}, Action::kConvert, "a", "a.rtf", "dir", false},
-      {"long tables", {"--tables", "d"}, Action::kConvert, "lama.acp", "lama.acp.rtf", "d", false},
-      {"tables=", {"--tables=d/", "x"}, Action::kConvert, "x", "x.rtf", "d/", false},
-      {"-tDIR", {"-tT"}, Action::kConvert, "lama.acp", "lama.acp.rtf", "T", false},
-      {"options after names", {"a", "-q"}, Action::kConvert, "a", "a.rtf", "", true},
-      {"-- ends options", {"--", "-q"}, Action::kConvert, "-q", "-q.rtf", "", false},
-      {"a lone dash is a name", {"-"}, Action::kConvert, "-", "-.rtf", "", false},
-      {"help", {"a", "--help"}, Action::kHelp, "lama.acp", "lama.acp.rtf", "", false},
-      {"version", {"-V"}, Action::kVersion, "lama.acp", "lama.acp.rtf", "", false},
+      {"defaults", {}, Action::kConvert, {"lama.acp"}, "", "<none>", false, false, 0},
+      {"every name is an input",
+       {"a.acp", "b.rtf"},
+       Action::kConvert,
+       {"a.acp", "b.rtf"},
+       "",
+       "<none>",
+       false,
+       false,
+       0},
+      {"output", {"-o", "x.rtf", "a"}, Action::kConvert, {"a"}, "x.rtf", "<none>", false, false, 0},
+      {"output forms",
+       {"--output=x", "a", "-oy"},
+       Action::kConvert,
+       {"a"},
+       "y",
+       "<none>",
+       false,
+       false,
+       0},
+      {"quiet and warn combined",
+       {"-qW", "a"},
+       Action::kConvert,
+       {"a"},
+       "",
+       "<none>",
+       true,
+       true,
+       0},
+      {"long flags",
+       {"--quiet", "--warn"},
+       Action::kConvert,
+       {"lama.acp"},
+       "",
+       "<none>",
+       true,
+       true,
+       0},
+      {"tables", {"-t", "dir", "a"}, Action::kConvert, {"a"}, "", "dir", false, false, 0},
+      {"tables forms",
+       {"--tables=d/", "-tT"},
+       Action::kConvert,
+       {"lama.acp"},
+       "",
+       "T",
+       false,
+       false,
+       0},
+      {"empty tables folder", {"-t", ""}, Action::kConvert, {"lama.acp"}, "", "", false, false, 0},
+      {"jobs", {"-j", "4", "-qj2"}, Action::kConvert, {"lama.acp"}, "", "<none>", true, false, 2},
+      {"jobs long", {"--jobs=16"}, Action::kConvert, {"lama.acp"}, "", "<none>", false, false, 16},
+      {"options after names", {"a", "-q"}, Action::kConvert, {"a"}, "", "<none>", true, false, 0},
+      {"-- ends options", {"--", "-q"}, Action::kConvert, {"-q"}, "", "<none>", false, false, 0},
+      {"a lone dash is a name",
+       {"-", "-o", "-"},
+       Action::kConvert,
+       {"-"},
+       "-",
+       "<none>",
+       false,
+       false,
+       0},
+      {"help", {"a", "--help"}, Action::kHelp, {"a"}, "", "<none>", false, false, 0},
+      {"version", {"-V"}, Action::kVersion, {}, "", "<none>", false, false, 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const Options o = ParseOptions(c.args);
-    EXPECT_EQ(c.action, o.action);
-    EXPECT_EQ(c.input, o.input);
-    EXPECT_EQ(c.output, o.output);
-    EXPECT_EQ(c.tables, o.tableFolder);
+    EXPECT_EQ(c.action, o.action) << o.error;
+    EXPECT_EQ(c.inputs, o.inputs);
+    EXPECT_EQ(c.output, o.output.value_or(""));
+    EXPECT_EQ(c.tables, o.tableFolderGiven ? o.tableFolder : "<none>");
     EXPECT_EQ(c.quiet, o.quiet);
+    EXPECT_EQ(c.warn, o.warn);
+    EXPECT_EQ(c.jobs, o.jobs);
+    EXPECT_EQ("ltibetan-rtf", o.format->name);
   }
+}
+
+TEST(OptionsTest, OutputNames) {
+  Options o = ParseOptions({"a.acp", "-", "dir/b"});
+  EXPECT_EQ("a.acp.rtf", OutputFor(o, "a.acp"));
+  EXPECT_EQ("-", OutputFor(o, "-"));
+  EXPECT_EQ("dir/b.rtf", OutputFor(o, "dir/b"));
+  o = ParseOptions({"--to", "ltibetan-rtf", "-o", "out", "a.acp"});
+  EXPECT_EQ(Action::kConvert, o.action);
+  EXPECT_EQ("out", OutputFor(o, "a.acp"));
 }
 
 TEST(OptionsTest, UsageErrors) {
   static const struct {
-    std::vector<std::string> args;
+    Names args;
     std::string error;
   } kCases[] = {
-      {{"a", "b", "c"}, "too many file names"},
+      {{"-o", "x", "a", "b"}, "option '-o' needs exactly one input FILE, but 2 were given"},
       {{"-x"}, "unknown option '-x'"},
+      {{"-qx"}, "unknown option '-x'"},
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--quiet=yes"}, "option '--quiet' takes no value"},
       {{"-t"}, "option '-t' needs a folder"},
+      {{"--output"}, "option '--output' needs a file name"},
+      {{"-j", "0"}, "option '-j' needs a number from 1 to 1024"},
+      {{"--jobs=4x"}, "option '--jobs' needs a number from 1 to 1024"},
+      {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf)"},
+      {{"--to"}, "option '--to' needs a format"},
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.error);
     const Options o = ParseOptions(c.args);
     EXPECT_EQ(Action::kUsageError, o.action);
     EXPECT_EQ(c.error, o.error);

@@ -29,11 +29,19 @@ class Acip2rtfTest : public ::testing::Test {
   TempDir dir;
 };
 
+// The tables missing from the folder are named with their full paths.
+std::string MissingTable(const std::string& folder, const std::string& name) {
+  return "acip2rtf: warning: no table file \"" + std::filesystem::canonical(folder).string() + "/" +
+         name + "\"; its clusters fall back to Latin";
+}
+
 TEST_F(Acip2rtfTest, ConvertsTheDefaultFileAndPrintsEveryStatusText) {
   ProgramResult r = RunAcip2rtf(dir.Path(), {});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(Document("k!"), dir.Read("lama.acp.rtf"));
-  EXPECT_EQ(Lines({kInit[0], kInit[1], kInit[2], kInit[3], "Converted input file: 3 characters"}),
+  EXPECT_EQ(Lines({kInit[0], kInit[1], MissingTable(dir.Path(), "Sanskrit.txt"), kInit[2],
+                   MissingTable(dir.Path(), "Xtras.txt"), kInit[3],
+                   MissingTable(dir.Path(), "Suffix.txt"), "Converted input file: 3 characters"}),
             r.err);
   EXPECT_EQ("", r.out);
 }
@@ -41,7 +49,9 @@ TEST_F(Acip2rtfTest, ConvertsTheDefaultFileAndPrintsEveryStatusText) {
 TEST_F(Acip2rtfTest, NamesQuietAndTableFolder) {
   TempDir tables;
   tables.Write("Prefix.txt", "K q\n");
-  ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-t", tables.Path(), "lama.acp", "out.rtf"});
+  for (const char* name : {"Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) tables.Write(name, "");
+  ProgramResult r =
+      RunAcip2rtf(dir.Path(), {"-q", "-t", tables.Path(), "-o", "out.rtf", "lama.acp"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.err);
   EXPECT_EQ(Document("q!"), dir.Read("out.rtf"));
@@ -64,13 +74,13 @@ TEST_F(Acip2rtfTest, FileErrorsExitOneWithOneLineNamingTheFile) {
        "acip2rtf: Cannot open file \"none.acp\": No such file or directory"},
       {"input is a folder", {"."}, "acip2rtf: Cannot open file \".\": Is a directory"},
       {"output in a missing folder",
-       {"lama.acp", "no/out.rtf"},
+       {"-o", "no/out.rtf", "lama.acp"},
        "acip2rtf: Cannot create file \"no/out.rtf\": No such file or directory"},
       {"output is the input",
-       {"lama.acp", "./lama.acp"},
+       {"-o", "./lama.acp", "lama.acp"},
        "acip2rtf: Cannot create file \"./lama.acp\": it is the input file"},
       {"full disk",
-       {"lama.acp", "/dev/full"},
+       {"-o", "/dev/full", "lama.acp"},
        "acip2rtf: Cannot write file \"/dev/full\": No space left on device"},
   };
   for (const auto& c : kCases) {
@@ -88,9 +98,13 @@ TEST_F(Acip2rtfTest, FileErrorsExitOneWithOneLineNamingTheFile) {
 }
 
 TEST_F(Acip2rtfTest, UsageHelpAndVersion) {
-  ProgramResult r = RunAcip2rtf(dir.Path(), {"a", "b", "c"});
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-o", "x.rtf", "lama.acp", "lama.acp"});
   EXPECT_EQ(2, r.status);
-  EXPECT_EQ("acip2rtf: too many file names\nTry 'acip2rtf --help' for more information.\n", r.err);
+  EXPECT_EQ(
+      "acip2rtf: option '-o' needs exactly one input FILE, but 2 were given\n"
+      "Try 'acip2rtf --help' for more information.\n",
+      r.err);
+  EXPECT_FALSE(dir.Exists("x.rtf"));
   EXPECT_EQ(2, RunAcip2rtf(dir.Path(), {"--bogus"}).status);
   r = RunAcip2rtf(dir.Path(), {"--help"});
   EXPECT_EQ(0, r.status);
@@ -101,12 +115,82 @@ TEST_F(Acip2rtfTest, UsageHelpAndVersion) {
   EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
 }
 
+TEST_F(Acip2rtfTest, StandardInputAndOutput) {
+  for (const char* name : {"Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) dir.Write(name, "");
+  const RunSetup stdin{"KA,KA,"};
+  static const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } kCases[] = {
+      {"dash reads stdin and writes stdout", {"-"}},
+      {"-o - writes stdout", {"-o", "-", "-"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult r = RunAcip2rtf(dir.Path(), c.args, stdin);
+    EXPECT_TRUE(Succeeded(r, 6));
+    EXPECT_EQ(Document("k!k!"), r.out);
+  }
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-o", "-", "lama.acp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(Document("k!"), r.out);
+  EXPECT_EQ("", r.err);
+  r = RunAcip2rtf(dir.Path(), {"-q", "-o", "from-stdin.rtf", "-"}, stdin);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(Document("k!k!"), dir.Read("from-stdin.rtf"));
+  EXPECT_EQ("", r.out);
+  EXPECT_FALSE(dir.Exists("-.rtf"));
+}
+
+TEST_F(Acip2rtfTest, MissingTablesAreNamedOnceEachWithTheirFullPath) {
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-t", "none", "lama.acp"});
+  EXPECT_EQ(0, r.status);
+  const std::string folder = std::filesystem::canonical(dir.Path()).string() + "/none/";
+  std::string expected;
+  for (const char* name : {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) {
+    expected += "acip2rtf: warning: no table file \"" + folder + name +
+                "\"; its clusters fall back to Latin\n";
+  }
+  EXPECT_EQ(expected, r.err);
+  // The conversion goes on as without tables.
+  EXPECT_EQ(Document("}{\\f3\\fs24 (KA)}{\\f42\\fs48 !"), dir.Read("lama.acp.rtf"));
+}
+
+// Lines end at LF, CR LF and a lone CR; columns count bytes from 1.
+TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
+  dir.Write("spots.acp", "XA KA\r\nXI KA QA\nKA\rXU KA ");
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-W", "spots.acp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(Lines({
+                "spots.acp:1:1: warning: cluster 'X' is in no table",
+                "spots.acp:2:1: warning: cluster 'X' is in no table",
+                "spots.acp:2:7: warning: cluster 'Q' is in no table",
+                "spots.acp:4:1: warning: cluster 'X' is in no table",
+            }),
+            r.err.substr(r.err.find("spots.acp:")));
+
+  // Without -q: one summary line, the five most frequent first.
+  dir.Write("many.acp", "QA QA QA XI XI ZA BA CA DA KA ");
+  r = RunAcip2rtf(dir.Path(), {"-t", ".", "many.acp"});
+  EXPECT_TRUE(Succeeded(r, 30));
+  EXPECT_EQ(
+      "acip2rtf: many.acp: 9 clusters in no table: (QA) x3, (XI) x2, (BA) x1, (CA) x1, "
+      "(DA) x1, ...\n",
+      r.err.substr(r.err.rfind("acip2rtf: many.acp")));
+  EXPECT_EQ(std::string::npos, r.err.find(": warning: cluster")) << "spots only with -W";
+
+  // The document is the same with -W.
+  const std::string plain = dir.Read("many.acp.rtf");
+  ASSERT_EQ(0, RunAcip2rtf(dir.Path(), {"-q", "-W", "many.acp"}).status);
+  EXPECT_EQ(plain, dir.Read("many.acp.rtf"));
+}
+
 // The shipped tables cover the shipped text: no cluster falls back to Latin.
 TEST(Acip2rtfExampleTest, TheShippedExampleConvertsWithoutLatinFallback) {
   const std::string examples = EXAMPLES_DIR;
   if (!std::filesystem::exists(examples + "/lama.acp")) GTEST_SKIP() << "no examples";
   TempDir out;
-  ProgramResult r = RunAcip2rtf(examples, {"-q", "lama.acp", out.Path("lama.rtf")});
+  ProgramResult r = RunAcip2rtf(examples, {"-q", "-o", out.Path("lama.rtf"), "lama.acp"});
   ASSERT_EQ(0, r.status) << r.err;
   const std::string rtf = out.Read("lama.rtf");
   EXPECT_EQ(0u, rtf.find(RtfHeader()));

@@ -76,7 +76,7 @@ TEST_F(InputFaults, DirectoryIsNoInput) {
 
 TEST_F(InputFaults, FailedFirstReadIsAnErrorNotAnEmptyInput) {
   const std::string message = ReadErrorMessage(kUnreadable, "Input/output error");
-  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", ".", kUnreadable, "out.rtf"});
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "out.rtf", kUnreadable});
   EXPECT_TRUE(FailedWith(r, message));
   EXPECT_EQ(std::string::npos, r.err.find("Converted input file"));
 

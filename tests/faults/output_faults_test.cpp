@@ -68,7 +68,7 @@ TEST_F(OutputFaults, FullDeviceFailsAtTheLastFlushAndMidRun) {
   for (const std::string& input : {kInput, LongInput()}) {
     SCOPED_TRACE(input.size());
     dir.Write("in.acp", input);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp", "/dev/full"}), message));
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "/dev/full", "in.acp"}), message));
     RecordingHost host("", "");
     EXPECT_EQ(message, EngineError(dir.Path("in.acp"), "/dev/full", &host));
     ExpectInputsUnchanged(input);
@@ -90,7 +90,7 @@ TEST_F(OutputFaults, UncreatableOutputsCreateNothing) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string message = CreateErrorMessage(c.output, c.reason);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp", c.output}), message));
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", c.output, "in.acp"}), message));
 
     RecordingHost host("", "");
     std::string error;
@@ -134,7 +134,7 @@ TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string message = CreateErrorMessage(c.output, kSameFileReason);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", c.input, c.output}), message));
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", c.output, c.input}), message));
     ExpectInputsUnchanged();
 
     // The engine refuses before the output pane is emptied or anything is read.

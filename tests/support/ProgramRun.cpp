@@ -2,9 +2,11 @@
 #include "tests/support/ProgramRun.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "tests/support/Documents.h"
@@ -19,6 +21,13 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
+// A line of acip2rtf's own that reports an error: not a warning and not the
+// summary of clusters in no table.
+bool IsErrorLine(const std::string& line) {
+  return line.rfind("acip2rtf:", 0) == 0 && line.rfind("acip2rtf: warning: ", 0) != 0 &&
+         line.find(" in no table: ") == std::string::npos;
+}
+
 ::testing::AssertionResult Show(::testing::AssertionResult result, const ProgramResult& r) {
   return result << "\n  exit code " << r.status << "\n  stderr:\n" << r.err;
 }
@@ -26,8 +35,9 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::string& cwd,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args, const RunSetup& setup) {
   TempDir capture;
+  const std::string inPath = setup.input.empty() ? "/dev/null" : capture.Write("in", setup.input);
   const std::string outPath = capture.Path("out");
   const std::string errPath = capture.Path("err");
   std::vector<char*> argv;
@@ -36,7 +46,14 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
   argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
+    if (setup.fileSizeLimit >= 0) {
+      // Writes past the limit then fail with EFBIG instead of killing the child.
+      const rlim_t limit = static_cast<rlim_t>(setup.fileSizeLimit);
+      const struct rlimit rl = {limit, limit};
+      if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &rl) != 0)
+        ::_exit(122);
+    }
+    int in = ::open(inPath.c_str(), O_RDONLY);
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
@@ -55,8 +72,9 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
   return r;
 }
 
-ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args) {
-  return RunProgram(ACIP2RTF_PATH, cwd, args);
+ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args,
+                          const RunSetup& setup) {
+  return RunProgram(ACIP2RTF_PATH, cwd, args, setup);
 }
 
 ::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message) {
@@ -66,7 +84,7 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
     return Show(::testing::AssertionFailure() << "last line is not acip2rtf: " << message, r);
   }
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i].rfind("acip2rtf:", 0) == 0) {
+    if (IsErrorLine(lines[i])) {
       return Show(::testing::AssertionFailure() << "more than one error line", r);
     }
   }
@@ -77,7 +95,7 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
   if (r.status != 0) return Show(::testing::AssertionFailure() << "exit code is not 0", r);
   const std::vector<std::string> lines = LinesOf(r.err);
   for (const auto& line : lines) {
-    if (line.rfind("acip2rtf:", 0) == 0) {
+    if (IsErrorLine(line)) {
       return Show(::testing::AssertionFailure() << "an error line", r);
     }
   }

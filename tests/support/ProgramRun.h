@@ -13,20 +13,28 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs program with args in folder cwd, stdin from /dev/null; stdout and
-// stderr go to files, so stderr is not a terminal and every status text is a
-// line of its own.
+// What the child gets besides its arguments.
+struct RunSetup {
+  std::string input;             // its standard input ("": /dev/null)
+  long long fileSizeLimit = -1;  // bytes any file it writes may reach; -1: no limit
+};
+
+// Runs program with args in folder cwd; stdout and stderr go to files, so
+// stderr is not a terminal and every status text is a line of its own.
+// Past setup.fileSizeLimit, writes fail with "File too large".
 ProgramResult RunProgram(const std::string& program, const std::string& cwd,
-                         const std::vector<std::string>& args);
+                         const std::vector<std::string>& args, const RunSetup& setup = {});
 
 // RunProgram of the acip2rtf built beside the tests.
-ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args);
+ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args,
+                          const RunSetup& setup = {});
 
 // Passes when the run failed as a file error must: exit code 1, the last
-// stderr line exactly "acip2rtf: <message>", no other line starting so.
+// stderr line exactly "acip2rtf: <message>", no other error line (warnings
+// and the summary of clusters in no table are none).
 ::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message);
 
-// Passes when the run succeeded: exit code 0, no "acip2rtf:" line, and the
+// Passes when the run succeeded: exit code 0, no error line, and the
 // first end-of-input text the one for an input of inputSize bytes.
 ::testing::AssertionResult Succeeded(const ProgramResult& r, long long inputSize);
 

@@ -1,0 +1,48 @@
+// Standard error of acip2rtf, shared by every conversion of a run: whole
+// lines from any thread, and the status texts of a single conversion.
+#ifndef ACIP_CLI_CONSOLE_H_
+#define ACIP_CLI_CONSOLE_H_
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+class Console {
+ public:
+  // Status texts are one line each, or, when liveStatus (a terminal), one
+  // line rewritten in place. *err must outlive the console.
+  Console(std::FILE* err, bool liveStatus);
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Shows a status text.
+  void Status(const std::string& text);
+
+  // Writes line and a line end. A live status line stays below it.
+  void Line(std::string_view line);
+
+  // The warning that the table file at path is missing, once per path in a run.
+  void TableMissing(const std::string& path);
+
+  // Ends the live status line, leaving its last text standing, and flushes.
+  void Finish();
+
+ private:
+  void Paint(const std::string& text);
+  void Erase();
+
+  std::mutex mutex;
+  std::FILE* err;
+  bool liveStatus;
+  bool lineOpen = false;  // a live status line is on the screen
+  std::string shown;      // its text
+  bool pending = false;   // shown has changed since it was painted
+  std::chrono::steady_clock::time_point lastPaint{};
+  std::set<std::string> missingTables;
+};
+
+#endif  // ACIP_CLI_CONSOLE_H_

@@ -1,0 +1,84 @@
+// Status texts, spot warnings and the summary of clusters in no table.
+#include "cli/FileReport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kSummaryClusters = 5;
+
+// Distinct clusters counted one by one; past this many, new ones count only
+// in the total, so that memory stays bounded whatever the input.
+constexpr std::size_t kMostDistinctClusters = 1 << 16;
+
+}  // namespace
+
+FileReport::FileReport(Console& console, std::string fileName, bool statusTexts, bool spots)
+    : console(console), fileName(std::move(fileName)), statusTexts(statusTexts), spots(spots) {}
+
+void FileReport::ShowStatus(const std::string& text) {
+  if (statusTexts) console.Status(text);
+}
+
+void FileReport::TableMissing(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  console.TableMissing(absolute.empty() ? path : absolute.lexically_normal().string());
+}
+
+void FileReport::Warning(const LinePosition& at, std::string_view message) {
+  if (!spots) return;
+  console.Line(fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+               ": warning: " + std::string(message));
+}
+
+void FileReport::CountNoTable(std::string_view written) {
+  ++noTable;
+  const std::string key(written);
+  auto found = noTableCounts.find(key);
+  if (found != noTableCounts.end()) {
+    ++found->second;
+  } else if (noTableCounts.size() < kMostDistinctClusters) {
+    noTableCounts.emplace(key, 1);
+  }
+}
+
+std::string FileReport::NoTableSummary() const {
+  if (noTable == 0) return "";
+  std::vector<std::pair<std::string, std::int64_t>> counts(noTableCounts.begin(),
+                                                           noTableCounts.end());
+  const std::size_t shown = std::min(kSummaryClusters, counts.size());
+  std::partial_sort(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(shown),
+                    counts.end(), [](const auto& a, const auto& b) {
+                      return a.second != b.second ? a.second > b.second : a.first < b.first;
+                    });
+  std::string line = "acip2rtf: " + fileName + ": " + std::to_string(noTable) +
+                     (noTable == 1 ? " cluster" : " clusters") + " in no table: ";
+  std::int64_t listed = 0;
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) line += ", ";
+    line += Printable(counts[i].first) + " x" + std::to_string(counts[i].second);
+    listed += counts[i].second;
+  }
+  if (listed < noTable) line += ", ...";
+  return line;
+}
+
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(ch);
+    } else {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}

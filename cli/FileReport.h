@@ -1,0 +1,54 @@
+// What the conversion of one file tells the user: status texts, warnings at
+// spots of the input, and the summary of the clusters no table holds.
+#ifndef ACIP_CLI_FILEREPORT_H_
+#define ACIP_CLI_FILEREPORT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "cli/Console.h"
+#include "stream/LineCounter.h"
+
+class FileReport {
+ public:
+  // fileName is the input as the user named it. Status texts reach the
+  // console only when statusTexts; warnings at spots only when spots.
+  // *console must outlive the report.
+  FileReport(Console& console, std::string fileName, bool statusTexts, bool spots);
+
+  // Shows a status text of the conversion.
+  void ShowStatus(const std::string& text);
+
+  // A table file the conversion could not open, by the path it tried.
+  void TableMissing(const std::string& path);
+
+  // True when warnings at spots are shown; their positions need not be
+  // found otherwise.
+  bool WantsSpots() const { return spots; }
+
+  // Prints "FILE:LINE:COL: warning: message" when spots are wanted.
+  void Warning(const LinePosition& at, std::string_view message);
+
+  // Counts one cluster in no table, as the document writes it ("(NGG'A)").
+  void CountNoTable(std::string_view written);
+
+  // "acip2rtf: FILE: N clusters in no table: (A) xK, ..." with the five most
+  // frequent, most frequent first; "" when every cluster was in a table.
+  std::string NoTableSummary() const;
+
+ private:
+  Console& console;
+  std::string fileName;
+  bool statusTexts;
+  bool spots;
+  std::int64_t noTable = 0;
+  std::unordered_map<std::string, std::int64_t> noTableCounts;
+};
+
+// text with every byte outside printable ASCII written as \xHH, for a line
+// on a terminal.
+std::string Printable(std::string_view text);
+
+#endif  // ACIP_CLI_FILEREPORT_H_

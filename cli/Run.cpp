@@ -1,0 +1,269 @@
+// One file with its status texts, or many files side by side with a line each;
+// outputs checked against the inputs and tables before anything is written.
+#include "cli/Run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "cli/Conversions.h"
+#include "cli/FileReport.h"
+#include "cli/StandardStreams.h"
+#include "cli/TableFolder.h"
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kOtherInputReason = "it is one of the input files";
+
+// An input and its output, as the user named them.
+struct Planned {
+  std::string input;
+  std::string output;
+};
+
+std::string ShownInput(const std::string& input) {
+  return input == kStandardStream ? kStandardInputName : input;
+}
+
+std::string ShownOutput(const std::string& output) {
+  return output == kStandardStream ? kStandardOutputName : output;
+}
+
+// The same for two names of one file: its identity when it exists, else
+// its normalised absolute path.
+std::string FileKey(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return "path " + path;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+  return "path " + (error ? absolute : canonical).lexically_normal().string();
+}
+
+std::string InputKey(const std::string& input) {
+  return input == kStandardStream ? "standard input" : FileKey(input);
+}
+
+std::string OutputKey(const std::string& output) {
+  return output == kStandardStream ? "standard output" : FileKey(output);
+}
+
+// Prints every refusal of the plan; returns the exit status, 0 when none.
+int CheckPlan(const std::vector<Planned>& plans, const std::string& tableFolder, Console& console) {
+  int status = 0;
+  std::map<std::string, std::size_t> inputs;
+  for (std::size_t i = 0; i < plans.size(); ++i) inputs.emplace(InputKey(plans[i].input), i);
+  std::map<std::string, bool> tables;
+  for (const char* name : kTableFileNames) {
+    const std::string path = TablePathIn(tableFolder, name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) tables.emplace(FileKey(path), true);
+  }
+  std::map<std::string, std::size_t> outputs;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const std::string key = OutputKey(plans[i].output);
+    const auto [first, isNew] = outputs.emplace(key, i);
+    if (!isNew) {
+      console.Line("acip2rtf: inputs \"" + ShownInput(plans[first->second].input) + "\" and \"" +
+                   ShownInput(plans[i].input) + "\" would both be written to \"" +
+                   ShownOutput(plans[i].output) + "\"");
+      status = kExitUsage;
+      continue;
+    }
+    std::string reason;
+    if (const auto input = inputs.find(key); input != inputs.end()) {
+      reason = input->second == i ? kSameFileReason : kOtherInputReason;
+    } else if (tables.count(key) != 0) {
+      reason = kTableFileReason;
+    }
+    if (!reason.empty()) {
+      console.Line("acip2rtf: " + CreateErrorMessage(plans[i].output, reason));
+      if (status == 0) status = kExitFailed;
+    }
+  }
+  return status;
+}
+
+// The error's message, with the temporary stand-ins of the standard streams
+// named as the streams.
+std::string Described(const EFileStreamError& e, const StandardStreams& streams) {
+  std::string what = e.what();
+  const std::string shown = streams.Shown(e.FileName());
+  if (shown == e.FileName()) return what;
+  const std::string quoted = "\"" + e.FileName() + "\"";
+  const std::size_t at = what.find(quoted);
+  if (at != std::string::npos) what.replace(at, quoted.size(), "\"" + shown + "\"");
+  return what;
+}
+
+class Conversions {
+ public:
+  Conversions(const Options& options, std::string tableFolder, StandardStreams& streams,
+              Console& console)
+      : options(options),
+        convert(ConverterFor(options.format->format)),
+        tableFolder(std::move(tableFolder)),
+        streams(streams),
+        console(console) {}
+
+  // Converts plan; throws EFileStreamError.
+  void Convert(const Planned& plan, FileReport& report) {
+    FileJob job{plan.input, plan.output, tableFolder};
+    if (plan.input == kStandardStream) {
+      streams.SpoolInput();
+      job.input = streams.InputPath();
+    }
+    if (plan.output == kStandardStream) job.output = streams.OutputPath();
+    convert(job, report);
+    if (plan.output == kStandardStream) streams.DeliverOutput();
+  }
+
+  int Single(const Planned& plan) {
+    FileReport report(console, ShownInput(plan.input), !options.quiet, options.warn);
+    std::string error;
+    try {
+      Convert(plan, report);
+    } catch (const EFileStreamError& e) {
+      error = Described(e, streams);
+    } catch (const std::bad_alloc&) {
+      error = "out of memory";
+    }
+    console.Finish();
+    if (!error.empty()) {
+      console.Line("acip2rtf: " + error);
+      return kExitFailed;
+    }
+    if (!options.quiet) {
+      if (const std::string summary = report.NoTableSummary(); !summary.empty()) {
+        console.Line(summary);
+      }
+    }
+    return 0;
+  }
+
+  int Batch(const std::vector<Planned>& plans) {
+    outcomes.assign(plans.size(), Outcome{});
+    unsigned workers = options.jobs > 0 ? static_cast<unsigned>(options.jobs)
+                                        : std::max(1u, std::thread::hardware_concurrency());
+    workers = std::min<unsigned>(workers, static_cast<unsigned>(plans.size()));
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) threads.emplace_back([&] { Work(plans); });
+    for (auto& t : threads) t.join();
+    if (!options.quiet) {
+      console.Line(std::to_string(converted) + " converted, " + std::to_string(failed) + " failed");
+    }
+    console.Finish();
+    return failed > 0 ? kExitFailed : 0;
+  }
+
+ private:
+  struct Outcome {
+    bool done = false;
+    bool converted = false;
+    std::vector<std::string> lines;
+  };
+
+  void Work(const std::vector<Planned>& plans) {
+    for (;;) {
+      const std::size_t i = next++;
+      if (i >= plans.size()) return;
+      const Planned& plan = plans[i];
+      FileReport report(console, ShownInput(plan.input), false, options.warn);
+      Outcome outcome;
+      try {
+        Convert(plan, report);
+        outcome.converted = true;
+        if (!options.quiet) {
+          if (std::string summary = report.NoTableSummary(); !summary.empty()) {
+            outcome.lines.push_back(std::move(summary));
+          }
+          outcome.lines.push_back(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
+        }
+      } catch (const EFileStreamError& e) {
+        outcome.lines.push_back("acip2rtf: " + Described(e, streams));
+      } catch (const std::exception& e) {
+        outcome.lines.push_back("acip2rtf: " + ShownInput(plan.input) + ": " +
+                                (dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+                                     ? std::string("out of memory")
+                                     : std::string(e.what())));
+      }
+      outcome.done = true;
+      Ended(i, std::move(outcome));
+    }
+  }
+
+  // Files are reported in the order given: a file's lines wait for those
+  // of every file before it.
+  void Ended(std::size_t i, Outcome outcome) {
+    std::lock_guard<std::mutex> lock(mutex);
+    (outcome.converted ? converted : failed) += 1;
+    outcomes[i] = std::move(outcome);
+    bool printed = false;
+    while (nextToPrint < outcomes.size() && outcomes[nextToPrint].done) {
+      for (const auto& line : outcomes[nextToPrint].lines) console.Line(line);
+      outcomes[nextToPrint].lines.clear();
+      ++nextToPrint;
+      printed = true;
+    }
+    if (printed) console.Finish();
+  }
+
+  const Options& options;
+  const ConvertFileFunction convert;
+  const std::string tableFolder;
+  StandardStreams& streams;
+  Console& console;
+
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;  // guards what follows
+  std::vector<Outcome> outcomes;
+  std::size_t nextToPrint = 0;
+  int converted = 0;
+  int failed = 0;
+};
+
+}  // namespace
+
+int RunConversions(const Options& options, Console& console) {
+  std::vector<Planned> plans;
+  bool standardInput = false;
+  bool standardOutput = false;
+  for (const auto& input : options.inputs) {
+    plans.push_back({input, OutputFor(options, input)});
+    standardInput = standardInput || plans.back().input == kStandardStream;
+    standardOutput = standardOutput || plans.back().output == kStandardStream;
+  }
+  const std::string tableFolder =
+      FindTableFolder(options.tableFolderGiven ? &options.tableFolder : nullptr,
+                      std::getenv("ACIP_TABLES"), InstalledExamplesFolder());
+  if (plans.size() > 1) {
+    if (const int status = CheckPlan(plans, tableFolder, console); status != 0) {
+      console.Finish();
+      return status;
+    }
+  }
+  try {
+    StandardStreams streams(standardInput, standardOutput);
+    Conversions conversions(options, tableFolder, streams, console);
+    return plans.size() == 1 ? conversions.Single(plans[0]) : conversions.Batch(plans);
+  } catch (const EFileStreamError& e) {
+    console.Line(std::string("acip2rtf: ") + e.what());
+    console.Finish();
+    return kExitFailed;
+  }
+}

@@ -1,0 +1,26 @@
+// Where acip2rtf reads its table files from.
+#ifndef ACIP_CLI_TABLEFOLDER_H_
+#define ACIP_CLI_TABLEFOLDER_H_
+
+#include <string>
+
+// The bare names of the four table files.
+inline constexpr const char* kTableFileNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt",
+                                                  "Suffix.txt"};
+
+// The folder of the tables, the first of: given (with -t; "" stands for the
+// current directory); environment ($ACIP_TABLES) when not empty; the
+// current directory ("") when it holds any table file; installedExamples
+// when not empty and it holds any; else the current directory ("").
+// given and environment may be null.
+std::string FindTableFolder(const std::string* given, const char* environment,
+                            const std::string& installedExamples);
+
+// The examples folder of the installed program, "" when this program does
+// not run from its installed place.
+std::string InstalledExamplesFolder();
+
+// The path of a table file in folder, as the engine forms it.
+std::string TablePathIn(const std::string& folder, const char* bareName);
+
+#endif  // ACIP_CLI_TABLEFOLDER_H_
