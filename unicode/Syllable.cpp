@@ -209,11 +209,11 @@ void CheckMarks(Scratch& s) {
   }
 }
 
-// Reports what the Sanskrit reading leaves doubtful: letters no Sanskrit
-// stack holds (ZH, Z, ' or A under another letter, a doubled letter opening
-// the syllable, more than three letters, as in BSGRUBSPA), no vowel, a last stack that ends no
-// native syllable; and, as a note, a syllable of native letters and one vowel that no native
-// reading fits.
+// Reports what the Sanskrit reading leaves doubtful: a stack no Sanskrit word
+// holds (ZH, Z, ' or A under another letter, a doubled letter opening the
+// syllable, more than three letters as in BSGRUBSPA), no vowel, a last stack
+// that ends no native syllable; and, as a note, a syllable of native letters
+// and one vowel that no native reading fits.
 void CheckSanskrit(Scratch& s, std::size_t syllableLength) {
   const std::vector<Token>& t = s.tokens;
   std::size_t vowels = 0;
