@@ -7,9 +7,11 @@
 
 #include "app/TForm1.h"
 
-int RunProgram(CConvertACIP& converter, Dialogs& dialogs) {
+int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
+               const std::optional<DesktopStart>& desktop) {
   QApplication::setApplicationName(kApplicationTitle);
   try {
+    if (desktop) EnterDesktopFolder(*desktop);
     TForm1 form(converter, dialogs);
     form.show();
     return QApplication::exec();

@@ -3,6 +3,9 @@
 #ifndef ACIP_APP_PROGRAM_H_
 #define ACIP_APP_PROGRAM_H_
 
+#include <optional>
+
+#include "app/DesktopFolder.h"
 #include "app/Dialogs.h"
 #include "convert/CConvertACIP.h"
 
@@ -10,9 +13,12 @@ inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Progra
 
 // REQUIRES: a QApplication exists. Titles the application, builds the main
 // window and runs the event loop until the window is closed; returns the
-// loop's exit code. When the window cannot be built (no "lama.acp" in the
-// working directory), shows the error through *dialogs and returns 1 without
+// loop's exit code. With desktop, first enters (and on the first start
+// fills) the desktop folder, so the window opens on its "lama.acp". When
+// that fails or the window cannot be built (no "lama.acp" in the working
+// directory), shows the error through *dialogs and returns 1 without
 // showing the window.
-int RunProgram(CConvertACIP& converter, Dialogs& dialogs);
+int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
+               const std::optional<DesktopStart>& desktop = std::nullopt);
 
 #endif  // ACIP_APP_PROGRAM_H_

@@ -1,18 +1,31 @@
 // The main window.
 #include "app/TForm1.h"
 
+#include <QCheckBox>
+#include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
+#include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <exception>
 #include <fstream>
 
+#include "app/Codepages.h"
 #include "app/TRichEdit.h"
+#include "app/WarningsList.h"
+#include "stream/LineCounter.h"
 #include "toolkit/FileErrors.h"
+#include "unicode/RtfWriter.h"
 
 namespace {
 
@@ -20,6 +33,15 @@ constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
 constexpr char kDefaultInput[] = "lama.acp";
 constexpr char kDefaultOutput[] = "lama.acp.rtf";
 constexpr char kWindowFontName[] = "MS Sans Serif";
+constexpr char kGlyphFontName[] = "LTibetan";
+
+// The font the Unicode RTF sets Tibetan in.
+QString UnicodeFontName() {
+  return QString::fromLatin1(RtfWriter::kTibetanFont.data(),
+                             static_cast<qsizetype>(RtfWriter::kTibetanFont.size()));
+}
+constexpr char kFontNoticeText[] =
+    "No LTibetan font here: tick Unicode output to read the Tibetan.";
 
 // The window's fonts come from Windows; where they are missing, fonts of the
 // same widths keep the captions inside their controls.
@@ -45,6 +67,11 @@ std::string FileName(const QLineEdit* edit) {
   return QFile::encodeName(edit->text()).toStdString();
 }
 
+QString FromWindows1252(std::string_view bytes) {
+  std::u16string text = DecodeWindows1252(bytes);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The same test of existence as the output file's: can it be opened for reading?
 bool CanOpenForReading(const std::string& fileName) {
   std::ifstream file(fileName);
@@ -67,6 +94,9 @@ void TForm1::BuildControls() {
   SubstituteWindowFonts();
   setObjectName("Form1");
   setWindowTitle(QString::fromLatin1(kWindowTitle));
+  // A static library's resources are linked only when named.
+  Q_INIT_RESOURCE(app);
+  setWindowIcon(QIcon(":/acip-convert.svg"));
   move(187, 171);
   resize(696, 480);
   setFont(PixelFont(kWindowFontName, 11));
@@ -129,12 +159,30 @@ void TForm1::BuildControls() {
   TStringList oneEmptyLine;
   oneEmptyLine.Add("");
   RichEdit2->SetLines(oneEmptyLine);
-  RichEdit2->SetFont("LTibetan", 28);
+  RichEdit2->SetFont(kGlyphFontName, 28);
+
+  // The controls below sit in space the layout leaves free.
+  UnicodeOutput = new QCheckBox("&Unicode output", this);
+  UnicodeOutput->setObjectName("UnicodeOutput");
+  UnicodeOutput->setGeometry(160, 88, 130, 25);
+  FontNotice = label("FontNotice", 368, 144, 328, 16);
+  FontNotice->setText(kFontNoticeText);
+  QPalette noticePalette = FontNotice->palette();
+  noticePalette.setColor(QPalette::WindowText, QColor(0x9c, 0x1c, 0x1c));
+  FontNotice->setPalette(noticePalette);
+  FontNotice->hide();
+  WarningsButton = button("WarningsButton", "&Warnings...", 16, 433, 89, 25);
+  WarningsButton->setEnabled(false);
+
+  setAcceptDrops(true);
+  // A name dropped on an edit box would only change its text.
+  Edit1->setAcceptDrops(false);
+  Edit2->setAcceptDrops(false);
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {Button1, RichEdit1, Edit1,   RichEdit2, Edit2,
-                      Button3, Button2,   TibView, EngView};
+  QWidget* order[] = {Button1, RichEdit1, Edit1,   RichEdit2,     Edit2,         Button3,
+                      Button2, TibView,   EngView, UnicodeOutput, WarningsButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   Button1->setFocus();
 }
@@ -145,6 +193,7 @@ void TForm1::ConnectCommands() {
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(TibView, &QPushButton::clicked, this, &TForm1::TibViewClick);
   connect(EngView, &QPushButton::clicked, this, &TForm1::EngViewClick);
+  connect(WarningsButton, &QPushButton::clicked, this, &TForm1::WarningsClick);
 }
 
 void TForm1::Guarded(const std::function<void()>& command) {
@@ -161,14 +210,21 @@ void TForm1::Button1Click() {
   Guarded([this] {
     std::optional<QString> chosen = dialogs.AskFileName(this, "Select ACIP file to Convert");
     if (!chosen) return;
-    Edit1->setText(*chosen);
-    Edit2->setText(*chosen + ".rtf");
-    if (RichEdit1->Lines() > 0) RichEdit1->Clear();
-    RichEdit1->LoadFromFile(FileName(Edit1));
-    if (!CanOpenForReading(FileName(Edit2))) return;
-    if (RichEdit2->Lines() > 0) RichEdit2->Clear();
-    RichEdit2->LoadFromFile(FileName(Edit2));
+    SelectInput(*chosen);
   });
+}
+
+void TForm1::SelectInput(const QString& name) {
+  Edit1->setText(name);
+  Edit2->setText(name + ".rtf");
+  // The warnings were about the input that goes.
+  ForgetWarnings();
+  if (RichEdit1->Lines() > 0) RichEdit1->Clear();
+  RichEdit1->LoadFromFile(FileName(Edit1));
+  if (!CanOpenForReading(FileName(Edit2))) return;
+  if (RichEdit2->Lines() > 0) RichEdit2->Clear();
+  RichEdit2->LoadFromFile(FileName(Edit2));
+  UpdateFontNotice();
 }
 
 void TForm1::Button2Click() {
@@ -180,6 +236,7 @@ void TForm1::Button2Click() {
     Edit2->setText(*chosen);
     if (RichEdit2->Lines() > 0) RichEdit2->Clear();
     RichEdit2->LoadFromFile(FileName(Edit2));
+    UpdateFontNotice();
   });
 }
 
@@ -192,17 +249,107 @@ void TForm1::Button3Click() {
         if (form->statusPending) form->PaintStatus();
       }
     } lastStatus{this};
-    converter.Convert(*this);
+    ForgetWarnings();
+    if (UnicodeOutput->isChecked()) {
+      UnicodeRunHost host(*this);
+      unicodeConverter.Convert(host, UnicodeFormat::kRtf);
+    } else {
+      converter.Convert(*this);
+    }
     RichEdit2->LoadFromFile(FileName(Edit2));
+    UpdateFontNotice();
+    ShowWarnings();
   });
 }
 
 void TForm1::TibViewClick() {
-  Guarded([this] { RichEdit2->SetFont("LTibetan", 30); });
+  Guarded([this] {
+    const bool unicode = RichEdit2->DocumentFonts().contains(UnicodeFontName());
+    RichEdit2->SetFont(unicode ? UnicodeFontName() : QString(kGlyphFontName), 30);
+    UpdateFontNotice();
+  });
 }
 
 void TForm1::EngViewClick() {
-  Guarded([this] { RichEdit2->SetFont(kWindowFontName, 12); });
+  Guarded([this] {
+    RichEdit2->SetFont(kWindowFontName, 12);
+    UpdateFontNotice();
+  });
+}
+
+void TForm1::WarningsClick() {
+  Guarded([this] {
+    if (Warnings == nullptr) {
+      Warnings = new WarningsList(this);
+      connect(Warnings, &WarningsList::Chosen, this, &TForm1::JumpToWarning);
+    }
+    QStringList rows;
+    for (const Warning& w : warnings) {
+      rows.append(QString("%1:%2: %3").arg(w.line).arg(w.column).arg(w.text));
+    }
+    Warnings->SetRows(rows);
+    Warnings->show();
+    Warnings->raise();
+  });
+}
+
+void TForm1::JumpToWarning(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= warnings.size()) return;
+  const Warning& w = warnings[static_cast<std::size_t>(index)];
+  RichEdit1->SelectAt(w.line, w.column, w.length);
+  activateWindow();
+  RichEdit1->setFocus();
+}
+
+void TForm1::ForgetWarnings() {
+  warnings.clear();
+  WarningsButton->setEnabled(false);
+  if (Warnings != nullptr) Warnings->SetRows({});
+}
+
+void TForm1::ShowWarnings() {
+  if (warnings.empty()) return;
+  // Offsets come in input order, so one reading of the input places them all.
+  LineCounter lines(FileName(Edit1));
+  for (Warning& w : warnings) {
+    if (w.line > 0) continue;
+    LinePosition at = lines.Locate(w.offset);
+    w.line = at.line;
+    w.column = at.column;
+  }
+  const std::size_t count = warnings.size();
+  Label2->setText(Label2->text() +
+                  (count == 1 ? QString("; 1 warning") : QString("; %1 warnings").arg(count)));
+  statusPending = true;
+  WarningsButton->setEnabled(true);
+  if (Warnings != nullptr && Warnings->isVisible()) WarningsClick();
+}
+
+void TForm1::UpdateFontNotice() {
+  FontNotice->setVisible(RichEdit2->ShowsFont(kGlyphFontName) && !FontInstalled(kGlyphFontName));
+}
+
+bool TForm1::FontInstalled(const QString& family) const {
+  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+QString TForm1::DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  QString name = DroppedFile(event->mimeData());
+  if (name.isEmpty()) return;
+  event->acceptProposedAction();
+  Guarded([&] { SelectInput(name); });
 }
 
 std::string TForm1::InputFileName() { return FileName(Edit1); }
@@ -212,6 +359,14 @@ std::string TForm1::OutputFileName() { return FileName(Edit2); }
 void TForm1::ClearOutputPane() { RichEdit2->Clear(); }
 
 void TForm1::ShowList(const TStringList& list) { RichEdit2->SetLines(list); }
+
+void TForm1::ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                              std::string_view vowels) {
+  // The spot is what went out as Latin: the cluster and the vowels after it.
+  const auto length = static_cast<std::int64_t>(cluster.size() + vowels.size());
+  warnings.push_back(
+      {offset, 0, 1, length, "cluster '" + FromWindows1252(cluster) + "' is in no table"});
+}
 
 void TForm1::ShowStatus(const std::string& text) {
   Label2->setText(QString::fromLocal8Bit(text));
@@ -230,4 +385,12 @@ void TForm1::PaintStatus() {
   repaint();
   statusClock.start();
   statusPending = false;
+}
+
+void TForm1::UnicodeRunHost::Warn(const InputWarning& warning) {
+  // Notes are doubtful but legal spellings; the window lists what is wrong.
+  if (warning.severity != IssueSeverity::kWarning) return;
+  form.warnings.push_back(
+      {warning.offset, warning.line, warning.column, static_cast<std::int64_t>(warning.text.size()),
+       QString::fromStdString(warning.what) + " '" + FromWindows1252(warning.text) + "'"});
 }

@@ -1,21 +1,33 @@
-// The main window: file names, the input and output panes, the status line and
-// the five commands; the host of the converter's runs.
+// The main window: file names, the input and output panes, the status line,
+// the five commands and the warnings of the last run; the host of the
+// converter's runs.
 #ifndef ACIP_APP_TFORM1_H_
 #define ACIP_APP_TFORM1_H_
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/Dialogs.h"
 #include "convert/CConvertACIP.h"
 #include "convert/ConverterHost.h"
+#include "unicode/UnicodeConverter.h"
+#include "unicode/UnicodeHost.h"
 
+class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class TRichEdit;
+class WarningsList;
 
 class TForm1 : public QWidget, public ConverterHost {
   Q_OBJECT
@@ -34,20 +46,32 @@ class TForm1 : public QWidget, public ConverterHost {
   // own name is refused silently.
   void Button2Click();
 
-  // "Convert File": one conversion run, then the output is shown.
+  // "Convert File": one conversion run, then the output is shown. With
+  // "Unicode output" ticked the run writes Unicode RTF, else the LTibetan
+  // document.
   void Button3Click();
 
-  // "View Tibetan": the output pane in LTibetan, 30 pixels.
+  // "View Tibetan": the output pane in LTibetan, 30 pixels; a Unicode
+  // document in its Unicode Tibetan font instead.
   void TibViewClick();
 
   // "View English": the output pane in MS Sans Serif, 12 pixels.
   void EngViewClick();
+
+  // "Warnings...": shows the list of the last run's warnings.
+  void WarningsClick();
+
+  // Moves the input pane's cursor to warning index of the list and selects
+  // the text it is about. An index outside the list does nothing.
+  void JumpToWarning(int index);
 
   // The host operations of a conversion run.
   std::string InputFileName() override;
   std::string OutputFileName() override;
   void ClearOutputPane() override;
   void ShowList(const TStringList& list) override;
+  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                        std::string_view vowels) override;
 
   // Sets Label2 to text and, unless the last paint was less than 15 ms ago,
   // sizes it to the text and repaints the window at once, without processing
@@ -57,19 +81,66 @@ class TForm1 : public QWidget, public ConverterHost {
   // Repaints closer together than this (in nanoseconds) are skipped.
   static constexpr qint64 kStatusRepaintInterval = 15'000'000;
 
+ protected:
+  // Returns true when family is a font this computer has. Tests override it.
+  virtual bool FontInstalled(const QString& family) const;
+
+  // A dropped file is taken as the input, as Select Input File takes it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
+  // One spot of the input a run warned about.
+  struct Warning {
+    std::int64_t offset;  // of its first byte
+    std::int64_t line;    // from 1; 0 until located
+    std::int64_t column;  // from 1, in bytes
+    std::int64_t length;  // bytes to select
+    QString text;
+  };
+
+  // The window as the host of a Unicode run.
+  class UnicodeRunHost : public UnicodeHost {
+   public:
+    explicit UnicodeRunHost(TForm1& form) : form(form) {}
+    std::string InputFileName() override { return form.InputFileName(); }
+    std::string OutputFileName() override { return form.OutputFileName(); }
+    void ShowStatus(const std::string& text) override { form.ShowStatus(text); }
+    void Warn(const InputWarning& warning) override;
+
+   private:
+    TForm1& form;
+  };
+
   void BuildControls();
   void SetTabOrder();
   void ConnectCommands();
   void PaintStatus();
 
+  // Steps of Select Input File after the name is chosen.
+  void SelectInput(const QString& name);
+
+  // Shows or hides the line above the output pane that says the LTibetan
+  // font is missing.
+  void UpdateFontNotice();
+
+  // Puts the count of warnings after the status line's text, and the
+  // warnings into the list.
+  void ShowWarnings();
+  void ForgetWarnings();
+
+  // The name of the local file that mime carries first, or "".
+  static QString DroppedFile(const QMimeData* mime);
+
   // Runs command; an error it throws is shown, and the window goes on.
   void Guarded(const std::function<void()>& command);
 
   CConvertACIP& converter;
+  UnicodeConverter unicodeConverter;
   Dialogs& dialogs;
   QElapsedTimer statusClock;   // since the status line was last painted
   bool statusPending = false;  // a text was set but not painted
+  std::vector<Warning> warnings;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -82,6 +153,10 @@ class TForm1 : public QWidget, public ConverterHost {
   QLineEdit* Edit2;
   TRichEdit* RichEdit1;
   TRichEdit* RichEdit2;
+  QCheckBox* UnicodeOutput;
+  QLabel* FontNotice;
+  QPushButton* WarningsButton;
+  WarningsList* Warnings = nullptr;  // made when first shown
 };
 
 #endif  // ACIP_APP_TFORM1_H_

@@ -2,11 +2,13 @@
 #include "app/TRichEdit.h"
 
 #include <QFont>
+#include <QMimeData>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +75,31 @@ void TRichEdit::ShowPlainText(const QString& text) {
   // Qt keeps the cursor's format across a new text; plain text has none of its own.
   setCurrentCharFormat(QTextCharFormat());
   setPlainText(text);
+  documentFonts.clear();
+  shownFonts.clear();
+  if (!text.isEmpty()) shownFonts.append(font().family());
+}
+
+bool TRichEdit::ShowsFont(const QString& name) const { return shownFonts.contains(name); }
+
+void TRichEdit::SelectAt(std::int64_t line, std::int64_t column, std::int64_t length) {
+  const QTextDocument* doc = document();
+  int blockNumber = static_cast<int>(std::clamp<std::int64_t>(line - 1, 0, doc->blockCount() - 1));
+  QTextBlock block = doc->findBlockByNumber(blockNumber);
+  // A block's length counts its paragraph end.
+  std::int64_t lineLength = block.length() - 1;
+  std::int64_t start = std::clamp<std::int64_t>(column - 1, 0, lineLength);
+  std::int64_t end = std::clamp<std::int64_t>(start + length, start, lineLength);
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + static_cast<int>(start));
+  cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+bool TRichEdit::canInsertFromMimeData(const QMimeData* source) const {
+  if (source->hasUrls()) return false;
+  return QTextEdit::canInsertFromMimeData(source);
 }
 
 void TRichEdit::SetLines(const TStringList& list) {
@@ -88,6 +115,7 @@ void TRichEdit::SetFont(const QString& name, int pixelHeight) {
   QFont paneFont(name);
   paneFont.setPixelSize(pixelHeight);
   setFont(paneFont);
+  if (!shownFonts.isEmpty()) shownFonts = QStringList{name};
 
   // Text loaded from RTF carries its own fonts and sizes; override them
   // range by range so that the weight of each range survives.
@@ -140,6 +168,8 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
 void TRichEdit::ShowDocument(const RtfDocument& rtf) {
   QStringList families;
   for (const std::u16string& name : rtf.fontNames) families.append(FromUtf16(name));
+  documentFonts = families;
+  shownFonts.clear();
 
   // Built apart from the view, the document is laid out lazily once shown;
   // filled in place, a large one would be laid out whole before returning.
@@ -151,7 +181,9 @@ void TRichEdit::ShowDocument(const RtfDocument& rtf) {
   cursor.beginEditBlock();
   for (const RtfRun& run : rtf.runs) {
     QTextCharFormat format;
-    if (run.font >= 0) format.setFontFamilies(QStringList{families[run.font]});
+    const QString& family = run.font >= 0 ? families[run.font] : font().family();
+    if (run.font >= 0) format.setFontFamilies(QStringList{family});
+    if (!shownFonts.contains(family)) shownFonts.append(family);
     format.setFontPointSize(run.halfPoints / 2.0);
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
     cursor.insertText(FromUtf16(run.text), format);

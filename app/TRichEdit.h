@@ -4,12 +4,15 @@
 #define ACIP_APP_TRICHEDIT_H_
 
 #include <QString>
+#include <QStringList>
 #include <QTextEdit>
 #include <cstdint>
 #include <string>
 
 #include "app/RtfReader.h"
 #include "toolkit/TStringList.h"
+
+class QMimeData;
 
 class TRichEdit : public QTextEdit {
   Q_OBJECT
@@ -41,9 +44,29 @@ class TRichEdit : public QTextEdit {
   // Replaces the text by doc, with its fonts, sizes and weights.
   void ShowDocument(const RtfDocument& doc);
 
+  // The font table of the RTF document loaded last; empty when the pane shows
+  // plain text. SetFont leaves it alone, so it still tells what was loaded.
+  const QStringList& DocumentFonts() const { return documentFonts; }
+
+  // Returns true when some text of the pane is shown in the family name.
+  bool ShowsFont(const QString& name) const;
+
+  // Moves the cursor to line and column (both from 1; a column counts
+  // characters, which are the file's bytes for plain text) and selects up
+  // to length characters there, not beyond the line's end. Positions
+  // beyond the text end at the last line or at the line's end.
+  void SelectAt(std::int64_t line, std::int64_t column, std::int64_t length);
+
+ protected:
+  // Dropped file names are the window's to take, not text to insert.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+
  private:
   // Replaces the text by text in the pane's own font.
   void ShowPlainText(const QString& text);
+
+  QStringList documentFonts;
+  QStringList shownFonts;  // The families the runs of the text use.
 };
 
 #endif  // ACIP_APP_TRICHEDIT_H_

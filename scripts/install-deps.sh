@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev xvfb xauth fonts-liberation
+  qt6-base-dev libqt6svg6 libgl-dev xvfb xauth fonts-liberation fonts-tibetan-machine
   clang-14 libclang-rt-14-dev
   time strace
 )

@@ -21,6 +21,9 @@ struct Fragment {
   bool operator==(const Fragment&) const = default;
 };
 
+// Failures print texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 inline void PrintTo(const Fragment& f, std::ostream* os) {
   *os << "{\"" << f.text.toStdString() << "\", " << f.family.toStdString() << ", pt " << f.pointSize
       << ", px " << f.pixelSize << (f.bold ? ", bold}" : "}");

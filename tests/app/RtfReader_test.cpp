@@ -71,6 +71,22 @@ TEST(RtfReaderTest, ReadsTheEngineDocument) {
             "{LTibetan/48}k\u00e4-{Geneva/24}1{LTibetan/48/b}g{LTibetan/36}\\{}\nk{-/24}\n");
 }
 
+// The Unicode RTF: \uN? escapes in the Tibetan font its table names first
+// and that \deff and \plain select, a Latin font for comments.
+TEST(RtfReaderTest, ReadsTheUnicodeDocument) {
+  RtfDocument doc = ReadRtf(
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset0 Tibetan Machine "
+      "Uni;}{\\f1\\froman\\fcharset0 Liberation Serif;}}\n{\\*\\generator acip2rtf;}\n"
+      "\\pard\\plain\\f0\\af0\\lang1105\\fs48 \\u3904?\\u3851?{\\f1\\fs24 [a note]}\\par\n"
+      "{\\fs32\\u3906?\\u3953?}\\u-3?}");
+  ASSERT_EQ(doc.fontNames.size(), 2u);
+  EXPECT_EQ(Utf8(doc.fontNames[0]), "Tibetan Machine Uni");
+  EXPECT_EQ(Describe(doc),
+            "{Tibetan Machine Uni/48}\u0f40\u0f0b{Liberation Serif/24}[a note]"
+            "{Tibetan Machine Uni/48}\n{Tibetan Machine Uni/32}\u0f42\u0f71"
+            "{Tibetan Machine Uni/48}\ufffd");
+}
+
 TEST(RtfReaderTest, Escapes) {
   ExpectDocuments({
       {"backslash and braces", "{\\rtf1 a\\\\b\\{c\\}d}", "{-/24}a\\b{c}d"},

@@ -1,17 +1,24 @@
-// The main window: its start-up state, its five commands and the host
-// operations it gives the converter.
+// The main window: its start-up state, its five commands, the host
+// operations it gives the converter, the warnings list, the font notice and
+// dropped files.
 #include "app/TForm1.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,9 +31,12 @@
 #include "app/TRichEdit.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/PaneFormats.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WorkingDirectory.h"
 #include "toolkit/FileErrors.h"
+#include "unicode/UnicodeConverter.h"
+#include "unicode/UnicodeHost.h"
 
 namespace {
 
@@ -65,6 +75,11 @@ class RecordingForm : public TForm1 {
     shownLines.push_back(findChild<TRichEdit*>("RichEdit2")->Lines());
   }
 
+  // The font lookup answers from installedFonts.
+  bool FontInstalled(const QString& family) const override {
+    return installedFonts.contains(family);
+  }
+
   void ShowStatus(const std::string& text) override {
     int before = paintCounter.paints;
     TForm1::ShowStatus(text);
@@ -72,6 +87,7 @@ class RecordingForm : public TForm1 {
                         paintCounter.paints > before, pendingEventDelivered});
   }
 
+  QStringList installedFonts;
   PaintCounter paintCounter;
   bool pendingEventDelivered = false;
   std::vector<std::int64_t> shownLines;
@@ -497,3 +513,248 @@ TEST_F(FormTest, SavesAPictureOfTheWindowAfterAConversion) {
 }
 
 }  // namespace
+
+// Each control added to the layout lies inside the window and clear of every
+// control the layout places.
+TEST_F(FormTest, AddedControlsSitInFreeSpace) {
+  Start();
+  const char* laidOut[] = {"Label1",  "Button3", "Button1", "Button2",   "TibView",
+                           "EngView", "Edit1",   "Edit2",   "RichEdit1", "RichEdit2"};
+  const char* added[] = {"FontNotice", "WarningsButton"};
+  for (const char* name : added) {
+    SCOPED_TRACE(name);
+    QWidget* w = Child<QWidget>(name);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(form->rect().contains(w->geometry()));
+    for (const char* other : laidOut) {
+      EXPECT_FALSE(w->geometry().intersects(Child<QWidget>(other)->geometry())) << other;
+    }
+    // The status line is at its longest after a run with warnings.
+    QRect status(QPoint(135, 54), QSize(400, 16));
+    EXPECT_FALSE(w->geometry().intersects(status));
+  }
+  EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
+  EXPECT_FALSE(Child<QLabel>("FontNotice")->isVisible());
+}
+
+TEST_F(FormTest, TheWindowHasItsIcon) {
+  Start();
+  EXPECT_FALSE(form->windowIcon().pixmap(32).isNull());
+}
+
+// The line above the output pane says so when the pane shows LTibetan text
+// that this computer has no font for; it never opens a message box.
+TEST_F(FormTest, MissingLTibetanFontIsNoticedAboveTheOutputPane) {
+  Start();
+  auto notice = [this] { return Child<QLabel>("FontNotice"); };
+  const struct {
+    const char* name;
+    QStringList installed;
+    std::function<void()> act;
+    bool shown;
+  } steps[] = {
+      {"converted, no font", {}, [this] { Click("Button3"); }, true},
+      {"View English", {}, [this] { Click("EngView"); }, false},
+      {"View Tibetan", {}, [this] { Click("TibView"); }, true},
+      {"converted, font installed", {"LTibetan"}, [this] { Click("Button3"); }, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    form->installedFonts = step.installed;
+    step.act();
+    EXPECT_EQ(notice()->isVisible(), step.shown);
+  }
+  EXPECT_TRUE(notice()->text().contains("LTibetan font"));
+  EXPECT_TRUE(notice()->text().contains("Unicode output"));
+  EXPECT_LE(notice()->fontMetrics().horizontalAdvance(notice()->text()), notice()->width());
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(kLama));
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Clusters in no table: their count after the status text, the list of
+// them, and a double click that selects one in the input pane.
+TEST_F(FormTest, WarningsAreCountedListedAndJumpedTo) {
+  const std::string lama = "KA GA\r\nKA XA ZI\rGA QO\n";
+  Start(lama);
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama) + "; 3 warnings");
+  QPushButton* button = Child<QPushButton>("WarningsButton");
+  ASSERT_TRUE(button->isEnabled());
+  Click("WarningsButton");
+  auto* list = form->findChild<QListWidget*>("WarningsView");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows.append(list->item(i)->text());
+  EXPECT_EQ(rows, (QStringList{"2:4: cluster 'X' is in no table", "2:7: cluster 'Z' is in no table",
+                               "3:4: cluster 'Q' is in no table"}));
+
+  const struct {
+    int row;
+    int line;  // of the input pane, from 0
+    int column;
+    QString selected;
+  } jumps[] = {{1, 1, 6, "ZI"}, {2, 2, 3, "QO"}, {0, 1, 3, "XA"}};
+  for (const auto& jump : jumps) {
+    SCOPED_TRACE(jump.row);
+    // A person's double click starts with a press and release, which
+    // QTest's double click on a widget leaves out.
+    const QPoint at = list->visualItemRect(list->item(jump.row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTextCursor cursor = Pane("RichEdit1")->textCursor();
+    EXPECT_EQ(cursor.selectedText(), jump.selected);
+    EXPECT_EQ(cursor.block().blockNumber(), jump.line);
+    EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), jump.column);
+  }
+
+  // A run without warnings empties the list and leaves the status as it was.
+  dir.Write("lama.acp", kLama);
+  Click("Button3");
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(kLama));
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(FormTest, AnotherInputForgetsTheWarnings) {
+  Start("XA ");
+  Click("Button3");
+  ASSERT_TRUE(Child<QPushButton>("WarningsButton")->isEnabled());
+  dialogs.Answer(QString::fromStdString(dir.Write("other.acp", "KA")));
+  Click("Button1");
+  EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
+}
+
+// A file dropped anywhere on the window, the panes too, becomes the input.
+TEST_F(FormTest, ADroppedFileIsSelectedAsTheInput) {
+  Start();
+  std::string input = dir.Write("dropped.acp", "GA KA");
+  dir.Write("dropped.acp.rtf", "{\\rtf1 shown}");
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(input))});
+  files.setText(QString::fromStdString(input));
+  QMimeData text;
+  text.setText("just text");
+
+  QWidget* target = Pane("RichEdit1")->viewport();
+  const QPoint at = target->rect().center();
+  // Dragged text is no file: the window does not take it.
+  QDragEnterEvent textEnter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  textEnter.ignore();
+  QApplication::sendEvent(form.get(), &textEnter);
+  EXPECT_FALSE(textEnter.isAccepted());
+
+  QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+
+  EXPECT_EQ(Text("Edit1").toStdString(), input);
+  EXPECT_EQ(Text("Edit2").toStdString(), input + ".rtf");
+  EXPECT_EQ(PaneText("RichEdit1"), "GA KA");
+  EXPECT_EQ(PaneText("RichEdit2"), "shown");
+  EXPECT_TRUE(dialogs.titles.empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// A Unicode run outside the window, from one file into another.
+class FileUnicodeHost : public UnicodeHost {
+ public:
+  FileUnicodeHost(std::string input, std::string output)
+      : input(std::move(input)), output(std::move(output)) {}
+  std::string InputFileName() override { return input; }
+  std::string OutputFileName() override { return output; }
+  void ShowStatus(const std::string&) override {}
+  void Warn(const InputWarning&) override {}
+
+ private:
+  std::string input;
+  std::string output;
+};
+
+// Ticked, Convert File writes the Unicode RTF and the pane shows Tibetan
+// script in the writer's font; unticked, the LTibetan document as before.
+TEST_F(FormTest, UnicodeOutputWritesUnicodeRtfAndThePaneShowsTibetanScript) {
+  Start();
+  QCheckBox* box = Child<QCheckBox>("UnicodeOutput");
+  EXPECT_EQ(box->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U));
+  ASSERT_FALSE(box->isChecked());
+  QTest::mouseClick(box, Qt::LeftButton);
+  ASSERT_TRUE(box->isChecked());
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+
+  FileUnicodeHost direct(dir.Path("lama.acp"), dir.Path("direct.rtf"));
+  UnicodeConverter().Convert(direct, UnicodeFormat::kRtf);
+  EXPECT_EQ(dir.Read("lama.acp.rtf"), dir.Read("direct.rtf"));
+  const QString ka(QChar(0x0F40)), kha(QChar(0x0F41)), ga(QChar(0x0F42));
+  EXPECT_TRUE(PaneText("RichEdit2").contains(ka + QChar(0x0F0B) + kha))
+      << PaneText("RichEdit2").toStdString();
+  EXPECT_EQ(OutputFragmentWith(ka[0]).family, "Tibetan Machine Uni");
+  EXPECT_EQ(OutputFragmentWith(ga[0]).family, "Tibetan Machine Uni");
+  ASSERT_FALSE(form->statuses.empty());
+  EXPECT_EQ(Status().toStdString(), form->statuses.back().text);
+  EXPECT_FALSE(Child<QLabel>("FontNotice")->isVisible());
+
+  // The Tibetan view stays Unicode for a Unicode document, after English too.
+  const struct {
+    const char* button;
+    const char* family;
+    int pixels;
+  } views[] = {{"TibView", "Tibetan Machine Uni", 30},
+               {"EngView", "MS Sans Serif", 12},
+               {"TibView", "Tibetan Machine Uni", 30}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.button);
+    Click(view.button);
+    EXPECT_EQ(OutputFragmentWith(ka[0]).family, view.family);
+    EXPECT_EQ(OutputFragmentWith(ka[0]).pixelSize, view.pixels);
+  }
+
+  // Unticked: the LTibetan document, byte for byte as acip2rtf writes it.
+  QTest::mouseClick(box, Qt::LeftButton);
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  ASSERT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"lama.acp", "-o", "cli.rtf"}),
+                        static_cast<long long>(kLama.size())));
+  EXPECT_EQ(dir.Read("lama.acp.rtf"), dir.Read("cli.rtf"));
+  EXPECT_EQ(OutputFragmentWith('k').family, "LTibetan");
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(kLama));
+}
+
+TEST_F(FormTest, UnicodeOutputRefusesAnOutputNamingTheInput) {
+  Start();
+  Child<QCheckBox>("UnicodeOutput")->setChecked(true);
+  Child<QLineEdit>("Edit2")->setText("./lama.acp");
+  Click("Button3");
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                CreateErrorMessage("./lama.acp", kSameFileReason))});
+  EXPECT_EQ(dir.Read("lama.acp"), kLama);
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The Unicode run's warnings come with their own places and words.
+TEST_F(FormTest, UnicodeWarningsAreCountedListedAndJumpedTo) {
+  const std::string lama = "KA GA\r\nKA XA ZI\rGA QO ?\n";
+  Start(lama);
+  Child<QCheckBox>("UnicodeOutput")->setChecked(true);
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama) + "; 3 warnings");
+  Click("WarningsButton");
+  auto* list = form->findChild<QListWidget*>("WarningsView");
+  ASSERT_NE(list, nullptr);
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows.append(list->item(i)->text());
+  EXPECT_EQ(rows,
+            (QStringList{"2:4: letter that ACIP does not use 'X'",
+                         "3:4: letter that ACIP does not use 'Q'", "3:7: unknown symbol '?'"}));
+  form->JumpToWarning(2);
+  QTextCursor cursor = Pane("RichEdit1")->textCursor();
+  EXPECT_EQ(cursor.selectedText(), "?");
+  EXPECT_EQ(cursor.block().blockNumber(), 2);
+  EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), 6);
+}

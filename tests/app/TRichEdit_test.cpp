@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cerrno>
 #include <chrono>
@@ -162,3 +164,52 @@ TEST_F(PaneFileTest, LoadsATenMegabyteDocumentQuickly) {
 }
 
 }  // namespace
+
+TEST(TRichEditTest, SelectAtSelectsWithinOneLine) {
+  TRichEdit pane;
+  pane.setPlainText("KA KHA\nGA NGA DA\n\nLAST");
+  const struct {
+    const char* name;
+    std::int64_t line, column, length;
+    int block, start;
+    QString selected;
+  } cases[] = {
+      {"inside a line", 2, 4, 3, 1, 3, "NGA"},
+      {"first byte", 1, 1, 2, 0, 0, "KA"},
+      {"cut at the line's end", 1, 5, 10, 0, 4, "HA"},
+      {"an empty line", 3, 1, 2, 2, 0, ""},
+      {"column past the end", 4, 9, 1, 3, 4, ""},
+      {"line past the end", 9, 1, 4, 3, 0, "LAST"},
+      {"line 0", 0, 1, 2, 0, 0, "KA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane.SelectAt(c.line, c.column, c.length);
+    QTextCursor cursor = pane.textCursor();
+    EXPECT_EQ(cursor.block().blockNumber(), c.block);
+    EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), c.start);
+    EXPECT_EQ(cursor.selectedText(), c.selected);
+  }
+}
+
+TEST_F(PaneFileTest, ShowsFontAndDocumentFontsFollowWhatIsShown) {
+  pane.SetFont("LTibetan", 28);
+  pane.LoadFromFile(dir.Write(
+      "doc.rtf", "{\\rtf1{\\fonttbl{\\f0 Geneva;}{\\f1 LTibetan;}{\\f2 Unused;}}\\f1 k{\\f0 1}}"));
+  EXPECT_EQ(pane.DocumentFonts(), (QStringList{"Geneva", "LTibetan", "Unused"}));
+  EXPECT_TRUE(pane.ShowsFont("LTibetan"));
+  EXPECT_TRUE(pane.ShowsFont("Geneva"));
+  EXPECT_FALSE(pane.ShowsFont("Unused"));
+
+  pane.SetFont("MS Sans Serif", 12);
+  EXPECT_FALSE(pane.ShowsFont("LTibetan"));
+  EXPECT_TRUE(pane.ShowsFont("MS Sans Serif"));
+  EXPECT_EQ(pane.DocumentFonts().size(), 3);
+
+  // Plain text is shown in the pane's font; an empty pane shows none.
+  pane.LoadFromFile(dir.Write("plain.acp", "KA"));
+  EXPECT_TRUE(pane.DocumentFonts().isEmpty());
+  EXPECT_TRUE(pane.ShowsFont("MS Sans Serif"));
+  pane.Clear();
+  EXPECT_FALSE(pane.ShowsFont("MS Sans Serif"));
+}
