@@ -21,7 +21,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs"
 echo "== fuzz targets (build-fuzz/), ${fuzz_seconds} s each"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DACIP_BUILD_FUZZ=ON -DACIP_BUILD_TESTS=OFF >/dev/null
-targets=(engine rtf_reader)
+targets=(engine rtf_reader unicode)
 fuzzers=()
 for t in "${targets[@]}"; do fuzzers+=("${t}_fuzzer"); done
 cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
