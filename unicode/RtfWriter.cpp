@@ -50,18 +50,21 @@ void RtfWriter::Begin() {
   out.Append(kTibetanFont);
   out.Append(";}{\\f1\\froman\\fcharset0 ");
   out.Append(kLatinFont);
-  out.Append(";}}\n{\\*\\generator acip2rtf;}\n\\pard\\plain\\f0\\af0\\lang");
+  out.Append(";}}\n{\\*\\generator acip2rtf;}\n\\pard\\plain\\lang");
   AppendNumber(out, kLanguageTibetan);
-  SelectSize();
+  SelectLook();
 }
 
-void RtfWriter::SelectSize() {
+// Word processors set Tibetan by the complex-script properties (\rtlch with
+// \af, \afs, \ab), Latin by the others: both are given, for the whole look.
+void RtfWriter::SelectLook() {
   const int size = small ? kTibetanSmallSize : kTibetanSize;
-  out.Append("\\fs");
+  out.Append("\\rtlch\\fcs1\\af0\\afs");
   AppendNumber(out, size);
-  out.Append("\\afs");
+  out.Append(bold ? "\\ab" : "\\ab0");
+  out.Append("\\ltrch\\fcs0\\f0\\fs");
   AppendNumber(out, size);
-  out.Append(' ');
+  out.Append(bold ? "\\b " : "\\b0 ");
 }
 
 void RtfWriter::Encode(std::u32string_view text, std::string* encoded) const {
@@ -69,8 +72,11 @@ void RtfWriter::Encode(std::u32string_view text, std::string* encoded) const {
 }
 
 void RtfWriter::Latin(LatinKind, std::string_view text) {
-  out.Append("{\\f1\\af1\\fs");
-  AppendNumber(out, small ? kLatinSmallSize : kLatinSize);
+  const int size = small ? kLatinSmallSize : kLatinSize;
+  out.Append("{\\rtlch\\fcs1\\af1\\afs");
+  AppendNumber(out, size);
+  out.Append("\\ltrch\\fcs0\\f1\\fs");
+  AppendNumber(out, size);
   out.Append(' ');
   for (char c : text) AppendLatinByte(out, c);
   out.Append('}');
@@ -82,15 +88,10 @@ void RtfWriter::LineEnd(std::string_view eol) {
 }
 
 void RtfWriter::Mark(Passage passage, bool on, char) {
-  if (passage == Passage::kBold) {
-    if (on == bold) return;
-    bold = on;
-    out.Append(on ? "\\b\\ab " : "\\b0\\ab0 ");
-    return;
-  }
-  if (on == small) return;
-  small = on;
-  SelectSize();
+  bool& look = passage == Passage::kBold ? bold : small;
+  if (on == look) return;
+  look = on;
+  SelectLook();
 }
 
 void RtfWriter::End() {

@@ -25,7 +25,7 @@ class RtfWriter : public DocumentWriter {
   static constexpr std::string_view kLatinFont = "Liberation Serif";
 
  private:
-  void SelectSize();
+  void SelectLook();
 
   bool small = false;
   bool bold = false;

@@ -55,13 +55,19 @@ TEST(UnicodeWritersTest, RtfDocument) {
   EXPECT_EQ("}\n", rtf.substr(rtf.size() - 2));
 
   // The marker and the comment in the Latin font, RTF's specials escaped.
-  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\af1\\fs24 @1A}"));
-  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\af1\\fs24 [#A<B>&\"\\{C\\}\\\\D]}"));
-  // KA and its tsheg as escapes; KHA in the small size, then back.
+  const std::string latin = "{\\rtlch\\fcs1\\af1\\afs24\\ltrch\\fcs0\\f1\\fs24 ";
+  EXPECT_NE(std::string::npos, rtf.find(latin + "@1A}"));
+  EXPECT_NE(std::string::npos, rtf.find(latin + "[#A<B>&\"\\{C\\}\\\\D]}"));
+  // KA and its tsheg as escapes; KHA in the small size, GA in bold, each
+  // look given for complex and for Latin scripts.
   EXPECT_NE(std::string::npos, rtf.find(" \\u3904?\\u3851?{"));
-  EXPECT_NE(std::string::npos, rtf.find("\\fs32\\afs32 \\u3905?\\fs48\\afs48 "));
-  EXPECT_NE(std::string::npos, rtf.find("\\b\\ab \\u3906?\\b0\\ab0 "));
-  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\af1\\fs24 BRACE}"));
+  EXPECT_NE(std::string::npos,
+            rtf.find("\\rtlch\\fcs1\\af0\\afs32\\ab0\\ltrch\\fcs0\\f0\\fs32\\b0 \\u3905?"
+                     "\\rtlch\\fcs1\\af0\\afs48\\ab0\\ltrch\\fcs0\\f0\\fs48\\b0 \\u3851?"));
+  EXPECT_NE(std::string::npos,
+            rtf.find("\\rtlch\\fcs1\\af0\\afs48\\ab\\ltrch\\fcs0\\f0\\fs48\\b \\u3906?"
+                     "\\rtlch\\fcs1\\af0\\afs48\\ab0\\ltrch\\fcs0\\f0\\fs48\\b0 \\u3851?"));
+  EXPECT_NE(std::string::npos, rtf.find(latin + "BRACE}"));
   // The blank line: two paragraph ends in a row; NGA, its tsheg and the shad.
   EXPECT_NE(std::string::npos, rtf.find("\\par\n\\par\n\\u3908?\\u3852?\\u3853?\\par\n}"));
 }
