@@ -2,7 +2,9 @@
 #include "cli/Conversions.h"
 
 #include "cli/ConsoleHost.h"
+#include "cli/UnicodeConsoleHost.h"
 #include "convert/CConvertACIP.h"
+#include "unicode/UnicodeConverter.h"
 
 namespace {
 
@@ -13,12 +15,24 @@ void ConvertToLTibetanRtf(const FileJob& job, FileReport& report) {
   converter.Convert(host);
 }
 
+template <UnicodeFormat format>
+void ConvertToUnicode(const FileJob& job, FileReport& report) {
+  UnicodeConsoleHost host(job.input, job.output, report);
+  UnicodeConverter().Convert(host, format);
+}
+
 }  // namespace
 
 ConvertFileFunction ConverterFor(OutputFormat format) {
   switch (format) {
     case OutputFormat::kLTibetanRtf:
       return ConvertToLTibetanRtf;
+    case OutputFormat::kText:
+      return ConvertToUnicode<UnicodeFormat::kText>;
+    case OutputFormat::kUnicodeRtf:
+      return ConvertToUnicode<UnicodeFormat::kRtf>;
+    case OutputFormat::kHtml:
+      return ConvertToUnicode<UnicodeFormat::kHtml>;
   }
   return ConvertToLTibetanRtf;
 }

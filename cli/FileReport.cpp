@@ -16,8 +16,13 @@ constexpr std::size_t kMostDistinctClusters = 1 << 16;
 
 }  // namespace
 
-FileReport::FileReport(Console& console, std::string fileName, bool statusTexts, bool spots)
-    : console(console), fileName(std::move(fileName)), statusTexts(statusTexts), spots(spots) {}
+FileReport::FileReport(Console& console, std::string fileName, bool statusTexts, bool spots,
+                       bool notes)
+    : console(console),
+      fileName(std::move(fileName)),
+      statusTexts(statusTexts),
+      spots(spots),
+      notes(notes) {}
 
 void FileReport::ShowStatus(const std::string& text) {
   if (statusTexts) console.Status(text);
@@ -33,6 +38,20 @@ void FileReport::Warning(const LinePosition& at, std::string_view message) {
   if (!spots) return;
   console.Line(fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
                ": warning: " + std::string(message));
+}
+
+void FileReport::InputSpot(const InputWarning& spot) {
+  const bool note = spot.severity == IssueSeverity::kNote;
+  if (!note) ++warnings;
+  if (!spots || (note && !notes)) return;
+  console.Line(fileName + ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column) +
+               (note ? ": note: " : ": warning: ") + spot.what + " '" + Printable(spot.text) + "'");
+}
+
+std::string FileReport::WarningSummary() const {
+  if (warnings == 0 || spots) return "";
+  return "acip2rtf: " + fileName + ": " + std::to_string(warnings) +
+         (warnings == 1 ? " warning" : " warnings") + "; --warn lists them";
 }
 
 void FileReport::CountNoTable(std::string_view written) {

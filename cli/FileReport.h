@@ -10,13 +10,15 @@
 
 #include "cli/Console.h"
 #include "stream/LineCounter.h"
+#include "unicode/UnicodeHost.h"
 
 class FileReport {
  public:
   // fileName is the input as the user named it. Status texts reach the
-  // console only when statusTexts; warnings at spots only when spots.
-  // *console must outlive the report.
-  FileReport(Console& console, std::string fileName, bool statusTexts, bool spots);
+  // console only when statusTexts; warnings at spots only when spots, notes
+  // only when notes too. *console must outlive the report.
+  FileReport(Console& console, std::string fileName, bool statusTexts, bool spots,
+             bool notes = false);
 
   // Shows a status text of the conversion.
   void ShowStatus(const std::string& text);
@@ -31,6 +33,15 @@ class FileReport {
   // Prints "FILE:LINE:COL: warning: message" when spots are wanted.
   void Warning(const LinePosition& at, std::string_view message);
 
+  // A spot the Unicode engine found: a warning is counted, and printed as
+  // "FILE:LINE:COL: warning: what 'text'" when spots are wanted; a note only
+  // printed ("note:"), when notes are wanted.
+  void InputSpot(const InputWarning& spot);
+
+  // "acip2rtf: FILE: N warnings; --warn lists them" when warnings were
+  // counted and not printed; "" otherwise.
+  std::string WarningSummary() const;
+
   // Counts one cluster in no table, as the document writes it ("(NGG'A)").
   void CountNoTable(std::string_view written);
 
@@ -43,6 +54,8 @@ class FileReport {
   std::string fileName;
   bool statusTexts;
   bool spots;
+  bool notes;
+  std::int64_t warnings = 0;
   std::int64_t noTable = 0;
   std::unordered_map<std::string, std::int64_t> noTableCounts;
 };

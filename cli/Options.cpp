@@ -116,7 +116,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (spec == nullptr) return UsageError("unknown option '--" + name + "'");
       const std::string shown = "--" + name;
       std::string value;
-      if (spec->value == nullptr) {
+      if (spec->key == Key::kWarn && equals != std::string::npos) {
+        // --warn=all: the notes as well as the warnings.
+        if (a.substr(equals + 1) != "all") {
+          return UsageError("option '--warn' takes no value but 'all'");
+        }
+        o.notes = true;
+      } else if (spec->value == nullptr) {
         if (equals != std::string::npos) return UsageError("option '" + shown + "' takes no value");
       } else if (equals != std::string::npos) {
         value = a.substr(equals + 1);
@@ -168,16 +174,21 @@ std::string OutputFor(const Options& options, const std::string& input) {
 std::string UsageText() {
   return "Usage: acip2rtf [OPTION]... [FILE]...\n"
          "Convert each ACIP text FILE (default lama.acp) into a document beside it,\n"
-         "named FILE plus the format's extension (FILE.rtf), set in the LTibetan fonts.\n"
+         "named FILE plus the format's extension (FILE.rtf): by default set in the\n"
+         "LTibetan fonts, with --to in Unicode Tibetan.\n"
          "With FILE '-', read standard input and write standard output.\n"
          "\n"
          "  -o, --output FILE  write the document to FILE ('-': standard output);\n"
          "                     only with a single input FILE\n"
-         "      --to FORMAT    the output format: ltibetan-rtf (the default; .rtf)\n"
-         "  -t, --tables DIR   read the table files from DIR\n"
+         "      --to FORMAT    the output format: ltibetan-rtf (the default; .rtf),\n"
+         "                     text (Unicode, UTF-8; .txt), unicode-rtf (.rtf),\n"
+         "                     html (.html)\n"
+         "  -t, --tables DIR   read the table files from DIR (ltibetan-rtf only)\n"
          "  -j, --jobs N       convert N files at a time (default: one per core)\n"
-         "  -W, --warn         one warning per cluster that no table holds,\n"
-         "                     as FILE:LINE:COL\n"
+         "  -W, --warn         list the warnings as FILE:LINE:COL: for ltibetan-rtf\n"
+         "                     each cluster that no table holds; for the Unicode\n"
+         "                     formats each slip or illegal spot of the input\n"
+         "      --warn=all     as -W, with the notes of doubtful but legal readings\n"
          "  -q, --quiet        print errors only\n"
          "  -h, --help         show this help and exit\n"
          "  -V, --version      show the version and exit\n"
@@ -186,16 +197,19 @@ std::string UsageText() {
          "first of: the folder of -t; $ACIP_TABLES; the current directory when it\n"
          "holds any of them; the installed examples folder (installed program only);\n"
          "else the current directory. A missing table file is reported once, and its\n"
-         "clusters fall back to Latin letters in parentheses.\n"
+         "clusters fall back to Latin letters in parentheses. The Unicode formats\n"
+         "need no tables.\n"
          "\n"
          "A single FILE shows the status texts on standard error (one line rewritten\n"
          "in place on a terminal) and, unless -q, one summary line of the clusters no\n"
-         "table holds. Several FILEs print one line per file as it ends, in the order\n"
-         "given ('FILE -> OUTPUT', or the error), then 'N converted, M failed'.\n"
+         "table holds, or of the warnings without -W. Several FILEs print one line per\n"
+         "file as it ends, in the order given ('FILE -> OUTPUT', or the error), then\n"
+         "'N converted, M failed'.\n"
          "An output is written under a temporary name and takes its own name only\n"
          "when complete: a failed run leaves an earlier output as it was. An output\n"
          "that is an input or a table file of the run is refused.\n"
          "\n"
-         "Exit status: 0 on success, 1 when a file cannot be opened, created, read or\n"
-         "written (in a batch: when any file failed), 2 on a usage error.\n";
+         "Exit status: 0 on success (warnings too), 1 when a file cannot be opened,\n"
+         "created, read or written (in a batch: when any file failed), 2 on a usage\n"
+         "error.\n";
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-enum class OutputFormat { kLTibetanRtf };
+enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml };
 
 // An output format as --to names it, and the extension its outputs get.
 struct FormatName {
@@ -18,6 +18,9 @@ struct FormatName {
 
 inline constexpr FormatName kFormatNames[] = {
     {"ltibetan-rtf", OutputFormat::kLTibetanRtf, ".rtf"},
+    {"text", OutputFormat::kText, ".txt"},
+    {"unicode-rtf", OutputFormat::kUnicodeRtf, ".rtf"},
+    {"html", OutputFormat::kHtml, ".html"},
 };
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";
@@ -30,8 +33,9 @@ struct Options {
 
   Action action = Action::kConvert;
   bool quiet = false;
-  bool warn = false;  // one warning line per spot
-  int jobs = 0;       // files converted at a time; 0: one per core
+  bool warn = false;   // one warning line per spot
+  bool notes = false;  // --warn=all: the notes of doubtful but legal spellings too
+  int jobs = 0;        // files converted at a time; 0: one per core
   const FormatName* format = &kFormatNames[0];
   bool tableFolderGiven = false;      // -t was given
   std::string tableFolder;            // with -t: its folder (empty: the current directory)
@@ -42,7 +46,8 @@ struct Options {
 
 // Parses the arguments after the program name:
 //   [OPTION]... [FILE]...
-// with the options -o FILE, -t DIR, -j N, --to FORMAT, -W, -q, -h, -V and
+// with the options -o FILE, -t DIR, -j N, --to FORMAT, -W (--warn=all with
+// the notes), -q, -h, -V and
 // their long forms (--output, --tables, --jobs, --to, --warn, --quiet,
 // --help, --version; a value also as --name=VALUE, or joined to a short
 // letter as -tDIR). Short letters without a value combine (-qW). "--" ends

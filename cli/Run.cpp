@@ -134,7 +134,7 @@ class Conversions {
   }
 
   int Single(const Planned& plan) {
-    FileReport report(console, ShownInput(plan.input), !options.quiet, options.warn);
+    FileReport report(console, ShownInput(plan.input), !options.quiet, options.warn, options.notes);
     std::string error;
     try {
       Convert(plan, report);
@@ -149,8 +149,8 @@ class Conversions {
       return kExitFailed;
     }
     if (!options.quiet) {
-      if (const std::string summary = report.NoTableSummary(); !summary.empty()) {
-        console.Line(summary);
+      for (const std::string& summary : {report.NoTableSummary(), report.WarningSummary()}) {
+        if (!summary.empty()) console.Line(summary);
       }
     }
     return 0;
@@ -183,14 +183,14 @@ class Conversions {
       const std::size_t i = next++;
       if (i >= plans.size()) return;
       const Planned& plan = plans[i];
-      FileReport report(console, ShownInput(plan.input), false, options.warn);
+      FileReport report(console, ShownInput(plan.input), false, options.warn, options.notes);
       Outcome outcome;
       try {
         Convert(plan, report);
         outcome.converted = true;
         if (!options.quiet) {
-          if (std::string summary = report.NoTableSummary(); !summary.empty()) {
-            outcome.lines.push_back(std::move(summary));
+          for (std::string summary : {report.NoTableSummary(), report.WarningSummary()}) {
+            if (!summary.empty()) outcome.lines.push_back(std::move(summary));
           }
           outcome.lines.push_back(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
         }

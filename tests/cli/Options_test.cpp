@@ -105,6 +105,21 @@ TEST(OptionsTest, OutputNames) {
   o = ParseOptions({"--to", "ltibetan-rtf", "-o", "out", "a.acp"});
   EXPECT_EQ(Action::kConvert, o.action);
   EXPECT_EQ("out", OutputFor(o, "a.acp"));
+  const struct {
+    const char* format;
+    const char* output;
+  } kUnicode[] = {{"text", "a.acp.txt"}, {"unicode-rtf", "a.acp.rtf"}, {"html", "a.acp.html"}};
+  for (const auto& u : kUnicode) {
+    EXPECT_EQ(u.output, OutputFor(ParseOptions({"--to", u.format, "a.acp"}), "a.acp"));
+  }
+}
+
+TEST(OptionsTest, WarnAllAddsTheNotes) {
+  EXPECT_FALSE(ParseOptions({"-W"}).notes);
+  const Options o = ParseOptions({"--warn=all"});
+  EXPECT_TRUE(o.warn);
+  EXPECT_TRUE(o.notes);
+  EXPECT_EQ("option '--warn' takes no value but 'all'", ParseOptions({"--warn=yes"}).error);
 }
 
 TEST(OptionsTest, UsageErrors) {
@@ -121,7 +136,7 @@ TEST(OptionsTest, UsageErrors) {
       {{"--output"}, "option '--output' needs a file name"},
       {{"-j", "0"}, "option '-j' needs a number from 1 to 1024"},
       {{"--jobs=4x"}, "option '--jobs' needs a number from 1 to 1024"},
-      {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf)"},
+      {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html)"},
       {{"--to"}, "option '--to' needs a format"},
   };
   for (const auto& c : kCases) {

@@ -1,0 +1,73 @@
+// acip2rtf --to text, unicode-rtf and html: default names, the warnings
+// (listed with -W, the notes too with --warn=all, else one summary line),
+// exit codes, and no table files needed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// One slip of each kind the summary counts, and one note.
+const std::string kInput = "BDAG TO9 ?\n\nKA KHA,\n";
+
+class UnicodeFormatsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.Write("in.acp", kInput); }
+  TempDir dir;
+};
+
+TEST_F(UnicodeFormatsTest, EachFormatGetsItsDefaultName) {
+  const struct {
+    const char* format;
+    const char* name;
+    const char* start;
+  } kFormats[] = {{"text", "in.acp.txt", "\u0F56\u0F51\u0F42\u0F0B"},
+                  {"unicode-rtf", "in.acp.rtf", "{\\rtf1"},
+                  {"html", "in.acp.html", "<!DOCTYPE html>"}};
+  for (const auto& f : kFormats) {
+    SCOPED_TRACE(f.format);
+    const ProgramResult r = RunAcip2rtf(dir.Path(), {"--to", f.format, "in.acp"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, dir.Read(f.name).rfind(f.start, 0));
+    // No table file is looked for.
+    EXPECT_EQ(std::string::npos, r.err.find("table")) << r.err;
+  }
+}
+
+TEST_F(UnicodeFormatsTest, WithoutWarnOneSummaryLine) {
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"--to=text", "in.acp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      "Converted input file: 20 characters\n"
+      "acip2rtf: in.acp: 2 warnings; --warn lists them\n",
+      r.err);
+  EXPECT_EQ("", RunAcip2rtf(dir.Path(), {"-q", "--to", "text", "in.acp"}).err);
+}
+
+TEST_F(UnicodeFormatsTest, WarnListsThemByPosition) {
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-qW", "--to", "html", "in.acp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      "in.acp:1:8: warning: digit inside a syllable 'TO9'\n"
+      "in.acp:1:10: warning: unknown symbol '?'\n",
+      r.err);
+  r = RunAcip2rtf(dir.Path(), {"-q", "--warn=all", "--to", "unicode-rtf", "in.acp"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      "in.acp:1:1: note: prefix read where a Sanskrit stack could stand 'BD'\n"
+      "in.acp:1:8: warning: digit inside a syllable 'TO9'\n"
+      "in.acp:1:10: warning: unknown symbol '?'\n",
+      r.err);
+  EXPECT_EQ(2, RunAcip2rtf(dir.Path(), {"--warn=notes", "in.acp"}).status);
+}
+
+TEST_F(UnicodeFormatsTest, TheInputIsNeverWrittenOver) {
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"--to", "text", "-o", "in.acp", "in.acp"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kInput, dir.Read("in.acp"));
+}
+
+}  // namespace
