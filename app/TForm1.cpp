@@ -88,6 +88,7 @@ TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, QWidget* parent)
   Edit1->setText(QString::fromLatin1(kDefaultInput));
   Edit2->setText(QString::fromLatin1(kDefaultOutput));
   RichEdit1->LoadFromFile(FileName(Edit1));
+  inputShown = FileName(Edit1);
 }
 
 void TForm1::BuildControls() {
@@ -220,7 +221,9 @@ void TForm1::SelectInput(const QString& name) {
   // The warnings were about the input that goes.
   ForgetWarnings();
   if (RichEdit1->Lines() > 0) RichEdit1->Clear();
+  inputShown.clear();
   RichEdit1->LoadFromFile(FileName(Edit1));
+  inputShown = FileName(Edit1);
   if (!CanOpenForReading(FileName(Edit2))) return;
   if (RichEdit2->Lines() > 0) RichEdit2->Clear();
   RichEdit2->LoadFromFile(FileName(Edit2));
@@ -250,6 +253,7 @@ void TForm1::Button3Click() {
       }
     } lastStatus{this};
     ForgetWarnings();
+    warningsInput = FileName(Edit1);
     if (UnicodeOutput->isChecked()) {
       UnicodeRunHost host(*this);
       unicodeConverter.Convert(host, UnicodeFormat::kRtf);
@@ -295,10 +299,18 @@ void TForm1::WarningsClick() {
 
 void TForm1::JumpToWarning(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= warnings.size()) return;
-  const Warning& w = warnings[static_cast<std::size_t>(index)];
-  RichEdit1->SelectAt(w.line, w.column, w.length);
-  activateWindow();
-  RichEdit1->setFocus();
+  Guarded([&] {
+    // A name typed into Edit1 is converted without being shown; the places
+    // are in the file the run read.
+    if (inputShown != warningsInput) {
+      RichEdit1->LoadFromFile(warningsInput);
+      inputShown = warningsInput;
+    }
+    const Warning& w = warnings[static_cast<std::size_t>(index)];
+    RichEdit1->SelectAt(w.line, w.column, w.length);
+    activateWindow();
+    RichEdit1->setFocus();
+  });
 }
 
 void TForm1::ForgetWarnings() {
@@ -310,7 +322,7 @@ void TForm1::ForgetWarnings() {
 void TForm1::ShowWarnings() {
   if (warnings.empty()) return;
   // Offsets come in input order, so one reading of the input places them all.
-  LineCounter lines(FileName(Edit1));
+  LineCounter lines(warningsInput);
   for (Warning& w : warnings) {
     if (w.line > 0) continue;
     LinePosition at = lines.Locate(w.offset);

@@ -141,6 +141,8 @@ class TForm1 : public QWidget, public ConverterHost {
   QElapsedTimer statusClock;   // since the status line was last painted
   bool statusPending = false;  // a text was set but not painted
   std::vector<Warning> warnings;
+  std::string warningsInput;  // the input file of the run that found them
+  std::string inputShown;     // the file RichEdit1 was loaded from; "" when none
 
   QLabel* Label1;
   QLabel* Label2;

@@ -520,7 +520,7 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
   Start();
   const char* laidOut[] = {"Label1",  "Button3", "Button1", "Button2",   "TibView",
                            "EngView", "Edit1",   "Edit2",   "RichEdit1", "RichEdit2"};
-  const char* added[] = {"FontNotice", "WarningsButton"};
+  const char* added[] = {"UnicodeOutput", "FontNotice", "WarningsButton"};
   for (const char* name : added) {
     SCOPED_TRACE(name);
     QWidget* w = Child<QWidget>(name);
@@ -624,6 +624,18 @@ TEST_F(FormTest, AnotherInputForgetsTheWarnings) {
   dialogs.Answer(QString::fromStdString(dir.Write("other.acp", "KA")));
   Click("Button1");
   EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
+}
+
+// An input typed into Edit1 is converted without being shown: a jump shows it.
+TEST_F(FormTest, AJumpShowsTheInputTheRunRead) {
+  Start();
+  dir.Write("typed.acp", "KA\nGA QA ");
+  Child<QLineEdit>("Edit1")->setText("typed.acp");
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  form->JumpToWarning(0);
+  EXPECT_EQ(PaneText("RichEdit1"), "KA\nGA QA ");
+  EXPECT_EQ(Pane("RichEdit1")->textCursor().selectedText(), "QA");
 }
 
 // A file dropped anywhere on the window, the panes too, becomes the input.
