@@ -26,7 +26,9 @@ class LineCounter {
   LineCounter(const LineCounter&) = delete;
   LineCounter& operator=(const LineCounter&) = delete;
 
-  // The line and column of the byte at offset. Offsets in increasing order
+  // The line and column of the byte at offset (a line end's own position,
+  // which no caller asks for, may be given as the next line's start).
+  // Offsets in increasing order
   // read the file once in all; an offset before the previous one reads it
   // again from the start. An offset past the end counts the whole file.
   // Throws EFOpenError or EReadError naming the file.

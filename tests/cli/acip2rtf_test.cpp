@@ -185,6 +185,53 @@ TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   EXPECT_EQ(plain, dir.Read("many.acp.rtf"));
 }
 
+// The table folder: -t, then $ACIP_TABLES, then the current directory when
+// it holds a table file, then the examples of an installed program.
+TEST(Acip2rtfTablesTest, FolderOfTheOptionEnvironmentCurrentDirectoryOrInstalledExamples) {
+  TempDir prefix;
+  const std::filesystem::path bin = std::filesystem::path(prefix.Path()) / INSTALL_BINDIR;
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(ACIP2RTF_PATH, bin / "acip2rtf");
+  const std::string installed = (bin / "acip2rtf").string();
+  const std::filesystem::path examples =
+      std::filesystem::path(prefix.Path()) / INSTALL_DOCDIR / "examples";
+  std::filesystem::create_directories(examples);
+  TempDir installedTables;
+  std::filesystem::copy_file(installedTables.Write("Prefix.txt", "K i\n"), examples / "Prefix.txt");
+  TempDir here, environment, option;
+  here.Write("lama.acp", "KA,");
+  environment.Write("Prefix.txt", "K e\n");
+  option.Write("Prefix.txt", "K o\n");
+
+  const std::string latin = "}{\\f3\\fs24 (KA)}{\\f42\\fs48 !";
+  static const struct {
+    const char* name;
+    bool installedProgram;
+    bool tablesHere;
+    bool environmentSet;
+    bool optionGiven;
+    std::string body;
+  } kCases[] = {
+      {"the build's program: no examples", false, false, false, false, latin},
+      {"the installed examples", true, false, false, false, "i!"},
+      {"the current directory first", true, true, false, false, "h!"},
+      {"$ACIP_TABLES before it", true, true, true, false, "e!"},
+      {"-t before all", true, true, true, true, "o!"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.tablesHere) here.Write("Prefix.txt", "K h\n");
+    std::vector<std::string> args = {"-u", "ACIP_TABLES"};
+    if (c.environmentSet) args.push_back("ACIP_TABLES=" + environment.Path());
+    args.push_back(c.installedProgram ? installed : std::string(ACIP2RTF_PATH));
+    args.push_back("-q");
+    if (c.optionGiven) args.insert(args.end(), {"-t", option.Path()});
+    const ProgramResult r = RunProgram("/usr/bin/env", here.Path(), args);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(Document(c.body), here.Read("lama.acp.rtf"));
+  }
+}
+
 // The shipped tables cover the shipped text: no cluster falls back to Latin.
 TEST(Acip2rtfExampleTest, TheShippedExampleConvertsWithoutLatinFallback) {
   const std::string examples = EXAMPLES_DIR;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "convert/CConvertACIP.h"
 #include "tests/support/ProgramRun.h"
@@ -33,8 +35,8 @@ class OutputFaults : public ::testing::Test {
   }
 
   // Converts with the engine; returns the error, or "" when none was thrown.
-  std::string EngineError(const std::string& input, const std::string& output,
-                          RecordingHost* host) {
+  std::string EngineError(const std::string& input, const std::string& output, RecordingHost* host,
+                          bool namesOutput = true) {
     host->input = input;
     host->output = output;
     CConvertACIP converter;
@@ -42,7 +44,9 @@ class OutputFaults : public ::testing::Test {
     try {
       converter.Convert(*host);
     } catch (const EFileStreamError& e) {
-      EXPECT_EQ(output, e.FileName());
+      if (namesOutput) {
+        EXPECT_EQ(output, e.FileName());
+      }
       return e.what();
     }
     return "";
@@ -68,7 +72,8 @@ TEST_F(OutputFaults, FullDeviceFailsAtTheLastFlushAndMidRun) {
   for (const std::string& input : {kInput, LongInput()}) {
     SCOPED_TRACE(input.size());
     dir.Write("in.acp", input);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "/dev/full", "in.acp"}), message));
+    EXPECT_TRUE(
+        FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "/dev/full", "in.acp"}), message));
     RecordingHost host("", "");
     EXPECT_EQ(message, EngineError(dir.Path("in.acp"), "/dev/full", &host));
     ExpectInputsUnchanged(input);
@@ -90,7 +95,8 @@ TEST_F(OutputFaults, UncreatableOutputsCreateNothing) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string message = CreateErrorMessage(c.output, c.reason);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", c.output, "in.acp"}), message));
+    EXPECT_TRUE(
+        FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", c.output, "in.acp"}), message));
 
     RecordingHost host("", "");
     std::string error;
@@ -156,6 +162,43 @@ TEST_F(OutputFaults, DefaultOutputNameBesideTheInputIsFine) {
                         static_cast<long long>(kInput.size())));
   EXPECT_TRUE(WholeDocument(dir.Read("in.acp.rtf")));
   ExpectInputsUnchanged();
+}
+
+// A run that fails after its output was begun leaves the document of an
+// earlier run as it was, and no temporary beside it.
+TEST_F(OutputFaults, AFailedRunLeavesAnEarlierOutputAsItWas) {
+  const std::string earlier = "{\\rtf1 an earlier document}";
+  const std::vector<std::string> files = {"Prefix.txt", "in.acp", "out.rtf"};
+  static const struct {
+    const char* name;
+    std::string input;
+    long long fileSizeLimit;
+    std::string message;
+  } kCases[] = {
+      {"the disk fills", "in.acp", 64 * 1024, WriteErrorMessage("out.rtf", "File too large")},
+      {"the input cannot be read", "/proc/self/mem", -1,
+       ReadErrorMessage("/proc/self/mem", "Input/output error")},
+  };
+  dir.Write("in.acp", LongInput());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("out.rtf", earlier);
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "out.rtf", c.input},
+                                       RunSetup{"", c.fileSizeLimit}),
+                           c.message));
+    EXPECT_TRUE(Unchanged(dir.Path("out.rtf"), earlier));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+      left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(files, left);
+  }
+  // The engine itself, as the window runs it.
+  RecordingHost host("", "");
+  EXPECT_EQ(ReadErrorMessage("/proc/self/mem", "Input/output error"),
+            EngineError("/proc/self/mem", dir.Path("out.rtf"), &host, false));
+  EXPECT_TRUE(Unchanged(dir.Path("out.rtf"), earlier));
 }
 
 }  // namespace

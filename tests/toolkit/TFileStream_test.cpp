@@ -1,9 +1,15 @@
 #include "toolkit/TFileStream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 #include "toolkit/FileErrors.h"
@@ -137,6 +143,83 @@ TEST(TFileStreamTest, RefusesToCreateTheFileBeingRead) {
   EXPECT_EQ("KA KHA", dir.Read("lama.acp"));
   TFileStream other(dir.Path("other.rtf"), kFmCreate,
                     {{in.Identity(), kSameFileReason}});  // another file is fine
+}
+
+// The files in dir other than those named.
+std::vector<std::string> Others(const TempDir& dir, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+  }
+  return others;
+}
+
+// A regular output is written under a temporary name beside it, which takes
+// the output's name only at Close.
+TEST(TFileStreamTest, AnOutputReplacesTheEarlierFileOnlyAtClose) {
+  TempDir dir;
+  dir.Write("out.rtf", "earlier");
+  ASSERT_EQ(0, ::chmod(dir.Path("out.rtf").c_str(), 0640));
+  {
+    TFileStream out(dir.Path("out.rtf"), kFmCreate);
+    out.Write("new", 3);
+    EXPECT_EQ("earlier", dir.Read("out.rtf"));
+    EXPECT_EQ(1u, Others(dir, {"out.rtf"}).size()) << "the temporary beside it";
+    // Destroyed without Close: a failed run.
+  }
+  EXPECT_EQ("earlier", dir.Read("out.rtf"));
+  EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"out.rtf"}));
+
+  {
+    TFileStream out(dir.Path("out.rtf"), kFmCreate);
+    out.Write("new", 3);
+    out.Close();
+  }
+  EXPECT_EQ("new", dir.Read("out.rtf"));
+  struct stat st;
+  ASSERT_EQ(0, ::stat(dir.Path("out.rtf").c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777) << "the mode is kept";
+  EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"out.rtf"}));
+}
+
+TEST(TFileStreamTest, ASymlinkedOutputWritesItsTargetAndStays) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("docs"));
+  dir.Write("docs/real.rtf", "earlier");
+  ASSERT_EQ(0, ::symlink("docs/real.rtf", dir.Path("link.rtf").c_str()));
+  ASSERT_EQ(0, ::symlink("docs/new.rtf", dir.Path("dangling.rtf").c_str()));
+  for (const char* name : {"link.rtf", "dangling.rtf"}) {
+    TFileStream out(dir.Path(name), kFmCreate);
+    out.Write(name, static_cast<std::int64_t>(std::strlen(name)));
+    out.Close();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.rtf")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("dangling.rtf")));
+  EXPECT_EQ("link.rtf", dir.Read("docs/real.rtf"));
+  EXPECT_EQ("dangling.rtf", dir.Read("docs/new.rtf"));
+  EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"docs", "link.rtf", "dangling.rtf"}));
+}
+
+// Files that are not regular are written directly, as they always were.
+TEST(TFileStreamTest, DevicesAndFifosAreWrittenDirectly) {
+  TempDir dir;
+  ASSERT_EQ(0, ::mkfifo(dir.Path("fifo").c_str(), 0600));
+  const int reader = ::open(dir.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_LE(0, reader);
+  {
+    TFileStream out(dir.Path("fifo"), kFmCreate);
+    out.Write("abc", 3);
+    out.Close();
+  }
+  char got[4] = {};
+  EXPECT_EQ(3, ::read(reader, got, sizeof got));
+  EXPECT_STREQ("abc", got);
+  ::close(reader);
+  TFileStream null("/dev/null", kFmCreate);
+  null.Write("abc", 3);
+  null.Close();
+  EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"fifo"}));
 }
 
 }  // namespace
