@@ -1,6 +1,7 @@
 // Parsing of acip2rtf's arguments.
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -172,6 +173,13 @@ std::string OutputFor(const Options& options, const std::string& input) {
 }
 
 std::string UsageText() {
+  std::string formats;
+  for (const auto& f : kFormatNames) {
+    std::string name(f.name);
+    name.resize(std::max<std::size_t>(name.size() + 1, 15), ' ');
+    formats += "                       " + name + std::string(f.extension) + ", " +
+               std::string(f.description) + "\n";
+  }
   return "Usage: acip2rtf [OPTION]... [FILE]...\n"
          "Convert each ACIP text FILE (default lama.acp) into a document beside it,\n"
          "named FILE plus the format's extension (FILE.rtf): by default set in the\n"
@@ -180,16 +188,16 @@ std::string UsageText() {
          "\n"
          "  -o, --output FILE  write the document to FILE ('-': standard output);\n"
          "                     only with a single input FILE\n"
-         "      --to FORMAT    the output format: ltibetan-rtf (the default; .rtf),\n"
-         "                     text (Unicode, UTF-8; .txt), unicode-rtf (.rtf),\n"
-         "                     html (.html)\n"
+         "      --to FORMAT    the output format (default " +
+         std::string(kFormatNames[0].name) + "):\n" + formats +
          "  -t, --tables DIR   read the table files from DIR (ltibetan-rtf only)\n"
          "  -j, --jobs N       convert N files at a time (default: one per core)\n"
          "  -W, --warn         list the warnings as FILE:LINE:COL: for ltibetan-rtf\n"
          "                     each cluster that no table holds; for the Unicode\n"
          "                     formats each slip or illegal spot of the input\n"
          "      --warn=all     as -W, with the notes of doubtful but legal readings\n"
-         "  -q, --quiet        print errors only\n"
+         "  -q, --quiet        no status texts, per-file lines or summaries;\n"
+         "                     errors and warnings still show\n"
          "  -h, --help         show this help and exit\n"
          "  -V, --version      show the version and exit\n"
          "\n"
@@ -203,13 +211,13 @@ std::string UsageText() {
          "A single FILE shows the status texts on standard error (one line rewritten\n"
          "in place on a terminal) and, unless -q, one summary line of the clusters no\n"
          "table holds, or of the warnings without -W. Several FILEs print one line per\n"
-         "file as it ends, in the order given ('FILE -> OUTPUT', or the error), then\n"
+         "file, in the order given ('FILE -> OUTPUT', or the error), then\n"
          "'N converted, M failed'.\n"
          "An output is written under a temporary name and takes its own name only\n"
          "when complete: a failed run leaves an earlier output as it was. An output\n"
          "that is an input or a table file of the run is refused.\n"
          "\n"
          "Exit status: 0 on success (warnings too), 1 when a file cannot be opened,\n"
-         "created, read or written (in a batch: when any file failed), 2 on a usage\n"
-         "error.\n";
+         "created, read or written (with several FILEs: when any failed), 2 on a\n"
+         "usage error.\n";
 }

@@ -9,18 +9,21 @@
 
 enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml };
 
-// An output format as --to names it, and the extension its outputs get.
+// An output format as --to names it, the extension its outputs get, and
+// what --help says of it.
 struct FormatName {
   std::string_view name;
   OutputFormat format;
   std::string_view extension;
+  std::string_view description;
 };
 
+// The first is the default.
 inline constexpr FormatName kFormatNames[] = {
-    {"ltibetan-rtf", OutputFormat::kLTibetanRtf, ".rtf"},
-    {"text", OutputFormat::kText, ".txt"},
-    {"unicode-rtf", OutputFormat::kUnicodeRtf, ".rtf"},
-    {"html", OutputFormat::kHtml, ".html"},
+    {"ltibetan-rtf", OutputFormat::kLTibetanRtf, ".rtf", "RTF set in the LTibetan glyph fonts"},
+    {"text", OutputFormat::kText, ".txt", "Unicode Tibetan as plain text, UTF-8"},
+    {"unicode-rtf", OutputFormat::kUnicodeRtf, ".rtf", "RTF in Unicode Tibetan"},
+    {"html", OutputFormat::kHtml, ".html", "HTML in Unicode Tibetan"},
 };
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";

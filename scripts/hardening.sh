@@ -2,7 +2,10 @@
 # Hardening: every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/), then each libFuzzer target for a bounded time (build-fuzz/).
 # Any sanitizer report, fuzzer crash, hang (-timeout) or memory blow-up fails.
-# FUZZ_SECONDS sets the time per target (default 60); the targets run side by side.
+# FUZZ_SECONDS sets the time per target (default 60); the targets run side by
+# side, so the wall time stays FUZZ_SECONDS however many targets there are.
+# The last line says what was found: "sanitizers clean; fuzzing S s, no
+# finding" (S: all targets' seconds together), or what failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,7 +19,10 @@ echo "== sanitizer build of the tests (build-asan/)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DACIP_SANITIZE=ON \
   -DACIP_BUILD_TESTS=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+if ! ctest --test-dir build-asan --output-on-failure -j"$jobs"; then
+  echo "sanitizer build: tests failed (above)"
+  exit 1
+fi
 
 echo "== fuzz targets (build-fuzz/), ${fuzz_seconds} s each"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -38,6 +44,19 @@ for t in "${targets[@]}"; do
     "$work/corpus" >"$work/log" 2>&1 &
   pids+=($!)
 done
+# A progress line while they run.
+started=$SECONDS
+next_report=15
+while sleep 1; do
+  alive=0
+  for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); done
+  [ "$alive" -eq 0 ] && break
+  elapsed=$((SECONDS - started))
+  if [ "$elapsed" -ge "$next_report" ]; then
+    next_report=$((next_report + 15))
+    echo "fuzzing: ${elapsed} s of ${fuzz_seconds} s, $alive of ${#targets[@]} targets running"
+  fi
+done
 failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
@@ -51,4 +70,8 @@ for i in "${!targets[@]}"; do
     ls "build-fuzz/run/$t/artifacts"
   fi
 done
-exit "$failed"
+if [ "$failed" -ne 0 ]; then
+  echo "fuzzing found a fault (above)"
+  exit 1
+fi
+echo "sanitizers clean; fuzzing $((fuzz_seconds * ${#targets[@]})) s, no finding"

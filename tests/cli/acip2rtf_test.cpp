@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,25 @@ TEST(Acip2rtfTablesTest, FolderOfTheOptionEnvironmentCurrentDirectoryOrInstalled
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(Document(c.body), here.Read("lama.acp.rtf"));
   }
+}
+
+// The man page is written by hand: it must keep up with --help.
+TEST(Acip2rtfManPageTest, NamesEveryOptionOfTheHelp) {
+  const std::string page = ReadFileBytes(MAN_PAGE);
+  ASSERT_FALSE(page.empty());
+  TempDir dir;
+  const std::string help = RunAcip2rtf(dir.Path(), {"--help"}).out;
+  std::istringstream lines(help);
+  int options = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t dashes = line.find("--");
+    if (start == std::string::npos || line[start] != '-' || dashes == std::string::npos) continue;
+    const std::string name = line.substr(dashes + 2, line.find_first_of(" =", dashes) - dashes - 2);
+    EXPECT_NE(std::string::npos, page.find("\\fB\\-\\-" + name + "\\fR")) << name;
+    ++options;
+  }
+  EXPECT_LE(8, options);
 }
 
 // The shipped tables cover the shipped text: no cluster falls back to Latin.
