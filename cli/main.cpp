@@ -1,6 +1,7 @@
 // acip2rtf: converts ACIP files into documents, one or many at a time.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,19 @@
 #include "cli/Console.h"
 #include "cli/Options.h"
 #include "cli/Run.h"
+#include "toolkit/TFileStream.h"
+
+namespace {
+
+// An interrupted run leaves no temporary output behind; the signal then ends
+// the program as it would have.
+extern "C" void RemoveTemporariesAndDie(int signal) {
+  TFileStream::RemoveTemporaries();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -32,6 +46,7 @@ int main(int argc, char** argv) {
   static char errBuffer[1 << 16];
   if (!terminal) std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
 
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTemporariesAndDie);
   Console console(stderr, terminal);
   return RunConversions(options, console);
 }

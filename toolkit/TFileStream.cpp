@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -32,6 +33,34 @@ constexpr int kMostLinks = 40;
 constexpr bool kSyncBeforeRename = true;
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// The temporaries being written, for RemoveTemporaries. A slot is free,
+// being filled, or holds a path; a temporary that finds no free slot is only
+// not removed by a signal.
+enum SlotState : int { kFree, kFilling, kHeld };
+struct TemporarySlot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+constexpr int kTemporarySlots = 64;
+TemporarySlot temporarySlots[kTemporarySlots];
+
+int HoldTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    int expected = kFree;
+    if (temporarySlots[i].state.compare_exchange_strong(expected, kFilling)) {
+      std::memcpy(temporarySlots[i].path, path.c_str(), path.size() + 1);
+      temporarySlots[i].state.store(kHeld);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void ReleaseTemporary(int slot) {
+  if (slot >= 0) temporarySlots[slot].state.store(kFree);
+}
 
 FileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -172,6 +201,7 @@ void TFileStream::CreateTemporary(const std::string& replaced, const struct stat
   if (fd < 0) throw EFCreateError(fileName, Reason(errno));
   temporary = name;
   target = replaced;
+  temporarySlot = HoldTemporary(temporary);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int error = errno;
@@ -196,7 +226,15 @@ void TFileStream::Discard() {
   }
   if (!temporary.empty()) {
     ::unlink(temporary.c_str());
+    ReleaseTemporary(temporarySlot);
+    temporarySlot = -1;
     temporary.clear();
+  }
+}
+
+void TFileStream::RemoveTemporaries() {
+  for (auto& slot : temporarySlots) {
+    if (slot.state.load() == kHeld) ::unlink(slot.path);
   }
 }
 
@@ -322,6 +360,8 @@ void TFileStream::Close() {
       Discard();
       throw EWriteError(fileName, Reason(error));
     }
+    ReleaseTemporary(temporarySlot);
+    temporarySlot = -1;
     temporary.clear();
   }
 }

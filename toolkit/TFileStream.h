@@ -104,6 +104,11 @@ class TFileStream {
   // Further use of the stream is not allowed; the destructor then does nothing.
   void Close();
 
+  // Removes the temporaries of every output still being written, so that a
+  // signal that ends the program leaves none behind. Async-signal-safe; the
+  // streams must not be used afterwards.
+  static void RemoveTemporaries();
+
   // The identity of the open file.
   FileIdentity Identity() const { return identity; }
 
@@ -132,6 +137,7 @@ class TFileStream {
   FileIdentity identity;
   std::string temporary;  // the file written, when it replaces target at Close
   std::string target;
+  int temporarySlot = -1;  // where RemoveTemporaries finds it
 
   std::unique_ptr<unsigned char[]> buffer;
   std::int64_t bufferStart = 0;  // file offset of buffer[0]
