@@ -45,11 +45,6 @@ bool IsNativeVowel(const Token& t) {
          t.vowel != Vowel::kReversedI;
 }
 
-bool IsPrefixLetter(Letter letter) {
-  return letter == Letter::kGa || letter == Letter::kDa || letter == Letter::kBa ||
-         letter == Letter::kMa || letter == Letter::kAchung;
-}
-
 void Issue(Scratch& s, std::size_t offset, std::size_t length, IssueSeverity severity,
            std::string_view what) {
   s.issues.push_back({offset, length, severity, what});
@@ -101,16 +96,9 @@ bool ReadNative(Scratch& s) {
 
   // The head: letters before the first vowel, with the joins between them.
   std::size_t i = 0;
-  bool prefixParted = false;  // '-' after the first letter (G-YA, or the older GA-YA)
+  bool prefixParted = false;  // '-' after the first letter (G-YA)
   bool prefixJoined = false;  // '+' after the first letter
   bool stackParted = false;   // '-' between later letters
-  if (n >= 4 && IsLetter(t[0]) && IsPrefixLetter(t[0].letter) && IsVowel(t[1]) &&
-      t[1].vowel == Vowel::kA && !t[1].isLong && t[2].kind == TokenKind::kMinus && IsLetter(t[3])) {
-    s.head.push_back(t[0].letter);
-    s.headAt.push_back(0);
-    prefixParted = true;
-    i = 3;
-  }
   bool joinPending = false;
   for (; i < n && !IsVowel(t[i]); ++i) {
     if (IsLetter(t[i])) {
@@ -214,7 +202,7 @@ void CheckMarks(Scratch& s) {
 // syllable, more than three letters as in BSGRUBSPA), no vowel, a last stack
 // that ends no native syllable; and, as a note, a syllable of native letters
 // and one vowel that no native reading fits.
-void CheckSanskrit(Scratch& s, std::size_t syllableLength) {
+void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBefore) {
   const std::vector<Token>& t = s.tokens;
   std::size_t vowels = 0;
   bool sanskritSign = false;  // a letter, vowel or sign of Sanskrit only, or '+'
@@ -267,7 +255,7 @@ void CheckSanskrit(Scratch& s, std::size_t syllableLength) {
     Issue(s, offset, syllableLength - offset, IssueSeverity::kWarning,
           "last stack without a vowel");
   }
-  if (s.issues.empty() && vowels == 1 && !sanskritSign) {
+  if (s.issues.size() == issuesBefore && vowels == 1 && !sanskritSign) {
     Issue(s, 0, syllableLength, IssueSeverity::kNote,
           "no native reading fits: read as Sanskrit stacks");
   }
@@ -344,6 +332,28 @@ LastStack Write(const Scratch& s, std::u32string* out) {
   return LastStack::kOther;
 }
 
+bool HasVowel(std::string_view text) {
+  return text.find_first_of("AEIOUi") != std::string_view::npos;
+}
+
+// Reads one part of a syllable, the whole of it or a piece between two
+// '-', to *out; its reports go to s.issues at base plus their offsets.
+LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32string* out) {
+  const std::size_t first = s.issues.size();
+  ReadLetters(part, &s.letters, &s.issues);
+  SupplyLetterA(s);
+  s.startsStack.assign(s.tokens.size(), 0);
+  CheckMarks(s);
+  const std::size_t issuesBefore = s.issues.size();
+  if (!ReadNative(s)) {
+    s.issues.resize(issuesBefore);  // a note of the native reading given up
+    ReadSanskrit(s);
+    CheckSanskrit(s, part.size(), first);
+  }
+  for (std::size_t i = first; i < s.issues.size(); ++i) s.issues[i].offset += base;
+  return Write(s, out);
+}
+
 }  // namespace
 
 bool IsSyllableByte(unsigned char c) {
@@ -354,17 +364,21 @@ bool IsSyllableByte(unsigned char c) {
 LastStack ReadSyllable(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink) {
   thread_local Scratch s;
   s.issues.clear();
-  ReadLetters(syllable, &s.letters, &s.issues);
-  SupplyLetterA(s);
-  s.startsStack.assign(s.tokens.size(), 0);
-  CheckMarks(s);
-  const std::size_t issuesBefore = s.issues.size();
-  if (!ReadNative(s)) {
-    s.issues.resize(issuesBefore);  // a note of the native reading given up
-    ReadSanskrit(s);
-    CheckSanskrit(s, syllable.size());
+  // A '-' with a vowel on both sides parts two syllables written without a
+  // tsheg (DGE-SLONG, and the older GA-YA for G-YA): each is read alone.
+  std::size_t begin = 0;
+  std::size_t cut = 0;
+  while ((cut = syllable.find('-', cut)) != std::string_view::npos) {
+    std::size_t next = syllable.find('-', cut + 1);
+    if (next == std::string_view::npos) next = syllable.size();
+    if (HasVowel(syllable.substr(begin, cut - begin)) &&
+        HasVowel(syllable.substr(cut + 1, next - cut - 1))) {
+      ReadPart(s, syllable.substr(begin, cut - begin), begin, out);
+      begin = cut + 1;
+    }
+    cut = next;
   }
-  const LastStack last = Write(s, out);
+  const LastStack last = ReadPart(s, syllable.substr(begin), begin, out);
   if (sink != nullptr) {
     // Insertion sort: stable, and no buffer of its own.
     for (std::size_t i = 1; i < s.issues.size(); ++i) {

@@ -194,6 +194,17 @@ TEST(UnicodeSyllableTest, Readings) {
       {"+ where not needed", "G+YA", "0F42 0FB1", {}, ""},
       {"- forbids a stack", "KAR-YA", "0F40 0F62 0F61", {}, ""},
       {"- between two parts of a Sanskrit word", "SH'A-KYA", "0F64 0F71 0F40 0FB1", {}, ""},
+      // Each part its own syllable: no Sanskrit stack DG, SG or DB across the whole.
+      {"- with vowels on both sides parts two syllables", "DGE-SLONG",
+       "0F51 0F42 0F7A 0F66 0FB3 0F7C 0F44", LastStack::kNga,
+       "0+2 note: prefix read where a Sanskrit stack could stand"},
+      {"suffixes before -", "SANGS-RGYAS", "0F66 0F44 0F66 0F62 0F92 0FB1 0F66", {}, ""},
+      {"G-Y, then a part with a prefix", "G-YANG-DKAR", "0F42 0F61 0F44 0F51 0F40 0F62", {}, ""},
+      {"a part's reports at their place in the syllable",
+       "BSGRUBS-ZZA",
+       "0F56 0F66 0F92 0FB2 0F74 0F56 0F66 0F5F 0FAF",
+       {},
+       "8+3 warning: fits neither Tibetan spelling nor a Sanskrit stack"},
 
       // A-chung endings.
       {"'I", "PA'I", "0F54 0F60 0F72", {}, ""},
