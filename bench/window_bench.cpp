@@ -101,8 +101,8 @@ int main(int argc, char* argv[]) {
     Settle(&form);
     auto* pane = form.findChild<TRichEdit*>("RichEdit2");
 
-    const std::string cli = "'" + acip2rtf + "' -t '" + dir.Path() + "' -o '" + cliOutput +
-                            "' '" + input + "' 2>/dev/null";
+    const std::string cli = "'" + acip2rtf + "' -t '" + dir.Path() + "' -o '" + cliOutput + "' '" +
+                            input + "' 2>/dev/null";
     std::vector<double> cliTimes, runTimes, loadTimes, readTimes, plainTimes;
     std::size_t runCount = 0;
     QString characters;

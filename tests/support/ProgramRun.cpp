@@ -25,8 +25,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // file's summary of clusters in no table or of warnings.
 bool IsErrorLine(const std::string& line) {
   return line.rfind("acip2rtf:", 0) == 0 && line.rfind("acip2rtf: warning: ", 0) != 0 &&
-         line.find(" in no table: ") == std::string::npos &&
-         !line.ends_with("; --warn lists them");
+         line.find(" in no table: ") == std::string::npos && !line.ends_with("; --warn lists them");
 }
 
 ::testing::AssertionResult Show(::testing::AssertionResult result, const ProgramResult& r) {
