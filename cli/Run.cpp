@@ -124,10 +124,7 @@ class Conversions {
   // Converts plan; throws EFileStreamError.
   void Convert(const Planned& plan, FileReport& report) {
     FileJob job{plan.input, plan.output, tableFolder};
-    if (plan.input == kStandardStream) {
-      streams.SpoolInput();
-      job.input = streams.InputPath();
-    }
+    if (StandardStreams::MustSpool(plan.input)) job.input = streams.Spool(plan.input);
     if (plan.output == kStandardStream) job.output = streams.OutputPath();
     convert(job, report);
     if (plan.output == kStandardStream) streams.DeliverOutput();
@@ -241,11 +238,9 @@ class Conversions {
 
 int RunConversions(const Options& options, Console& console) {
   std::vector<Planned> plans;
-  bool standardInput = false;
   bool standardOutput = false;
   for (const auto& input : options.inputs) {
     plans.push_back({input, OutputFor(options, input)});
-    standardInput = standardInput || plans.back().input == kStandardStream;
     standardOutput = standardOutput || plans.back().output == kStandardStream;
   }
   const std::string tableFolder =
@@ -258,7 +253,7 @@ int RunConversions(const Options& options, Console& console) {
     }
   }
   try {
-    StandardStreams streams(standardInput, standardOutput);
+    StandardStreams streams(standardOutput);
     Conversions conversions(options, tableFolder, streams, console);
     return plans.size() == 1 ? conversions.Single(plans[0]) : conversions.Batch(plans);
   } catch (const EFileStreamError& e) {

@@ -1,7 +1,8 @@
-// Copying standard input in and standard output out through temporary files.
+// Copying inputs in and standard output out through temporary files.
 #include "cli/StandardStreams.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/Options.h"
 #include "toolkit/FileErrors.h"
 #include "toolkit/TFileStream.h"
 
@@ -20,14 +22,21 @@ std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
+StandardStreams::StandardStreams(bool output) {
+  if (!output) return;
+  MakeFolder();
+  outputPath = folder + "/stdout";
+  shownNames[outputPath] = kStandardOutputName;
+}
+
 StandardStreams::~StandardStreams() {
   if (folder.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
 
-StandardStreams::StandardStreams(bool input, bool output) {
-  if (!input && !output) return;
+void StandardStreams::MakeFolder() {
+  if (!folder.empty()) return;
   const char* tmp = std::getenv("TMPDIR");
   const std::string pattern =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/acip2rtf-XXXXXX";
@@ -35,21 +44,45 @@ StandardStreams::StandardStreams(bool input, bool output) {
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr) throw EFCreateError(pattern, Reason(errno));
   folder = name.data();
-  if (input) inputPath = folder + "/stdin";
-  if (output) outputPath = folder + "/stdout";
 }
 
-void StandardStreams::SpoolInput() {
-  TFileStream spool(inputPath, kFmCreate);
+bool StandardStreams::MustSpool(const std::string& name) {
+  if (name == kStandardStream) return true;
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+std::string StandardStreams::Spool(const std::string& name) {
+  const bool standardInput = name == kStandardStream;
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    MakeFolder();
+    path = folder + "/input" + std::to_string(spools++);
+  }
+  TFileStream spool(path, kFmCreate);
   std::vector<char> block(kCopyBlock);
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EReadError(kStandardInputName, Reason(errno));
-    if (n == 0) break;
-    spool.Write(block.data(), n);
+  if (standardInput) {
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, block.data(), block.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw EReadError(kStandardInputName, Reason(errno));
+      if (n == 0) break;
+      spool.Write(block.data(), n);
+    }
+  } else {
+    TFileStream input(name, kFmOpenReadShared);
+    for (;;) {
+      const std::int64_t n = input.Read(block.data(), static_cast<std::int64_t>(block.size()));
+      if (n == 0) break;
+      spool.Write(block.data(), n);
+    }
   }
   spool.Close();
+  // Errors of the conversion name the input; those of the copy, the copy.
+  std::lock_guard<std::mutex> lock(mutex);
+  shownNames[path] = standardInput ? kStandardInputName : name;
+  return path;
 }
 
 void StandardStreams::DeliverOutput() {
@@ -69,7 +102,7 @@ void StandardStreams::DeliverOutput() {
 }
 
 std::string StandardStreams::Shown(const std::string& path) const {
-  if (!inputPath.empty() && path == inputPath) return kStandardInputName;
-  if (!outputPath.empty() && path == outputPath) return kStandardOutputName;
-  return path;
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto found = shownNames.find(path);
+  return found != shownNames.end() ? found->second : path;
 }

@@ -1,9 +1,12 @@
 // acip2rtf end to end: files, standard error and exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/Documents.h"
@@ -160,15 +163,33 @@ TEST_F(Acip2rtfTest, MissingTablesAreNamedOnceEachWithTheirFullPath) {
 // Lines end at LF, CR LF and a lone CR; columns count bytes from 1.
 TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   dir.Write("spots.acp", "XA KA\r\nXI KA QA\nKA\rXU KA ");
+  const auto spots = [](const std::string& file) {
+    return Lines({
+        file + ":1:1: warning: cluster 'X' is in no table",
+        file + ":2:1: warning: cluster 'X' is in no table",
+        file + ":2:7: warning: cluster 'Q' is in no table",
+        file + ":4:1: warning: cluster 'X' is in no table",
+    });
+  };
   ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-W", "spots.acp"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(Lines({
-                "spots.acp:1:1: warning: cluster 'X' is in no table",
-                "spots.acp:2:1: warning: cluster 'X' is in no table",
-                "spots.acp:2:7: warning: cluster 'Q' is in no table",
-                "spots.acp:4:1: warning: cluster 'X' is in no table",
-            }),
-            r.err.substr(r.err.find("spots.acp:")));
+  EXPECT_EQ(spots("spots.acp"), r.err.substr(r.err.find("spots.acp:")));
+  const std::string document = dir.Read("spots.acp.rtf");
+
+  // Inputs that cannot be read twice give the same spots and document.
+  r = RunAcip2rtf(dir.Path(), {"-q", "-W", "-o", "stdin.rtf", "-"},
+                  RunSetup{dir.Read("spots.acp")});
+  EXPECT_EQ(spots("<stdin>"), r.err.substr(r.err.find("<stdin>:")));
+  EXPECT_EQ(document, dir.Read("stdin.rtf"));
+  ASSERT_EQ(0, ::mkfifo(dir.Path("pipe").c_str(), 0600));
+  std::thread writer([&] {
+    std::ofstream pipe(dir.Path("pipe"), std::ios::binary);
+    pipe << dir.Read("spots.acp");
+  });
+  r = RunAcip2rtf(dir.Path(), {"-q", "-W", "-o", "pipe.rtf", "pipe"});
+  writer.join();
+  EXPECT_EQ(spots("pipe"), r.err.substr(r.err.find("pipe:")));
+  EXPECT_EQ(document, dir.Read("pipe.rtf"));
 
   // Without -q: one summary line, the five most frequent first.
   dir.Write("many.acp", "QA QA QA XI XI ZA BA CA DA KA ");
