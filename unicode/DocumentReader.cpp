@@ -1,6 +1,10 @@
 // Cutting the input: one class per byte, then a handler per class.
 #include "unicode/DocumentReader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -110,27 +114,22 @@ std::string HexByte(unsigned char c) {
   return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
 }
 
-// The offset of the first space in the 16 bytes at p, or 16 when there is none.
-std::size_t FirstSpace(const unsigned char* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // A byte of a word is zero where the byte was a space; the lowest zero
-    // byte of the classic test is exact.
-    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    for (std::size_t at = 0; at < 16; at += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p + at, 8);
-      w ^= kSpaces;
-      const std::uint64_t zeros = (w - kOnes) & ~w & kHighs;
-      if (zeros != 0) return at + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-    }
-    return 16;
-  } else {
-    std::size_t at = 0;
-    while (at < 16 && p[at] != ' ') ++at;
-    return at;
-  }
+// The offset of the first space, shad or line-end byte in the 16 bytes at
+// p, or 16 when there is none. No branch: the length of a syllable is no
+// pattern to predict.
+std::size_t FirstEnd(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i ends = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+  const auto found = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << 16);
+  return static_cast<std::size_t>(std::countr_zero(found));
+#else
+  std::size_t at = 0;
+  while (at < 16 && p[at] != ' ' && p[at] != ',' && p[at] != '\n' && p[at] != '\r') ++at;
+  return at;
+#endif
 }
 
 // Latin of a comment goes to the layout in pieces of at most this many bytes.
@@ -266,24 +265,33 @@ bool DocumentReader::QuietSyllables() {
   const unsigned char* const start = p;
   const unsigned char* const end = input->end;
   for (;;) {
-    // The syllable ends at the first space: the cache finds it only when the
-    // bytes before it are a syllable it holds, all letters.
-    const std::size_t length = FirstSpace(p);
-    if (length == 0 || length > SyllableCache::kMaxKey ||
-        static_cast<std::ptrdiff_t>(length) >= end - p) {
-      break;
+    // The syllable ends at the first space, shad or line end: the cache
+    // finds it only when the bytes before it are a syllable it holds, all
+    // letters.
+    const std::size_t length = FirstEnd(p);
+    const auto avail = static_cast<std::size_t>(end - p);
+    if (length - 1 >= SyllableCache::kMaxKey || length >= avail) break;
+    SyllableCache::Quiet found;
+    if (!cache->FindQuiet(p, length, &found)) break;
+    const unsigned char stop = p[length];
+    if (stop == ',') {
+      if (!layout->WriteSyllableWithShad({found.text, found.length}, found.last)) break;
+      p += length + 1;
+      continue;
     }
-    std::string_view text;
-    LastStack last;
-    if (!cache->FindQuiet(p, length, &text, &last)) break;
-    // After a final GA or KA only the next byte tells the tsheg from a space:
-    // a letter there starts a syllable.
-    if (last == LastStack::kGaOrKa &&
-        (static_cast<std::ptrdiff_t>(length) + 1 >= end - p || !kIsLetter[p[length + 1]])) {
-      break;
+    // A space, or a line end inside a block (the next line starts with a
+    // letter): a tsheg, even after a final GA or KA, as a letter follows.
+    // (Bytes past the block are read from its slack, then not used.)
+    const std::size_t eol = stop == '\r' && p[length + 1] == '\n' ? 2 : 1;
+    const std::size_t next = length + eol;
+    const bool letterNext = next < avail && kIsLetter[p[next]];
+    const bool tsheg = stop == ' ' ? found.last != LastStack::kGaOrKa || letterNext : letterNext;
+    if (!tsheg || !layout->WriteSyllableWithTsheg({found.text, found.withTsheg})) break;
+    p += next;
+    if (stop != ' ') {
+      ++line;
+      lineStart = input->OffsetOf(p);
     }
-    if (!layout->WriteSyllableWithTsheg(text)) break;
-    p += length + 1;
   }
   input->next = p;
   return p != start;

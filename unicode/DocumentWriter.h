@@ -61,6 +61,18 @@ class OutputBuffer {
     AppendLong(bytes);
   }
 
+  // As Append, for bytes with kPadding more bytes readable past their end.
+  void AppendPadded(std::string_view bytes) {
+    if (bytes.size() <= kPadding && kSize - used >= kPadding) {
+      // One fixed-size copy, whatever the length: no branch to mispredict.
+      std::memcpy(data + used, bytes.data(), kPadding);
+      used += bytes.size();
+      return;
+    }
+    Append(bytes);
+  }
+  static constexpr std::size_t kPadding = 64;
+
   void Append(char c) {
     if (used == kSize) Flush();
     data[used++] = c;
@@ -109,6 +121,13 @@ class DocumentWriter {
   // as it is; else writes nothing and returns false.
   bool AppendAsIs(std::string_view encoded) {
     if (asIs) out.Append(encoded);
+    return asIs;
+  }
+
+  // As AppendAsIs, for text with OutputBuffer::kPadding bytes readable past
+  // its end.
+  bool AppendPaddedAsIs(std::string_view encoded) {
+    if (asIs) out.AppendPadded(encoded);
     return asIs;
   }
 

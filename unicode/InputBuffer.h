@@ -32,7 +32,7 @@ class InputBuffer {
 
   static constexpr std::int64_t kProgressStep = 2000;
   // Bytes past end that may be read (their values mean nothing).
-  static constexpr std::int64_t kSlack = 16;
+  static constexpr std::int64_t kSlack = 32;
 
  private:
   static constexpr std::int64_t kBlock = 64 * 1024;

@@ -45,8 +45,9 @@ class Layout {
   // is its text and a tsheg in the writer's form. Returns
   // false, having written nothing, when the writer cannot take it as it is.
   // REQUIRES: TakesSyllableWithTsheg().
+  // OutputBuffer::kPadding bytes past its end must be readable.
   bool WriteSyllableWithTsheg(std::string_view textWithTsheg) {
-    if (!writer->AppendAsIs(textWithTsheg)) return false;
+    if (!writer->AppendPaddedAsIs(textWithTsheg)) return false;
     prev = Prev::kSeparator;
     return true;
   }
@@ -73,6 +74,18 @@ class Layout {
   // A passage starts or ends; mark is its ACIP byte, or 0 when the input
   // has none (a passage ended because its block ended).
   void MarkPassage(Passage passage, bool on, char mark);
+
+  // A syllable and the shad right after it: text is its text in the
+  // writer's form, with OutputBuffer::kPadding bytes readable past it.
+  // Returns false, having written nothing, when the writer cannot take it
+  // as it is. REQUIRES: TakesSyllableWithTsheg().
+  bool WriteSyllableWithShad(std::string_view text, LastStack lastStack) {
+    if (!writer->AppendPaddedAsIs(text)) return false;
+    if (lastStack == LastStack::kNga) writer->WriteTibetan(nonBreakingTsheg);
+    writer->WriteTibetan(shad);
+    prev = Prev::kShad;
+    return true;
+  }
 
   // The end of the input: writes what is still pending.
   void Finish() { WritePending(); }

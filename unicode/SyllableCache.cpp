@@ -31,7 +31,7 @@ SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount
   if (slotCount == 0) return;
   mask = slotCount - 1;
   slots = std::make_unique<Entry[]>(slotCount);
-  texts.reserve(kMaxTexts);
+  texts = std::make_unique<char[]>(kMaxTexts + kTextSlack);
 }
 
 SyllableCache::~SyllableCache() = default;
@@ -50,10 +50,20 @@ SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
   return r;
 }
 
+const SyllableCache::Entry* SyllableCache::FindPastHome(const std::uint64_t key[2],
+                                                        std::size_t length,
+                                                        std::size_t home) const {
+  for (std::size_t i = home;; i = (i + 1) & mask) {
+    const Entry& e = slots[i];
+    if (e.keyLength == 0) return nullptr;
+    if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) return &e;
+  }
+}
+
 void SyllableCache::Clear() {
   for (std::size_t i = 0; i <= mask; ++i) slots[i].keyLength = 0;
   used = 0;
-  texts.clear();
+  textsUsed = 0;
   reports.clear();
 }
 
@@ -66,7 +76,7 @@ SyllableReading SyllableCache::Read(std::string_view syllable) {
 SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
                                    const std::uint64_t key[2], std::size_t i) {
   const SyllableReading fresh = ReadAfresh(std::string_view(bytes, length));
-  if (used + 1 > (mask + 1) / 2 || texts.size() + fresh.text.size() + tshegLength > kMaxTexts ||
+  if (used + 1 > (mask + 1) / 2 || textsUsed + fresh.text.size() + tshegLength > kMaxTexts ||
       reports.size() + fresh.reportCount > kMaxReports) {
     Clear();
     i = Hash(key) & mask;
@@ -75,13 +85,15 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   e.key[0] = key[0];
   e.key[1] = key[1];
   e.keyLength = static_cast<std::uint8_t>(length);
-  e.textAt = static_cast<std::uint32_t>(texts.size());
+  e.textAt = static_cast<std::uint32_t>(textsUsed);
   e.textLength = static_cast<std::uint16_t>(fresh.text.size());
   e.reportAt = static_cast<std::uint32_t>(reports.size());
   e.reportCount = static_cast<std::uint16_t>(fresh.reportCount);
   e.last = fresh.last;
-  texts.append(fresh.text);
-  texts.append(tsheg);
+  std::memcpy(texts.get() + textsUsed, fresh.text.data(), fresh.text.size());
+  textsUsed += fresh.text.size();
+  std::memcpy(texts.get() + textsUsed, tsheg.data(), tsheg.size());
+  textsUsed += tsheg.size();
   reports.insert(reports.end(), scratchReports.begin(), scratchReports.end());
   ++used;
   return fresh;

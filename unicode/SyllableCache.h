@@ -56,38 +56,48 @@ class SyllableCache {
       const Entry& e = slots[i];
       if (e.keyLength == 0) return Add(bytes, length, key, i);
       if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) {
-        return SyllableReading{std::string_view(texts.data() + e.textAt, e.textLength), e.last,
+        return SyllableReading{std::string_view(texts.get() + e.textAt, e.textLength), e.last,
                                reports.data() + e.reportAt, e.reportCount};
       }
     }
   }
 
+  // A reading found by FindQuiet: text bytes of text, followed by a tsheg
+  // (withTsheg bytes in all), in the writer's form.
+  struct Quiet {
+    const char* text;
+    std::size_t length;
+    std::size_t withTsheg;
+    LastStack last;
+  };
+
   // For syllables already read that report nothing: when the length bytes
-  // at p (kMaxKey bytes readable there, those past length ignored) are
-  // kept, sets *textWithTsheg to their text followed by a tsheg, *last to
-  // their last stack, and returns true.
-  bool FindQuiet(const unsigned char* p, std::size_t length, std::string_view* textWithTsheg,
-                 LastStack* last) const {
-    if (!slots || length > kMaxKey) return false;
+  // at p (kMaxKey bytes readable there, those past length ignored) are kept
+  // and reported nothing, sets *found and returns true. kTextSlack bytes
+  // past the tsheg may be read (their values mean nothing).
+  // REQUIRES: 0 < length <= kMaxKey.
+  bool FindQuiet(const unsigned char* p, std::size_t length, Quiet* found) const {
+    if (!slots) return false;
     std::uint64_t key[2], keep[2];
     std::memcpy(key, p, kMaxKey);
     std::memcpy(keep, kKeepBytes + kMaxKey - length, kMaxKey);
     key[0] &= keep[0];
     key[1] &= keep[1];
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      const Entry& e = slots[i];
-      if (e.keyLength == 0) return false;
-      if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) {
-        if (e.reportCount != 0) return false;
-        *textWithTsheg = std::string_view(texts.data() + e.textAt, e.textLength + tshegLength);
-        *last = e.last;
-        return true;
-      }
+    // Nearly every syllable is in its home slot; a free slot never matches.
+    const std::size_t home = Hash(key) & mask;
+    const Entry* e = &slots[home];
+    if (e->key[0] != key[0] || e->key[1] != key[1] || e->keyLength != length) {
+      e = FindPastHome(key, length, home);
+      if (e == nullptr) return false;
     }
+    if (e->reportCount != 0) return false;
+    *found = Quiet{texts.get() + e->textAt, e->textLength, e->textLength + tshegLength, e->last};
+    return true;
   }
 
   // Syllables longer than this are read afresh each time.
   static constexpr std::size_t kMaxKey = 16;
+  static constexpr std::size_t kTextSlack = OutputBuffer::kPadding;
 
  private:
   static std::uint64_t Hash(const std::uint64_t key[2]) {
@@ -110,6 +120,7 @@ class SyllableCache {
   };
 
   SyllableReading ReadAfresh(std::string_view syllable);
+  const Entry* FindPastHome(const std::uint64_t key[2], std::size_t length, std::size_t home) const;
   // Reads the syllable and keeps the reading in free slot i.
   SyllableReading Add(const char* bytes, std::size_t length, const std::uint64_t key[2],
                       std::size_t i);
@@ -121,7 +132,9 @@ class SyllableCache {
   std::size_t mask = 0;
   std::size_t used = 0;
   std::unique_ptr<Entry[]> slots;
-  std::string texts;  // each text followed by the tsheg
+  // Each text followed by the tsheg; kMaxTexts bytes and the slack.
+  std::unique_ptr<char[]> texts;
+  std::size_t textsUsed = 0;
   std::vector<SyllableReport> reports;
   // The reading of the syllable read last.
   std::u32string scratchCodePoints;
