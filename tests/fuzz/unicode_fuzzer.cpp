@@ -1,7 +1,7 @@
 // Fuzzes whole Unicode runs: any bytes as ACIP, through every writer. Each
 // run must end with a complete document in valid UTF-8, the progress texts
-// of the glyph engine, warnings in input order, and the same output with a
-// tiny syllable cache as with the usual one.
+// of the glyph engine, warnings in input order, and the same text with the
+// syllable cache as without it.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -182,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string input = folder + "/in.acp";
   WriteFile(input, std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string text = Run(input, UnicodeFormat::kText, 8192, size);
-  if (Run(input, UnicodeFormat::kText, 4, size) != text) Fail("the cache changed the text");
+  // Without a cache every syllable takes the general path.
+  if (Run(input, UnicodeFormat::kText, 0, size) != text) Fail("the cache changed the text");
   CheckRtf(Run(input, UnicodeFormat::kRtf, 8192, size));
   CheckHtml(Run(input, UnicodeFormat::kHtml, 8192, size));
   return 0;

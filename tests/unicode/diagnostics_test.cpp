@@ -108,9 +108,14 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
                              "SNG\x01"
                              "A",
                              "KHA\n",
-                             "SKYABS"};
+                             "GI\r\n",
+                             "SKYABS",
+                             "DGE",
+                             "LA,",
+                             "GI\n,",
+                             "NGA\r\n\r\n"};
   for (int i = 0; i < 3000; ++i) {
-    input += syllables[i % 13];
+    input += syllables[i % 18];
     input += ' ';
     if (i % 7 == 0) input += static_cast<char>('A' + i % 26);
     if (i % 11 == 0) input += "\n\n";
