@@ -21,7 +21,7 @@ if [ -z "$app" ]; then
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DACIP_BUILD_BENCH=ON -DACIP_BUILD_TESTS=OFF \
   -DACIP_BUILD_APP="$app" >/dev/null
-targets=(acip2rtf engine_bench)
+targets=(acip2rtf engine_bench unicode_bench)
 [ "$app" = ON ] && targets+=(window_bench)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 acip2rtf=$root/$build/cli/acip2rtf
@@ -128,6 +128,35 @@ awk -v fixed="$fixed" '{ r[NR] = $3 } END { lo = r[1]; hi = r[1]
        printf "  less the fixed cost of a run (%.1f ms, an empty input): MB/s from %.1f to %.1f, spread %.1f%%\n", fixed * 1000, lo, hi, (hi / lo - 1) * 100 }' \
   "$work/rates"
 echo "peak RSS is the largest of the runs (target: at most 16 MiB)"
+
+echo
+# The Unicode engine: no tables; each format against iconv on the same files.
+echo "Unicode formats (--to FORMAT, no tables) against iconv on the same files:"
+printf '%-8s %-12s %10s %8s %10s %8s %12s\n' size format time MB/s iconv ratio "peak RSS"
+for s in $sizes; do
+  in=$work/in$s.acp
+  mb=$(stat -c %s "$in" | awk '{ print $1 / 1e6 }')
+  rm -f "$work/i.log"
+  for _ in $(seq "$runs"); do time_one "$work/i.log" "${to_utf8[@]}" "$in"; done
+  i=$(cut -d' ' -f1 "$work/i.log" | median)
+  for f in text unicode-rtf html; do
+    rm -f "$work/u.log"
+    time_one "$work/warm" "$acip2rtf" --to "$f" -o "$work/out.u" "$in"
+    for _ in $(seq "$runs"); do time_one "$work/u.log" "$acip2rtf" --to "$f" -o "$work/out.u" "$in"; done
+    u=$(cut -d' ' -f1 "$work/u.log" | median)
+    rss=$(cut -d' ' -f2 "$work/u.log" | sort -n | tail -1)
+    printf '%-8s %-12s %8.3f s %8.1f %8.3f s %7.2fx %8.1f MiB\n' "${s} MB" "$f" "$u" \
+      "$(calc "$mb / $u")" "$i" "$(calc "$u / $i")" "$(calc "$rss / 1024")"
+    if [ "$f" = text ]; then echo "$s $(calc "$mb / $u")" >>"$work/urates"; fi
+  done
+done
+awk '{ r[NR] = $2 } END { lo = r[1]; hi = r[1]
+       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
+       printf "linearity (text): MB/s from %.1f to %.1f, spread %.1f%%; targets: at most 2x iconv, 16 MiB\n", lo, hi, (hi / lo - 1) * 100 }' \
+  "$work/urates"
+first=${sizes%% *}
+echo "the syllable cache (the ${first} MB input, text format, output to /dev/null):"
+"$build/bench/unicode_bench" --benchmark_min_time=0.2 "$work/in$first.acp" 2>&1 | grep -v '^\*\*\*WARNING'
 
 echo
 echo "table set 100x the examples' ($(cat "$work"/tables100/*.txt | wc -l) entries against $(cat "$tables"/*.txt | wc -l)):"
