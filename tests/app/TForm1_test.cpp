@@ -35,8 +35,6 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WorkingDirectory.h"
 #include "toolkit/FileErrors.h"
-#include "unicode/UnicodeConverter.h"
-#include "unicode/UnicodeHost.h"
 
 namespace {
 
@@ -672,21 +670,6 @@ TEST_F(FormTest, ADroppedFileIsSelectedAsTheInput) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
-// A Unicode run outside the window, from one file into another.
-class FileUnicodeHost : public UnicodeHost {
- public:
-  FileUnicodeHost(std::string input, std::string output)
-      : input(std::move(input)), output(std::move(output)) {}
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ShowStatus(const std::string&) override {}
-  void Warn(const InputWarning&) override {}
-
- private:
-  std::string input;
-  std::string output;
-};
-
 // Ticked, Convert File writes the Unicode RTF and the pane shows Tibetan
 // script in the writer's font; unticked, the LTibetan document as before.
 TEST_F(FormTest, UnicodeOutputWritesUnicodeRtfAndThePaneShowsTibetanScript) {
@@ -699,9 +682,10 @@ TEST_F(FormTest, UnicodeOutputWritesUnicodeRtfAndThePaneShowsTibetanScript) {
   Click("Button3");
   ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
 
-  FileUnicodeHost direct(dir.Path("lama.acp"), dir.Path("direct.rtf"));
-  UnicodeConverter().Convert(direct, UnicodeFormat::kRtf);
-  EXPECT_EQ(dir.Read("lama.acp.rtf"), dir.Read("direct.rtf"));
+  ASSERT_TRUE(
+      Succeeded(RunAcip2rtf(dir.Path(), {"--to", "unicode-rtf", "lama.acp", "-o", "cli.rtf"}),
+                static_cast<long long>(kLama.size())));
+  EXPECT_EQ(dir.Read("lama.acp.rtf"), dir.Read("cli.rtf"));
   const QString ka(QChar(0x0F40)), kha(QChar(0x0F41)), ga(QChar(0x0F42));
   EXPECT_TRUE(PaneText("RichEdit2").contains(ka + QChar(0x0F0B) + kha))
       << PaneText("RichEdit2").toStdString();
