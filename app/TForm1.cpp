@@ -26,6 +26,7 @@
 #include "stream/LineCounter.h"
 #include "toolkit/FileErrors.h"
 #include "unicode/RtfWriter.h"
+#include "unicode/UnicodeHost.h"
 
 namespace {
 
@@ -79,6 +80,18 @@ bool CanOpenForReading(const std::string& fileName) {
 }
 
 }  // namespace
+
+class TForm1::UnicodeRunHost : public UnicodeHost {
+ public:
+  explicit UnicodeRunHost(TForm1& form) : form(form) {}
+  std::string InputFileName() override { return form.InputFileName(); }
+  std::string OutputFileName() override { return form.OutputFileName(); }
+  void ShowStatus(const std::string& text) override { form.ShowStatus(text); }
+  void Warn(const InputWarning& warning) override;
+
+ private:
+  TForm1& form;
+};
 
 TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), converter(converter), dialogs(dialogs) {
@@ -283,17 +296,17 @@ void TForm1::EngViewClick() {
 
 void TForm1::WarningsClick() {
   Guarded([this] {
-    if (Warnings == nullptr) {
-      Warnings = new WarningsList(this);
-      connect(Warnings, &WarningsList::Chosen, this, &TForm1::JumpToWarning);
+    if (WarningsWindow == nullptr) {
+      WarningsWindow = new WarningsList(this);
+      connect(WarningsWindow, &WarningsList::Chosen, this, &TForm1::JumpToWarning);
     }
     QStringList rows;
     for (const Warning& w : warnings) {
       rows.append(QString("%1:%2: %3").arg(w.line).arg(w.column).arg(w.text));
     }
-    Warnings->SetRows(rows);
-    Warnings->show();
-    Warnings->raise();
+    WarningsWindow->SetRows(rows);
+    WarningsWindow->show();
+    WarningsWindow->raise();
   });
 }
 
@@ -316,7 +329,7 @@ void TForm1::JumpToWarning(int index) {
 void TForm1::ForgetWarnings() {
   warnings.clear();
   WarningsButton->setEnabled(false);
-  if (Warnings != nullptr) Warnings->SetRows({});
+  if (WarningsWindow != nullptr) WarningsWindow->SetRows({});
 }
 
 void TForm1::ShowWarnings() {
@@ -334,7 +347,7 @@ void TForm1::ShowWarnings() {
                   (count == 1 ? QString("; 1 warning") : QString("; %1 warnings").arg(count)));
   statusPending = true;
   WarningsButton->setEnabled(true);
-  if (Warnings != nullptr && Warnings->isVisible()) WarningsClick();
+  if (WarningsWindow != nullptr && WarningsWindow->isVisible()) WarningsClick();
 }
 
 void TForm1::UpdateFontNotice() {

@@ -17,7 +17,6 @@
 #include "convert/CConvertACIP.h"
 #include "convert/ConverterHost.h"
 #include "unicode/UnicodeConverter.h"
-#include "unicode/UnicodeHost.h"
 
 class QCheckBox;
 class QDragEnterEvent;
@@ -100,17 +99,7 @@ class TForm1 : public QWidget, public ConverterHost {
   };
 
   // The window as the host of a Unicode run.
-  class UnicodeRunHost : public UnicodeHost {
-   public:
-    explicit UnicodeRunHost(TForm1& form) : form(form) {}
-    std::string InputFileName() override { return form.InputFileName(); }
-    std::string OutputFileName() override { return form.OutputFileName(); }
-    void ShowStatus(const std::string& text) override { form.ShowStatus(text); }
-    void Warn(const InputWarning& warning) override;
-
-   private:
-    TForm1& form;
-  };
+  class UnicodeRunHost;
 
   void BuildControls();
   void SetTabOrder();
@@ -158,7 +147,7 @@ class TForm1 : public QWidget, public ConverterHost {
   QCheckBox* UnicodeOutput;
   QLabel* FontNotice;
   QPushButton* WarningsButton;
-  WarningsList* Warnings = nullptr;  // made when first shown
+  WarningsList* WarningsWindow = nullptr;  // made when first shown
 };
 
 #endif  // ACIP_APP_TFORM1_H_

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 WarningsList::WarningsList(QWidget* parent) : QDialog(parent) {
-  setObjectName("WarningsList");
+  setObjectName("WarningsWindow");
   setWindowTitle("Warnings");
   setModal(false);
   resize(420, 260);
