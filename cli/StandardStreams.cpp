@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -20,7 +22,38 @@ constexpr std::size_t kCopyBlock = 128 * 1024;
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// The folder and the number of copies in it, for RemoveNow.
+char heldFolder[PATH_MAX];
+std::atomic<bool> folderHeld{false};
+std::atomic<int> heldCopies{0};
+
+// Writes the decimal digits of n at out; returns the end.
+char* AppendNumber(char* out, int n) {
+  char digits[12];
+  int count = 0;
+  do digits[count++] = static_cast<char>('0' + n % 10);
+  while ((n /= 10) > 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
 }  // namespace
+
+void StandardStreams::RemoveNow() {
+  if (!folderHeld.load()) return;
+  char path[PATH_MAX + 32];
+  const std::size_t length = std::strlen(heldFolder);
+  std::memcpy(path, heldFolder, length);
+  std::memcpy(path + length, "/stdout", 8);
+  ::unlink(path);
+  const int copies = heldCopies.load();
+  for (int i = 0; i < copies; ++i) {
+    std::memcpy(path + length, "/input", 6);
+    *AppendNumber(path + length + 6, i) = '\0';
+    ::unlink(path);
+  }
+  ::rmdir(heldFolder);
+}
 
 StandardStreams::StandardStreams(bool output) {
   if (!output) return;
@@ -31,6 +64,7 @@ StandardStreams::StandardStreams(bool output) {
 
 StandardStreams::~StandardStreams() {
   if (folder.empty()) return;
+  folderHeld.store(false);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
@@ -44,6 +78,10 @@ void StandardStreams::MakeFolder() {
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr) throw EFCreateError(pattern, Reason(errno));
   folder = name.data();
+  if (folder.size() < sizeof heldFolder) {
+    std::memcpy(heldFolder, folder.c_str(), folder.size() + 1);
+    folderHeld.store(true);
+  }
 }
 
 bool StandardStreams::MustSpool(const std::string& name) {
@@ -59,6 +97,7 @@ std::string StandardStreams::Spool(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex);
     MakeFolder();
     path = folder + "/input" + std::to_string(spools++);
+    heldCopies.store(spools);
   }
   TFileStream spool(path, kFmCreate);
   std::vector<char> block(kCopyBlock);

@@ -43,6 +43,10 @@ class StandardStreams {
   // Throws EFOpenError, EReadError, or EWriteError naming <stdout>.
   void DeliverOutput();
 
+  // Removes the temporary folder and its files at once, for a signal that
+  // ends the program. Async-signal-safe; REQUIRES: at most one object.
+  static void RemoveNow();
+
   // The name messages give path: the input or stream a temporary stands in
   // for, else path itself. Safe to call from several threads.
   std::string Shown(const std::string& path) const;

@@ -9,6 +9,7 @@
 #include "cli/Console.h"
 #include "cli/Options.h"
 #include "cli/Run.h"
+#include "cli/StandardStreams.h"
 #include "toolkit/TFileStream.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // the program as it would have.
 extern "C" void RemoveTemporariesAndDie(int signal) {
   TFileStream::RemoveTemporaries();
+  StandardStreams::RemoveNow();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
