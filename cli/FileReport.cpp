@@ -56,12 +56,11 @@ std::string FileReport::WarningSummary() const {
 
 void FileReport::CountNoTable(std::string_view written) {
   ++noTable;
-  const std::string key(written);
-  auto found = noTableCounts.find(key);
+  auto found = noTableCounts.find(written);
   if (found != noTableCounts.end()) {
     ++found->second;
   } else if (noTableCounts.size() < kMostDistinctClusters) {
-    noTableCounts.emplace(key, 1);
+    noTableCounts.emplace(std::string(written), 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #define ACIP_CLI_FILEREPORT_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +58,14 @@ class FileReport {
   bool notes;
   std::int64_t warnings = 0;
   std::int64_t noTable = 0;
-  std::unordered_map<std::string, std::int64_t> noTableCounts;
+  // Looked up by string_view, so counting builds no string.
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, std::int64_t, ViewHash, std::equal_to<>> noTableCounts;
 };
 
 // text with every byte outside printable ASCII written as \xHH, for a line
