@@ -1,0 +1,84 @@
+#include "cli/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a terminal shows after text: carriage return, erase to the end of
+// the line (ESC [ K) and line feed are obeyed.
+std::vector<std::string> Screen(const std::string& text) {
+  std::vector<std::string> lines(1);
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string& line = lines.back();
+    if (text.compare(i, 3, "\x1b[K") == 0) {
+      line.resize(column);
+      i += 2;
+    } else if (text[i] == '\r') {
+      column = 0;
+    } else if (text[i] == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else {
+      if (column < line.size()) {
+        line[column] = text[i];
+      } else {
+        line.push_back(text[i]);
+      }
+      ++column;
+    }
+  }
+  return lines;
+}
+
+std::string Written(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+TEST(ConsoleTest, LinesStandAboveTheLiveStatusLine) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(nullptr, file);
+  {
+    Console console(file, true);
+    console.Status("Initialize File: Prefix.txt");
+    console.Line("in.acp:1:1: warning: cluster 'X' is in no table");
+    console.Status("Convert input file: 2000 characters converted.");
+    console.Status("Converted input file: 2100 characters");
+    console.Finish();
+    console.Line("acip2rtf: in.acp: 1 cluster in no table: (XA) x1");
+  }
+  EXPECT_EQ((std::vector<std::string>{"in.acp:1:1: warning: cluster 'X' is in no table",
+                                      "Converted input file: 2100 characters",
+                                      "acip2rtf: in.acp: 1 cluster in no table: (XA) x1", ""}),
+            Screen(Written(file)));
+  std::fclose(file);
+}
+
+TEST(ConsoleTest, PlainLinesAndEachMissingTableOnce) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(nullptr, file);
+  {
+    Console console(file, false);
+    console.Status("Initialize File: t/Prefix.txt");
+    console.TableMissing("/t/Prefix.txt");
+    console.TableMissing("/t/Prefix.txt");
+    console.Status("Converted input file: 0 characters");
+    console.Finish();
+  }
+  EXPECT_EQ(
+      "Initialize File: t/Prefix.txt\n"
+      "acip2rtf: warning: no table file \"/t/Prefix.txt\"; its clusters fall back to Latin\n"
+      "Converted input file: 0 characters\n",
+      Written(file));
+  std::fclose(file);
+}
+
+}  // namespace
