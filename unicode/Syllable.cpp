@@ -201,7 +201,8 @@ void CheckMarks(Scratch& s) {
 // holds (ZH, Z, ' or A under another letter, a doubled letter opening the
 // syllable, more than three letters as in BSGRUBSPA), no vowel, a last stack
 // that ends no native syllable; and, as a note, a syllable of native letters
-// and one vowel that no native reading fits.
+// and one vowel that no native reading fits, when nothing was reported of it
+// beyond the first issuesBefore reports.
 void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBefore) {
   const std::vector<Token>& t = s.tokens;
   std::size_t vowels = 0;
