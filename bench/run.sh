@@ -131,6 +131,9 @@ echo "peak RSS is the largest of the runs (target: at most 16 MiB)"
 
 echo
 # The Unicode engine: no tables; each format against iconv on the same files.
+rm -f "$work/ue.log"
+for _ in $(seq "$runs"); do time_one "$work/ue.log" "$acip2rtf" --to text -o "$work/out.u" "$work/empty.acp"; done
+ufixed=$(cut -d' ' -f1 "$work/ue.log" | median)
 echo "Unicode formats (--to FORMAT, no tables) against iconv on the same files:"
 printf '%-8s %-12s %10s %8s %10s %8s %12s\n' size format time MB/s iconv ratio "peak RSS"
 for s in $sizes; do
@@ -147,12 +150,16 @@ for s in $sizes; do
     rss=$(cut -d' ' -f2 "$work/u.log" | sort -n | tail -1)
     printf '%-8s %-12s %8.3f s %8.1f %8.3f s %7.2fx %8.1f MiB\n' "${s} MB" "$f" "$u" \
       "$(calc "$mb / $u")" "$i" "$(calc "$u / $i")" "$(calc "$rss / 1024")"
-    if [ "$f" = text ]; then echo "$s $(calc "$mb / $u")" >>"$work/urates"; fi
+    if [ "$f" = text ]; then echo "$s $(calc "$mb / $u") $(calc "$mb / ($u - $ufixed)")" >>"$work/urates"; fi
   done
 done
 awk '{ r[NR] = $2 } END { lo = r[1]; hi = r[1]
        for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
        printf "linearity (text): MB/s from %.1f to %.1f, spread %.1f%%; targets: at most 2x iconv, 16 MiB\n", lo, hi, (hi / lo - 1) * 100 }' \
+  "$work/urates"
+awk -v fixed="$ufixed" '{ r[NR] = $3 } END { lo = r[1]; hi = r[1]
+       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
+       printf "  less the fixed cost of a run (%.1f ms, an empty input): MB/s from %.1f to %.1f, spread %.1f%%\n", fixed * 1000, lo, hi, (hi / lo - 1) * 100 }' \
   "$work/urates"
 first=${sizes%% *}
 echo "the syllable cache (the ${first} MB input, text format, output to /dev/null):"
