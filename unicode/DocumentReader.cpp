@@ -114,22 +114,34 @@ std::string HexByte(unsigned char c) {
   return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
 }
 
-// The offset of the first space, shad or line-end byte in the 16 bytes at
-// p, or 16 when there is none. No branch: the length of a syllable is no
-// pattern to predict.
-std::size_t FirstEnd(const unsigned char* p) {
+// Where a syllable at p would end, and its cache key.
+struct SyllableEnd {
+  std::size_t length;  // of the first space, shad or line-end byte of the 16 at p; 16: none
+  std::uint64_t key[2];
+};
+
+// No branch: the length of a syllable is no pattern to predict. With SSE2 one
+// load gives both the end and the key.
+SyllableEnd FindEnd(const unsigned char* p) {
+  SyllableEnd found;
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i ends = _mm_or_si128(
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-  const auto found = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << 16);
-  return static_cast<std::size_t>(std::countr_zero(found));
+  const auto at = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << 16);
+  found.length = static_cast<std::size_t>(std::countr_zero(at));
+  const __m128i before =
+      _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(found.length)),
+                     _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(found.key), _mm_and_si128(v, before));
 #else
   std::size_t at = 0;
   while (at < 16 && p[at] != ' ' && p[at] != ',' && p[at] != '\n' && p[at] != '\r') ++at;
-  return at;
+  found.length = at;
+  SyllableCache::MakeKey(p, at, found.key);
 #endif
+  return found;
 }
 
 // Latin of a comment goes to the layout in pieces of at most this many bytes.
@@ -268,11 +280,12 @@ bool DocumentReader::QuietSyllables() {
     // The syllable ends at the first space, shad or line end: the cache
     // finds it only when the bytes before it are a syllable it holds, all
     // letters.
-    const std::size_t length = FirstEnd(p);
+    const SyllableEnd syllableEnd = FindEnd(p);
+    const std::size_t length = syllableEnd.length;
     const auto avail = static_cast<std::size_t>(end - p);
     if (length - 1 >= SyllableCache::kMaxKey || length >= avail) break;
     SyllableCache::Quiet found;
-    if (!cache->FindQuiet(p, length, &found)) break;
+    if (!cache->FindQuietKey(syllableEnd.key, length, &found)) break;
     const unsigned char stop = p[length];
     if (stop == ',') {
       if (!layout->WriteSyllableWithShad({found.text, found.length}, found.last)) break;

@@ -77,12 +77,24 @@ class SyllableCache {
   // past the tsheg may be read (their values mean nothing).
   // REQUIRES: 0 < length <= kMaxKey.
   bool FindQuiet(const unsigned char* p, std::size_t length, Quiet* found) const {
-    if (!slots) return false;
-    std::uint64_t key[2], keep[2];
+    std::uint64_t key[2];
+    MakeKey(p, length, key);
+    return FindQuietKey(key, length, found);
+  }
+
+  // The key of the length bytes at p, kMaxKey bytes readable there, as
+  // FindQuietKey takes it: the bytes in memory order, zeros past length.
+  static void MakeKey(const unsigned char* p, std::size_t length, std::uint64_t key[2]) {
+    std::uint64_t keep[2];
     std::memcpy(key, p, kMaxKey);
     std::memcpy(keep, kKeepBytes + kMaxKey - length, kMaxKey);
     key[0] &= keep[0];
     key[1] &= keep[1];
+  }
+
+  // As FindQuiet, for a key that MakeKey made (or one made alike).
+  bool FindQuietKey(const std::uint64_t key[2], std::size_t length, Quiet* found) const {
+    if (!slots) return false;
     // Nearly every syllable is in its home slot; a free slot never matches.
     const std::size_t home = Hash(key) & mask;
     const Entry* e = &slots[home];
