@@ -8,7 +8,8 @@ ConsoleHost::ConsoleHost(std::string input, std::string output, FileReport& repo
 
 void ConsoleHost::ClusterInNoTable(std::int64_t offset, std::string_view cluster,
                                    std::string_view vowels) {
-  written.assign("(");
+  written.clear();
+  written.push_back('(');
   written.append(cluster);
   written.append(vowels);
   written.push_back(')');

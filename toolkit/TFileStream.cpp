@@ -28,10 +28,6 @@ constexpr int kTemporaryAttempts = 100;
 // Symlinks followed before giving up, as the system does.
 constexpr int kMostLinks = 40;
 
-// The document reaches the disk before it replaces an earlier one, so that a
-// crash leaves one of the two whole.
-constexpr bool kSyncBeforeRename = true;
-
 std::string Reason(int error) { return std::strerror(error); }
 
 // The temporaries being written, for RemoveTemporaries. A slot is free,
@@ -338,10 +334,10 @@ void TFileStream::Close() {
   if (fd < 0) return;
   if (writing) {
     try {
+      // No fsync, as with gzip and iconv: the rename alone keeps a failed run
+      // from touching an earlier output, and waiting for the disk doubled the
+      // time of large documents.
       Flush();
-      if (!temporary.empty() && kSyncBeforeRename && ::fsync(fd) != 0) {
-        throw EWriteError(fileName, Reason(errno));
-      }
     } catch (...) {
       Discard();
       throw;
