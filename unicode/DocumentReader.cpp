@@ -355,8 +355,12 @@ void DocumentReader::DropIllegal(unsigned char c) {
 void DocumentReader::Reported(const SyllableReading& reading) {
   const std::string_view bytes(syllable, syllableLength);
   const Opener at = At(syllableStart);
+  // A digit that cuts a word gives one warning, not one more for each piece
+  // that lost its vowel by the cut.
+  const bool cutByDigit = hasDigitInside || wordSpent;
   for (std::size_t i = 0; i < reading.reportCount; ++i) {
     const SyllableReport& r = reading.reports[i];
+    if (cutByDigit && IsVowelReport(r.what)) continue;
     // Positions within the syllable, moved past the illegal bytes dropped from it.
     std::int64_t shift = 0;
     for (std::size_t d = 0; d < droppedCount; ++d) shift += droppedBefore[d] <= r.offset ? 1 : 0;
@@ -382,8 +386,8 @@ void DocumentReader::Release() {
     // Held memory stays bounded: what may still be warned about an earlier
     // spot is warned now.
     if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
+    wordSpent = wordSpent || hasDigitInside;
     hasDigitInside = false;
-    wordSpent = true;
     EndPassages();
     diagnostics->Release();
     return;

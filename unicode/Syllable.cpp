@@ -193,7 +193,7 @@ void CheckMarks(Scratch& s) {
   }
   const std::vector<Token>& read = s.letters;
   if (read.size() == 1 && IsVowel(read[0]) && (read[0].vowel != Vowel::kA || read[0].isLong)) {
-    Issue(s, 0, read[0].length, IssueSeverity::kWarning, "syllable of only a vowel");
+    Issue(s, 0, read[0].length, IssueSeverity::kWarning, kOnlyAVowel);
   }
 }
 
@@ -249,12 +249,11 @@ void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBef
           "fits neither Tibetan spelling nor a Sanskrit stack");
   }
   if (vowels == 0) {
-    Issue(s, 0, syllableLength, IssueSeverity::kWarning, "syllable without a vowel");
+    Issue(s, 0, syllableLength, IssueSeverity::kWarning, kNoVowel);
   } else if (!stackHasVowel && stackLetters >= 2 &&
              !(stackLetters == 2 && IsSuffix(first) && IsSecondSuffix(first, second))) {
     const std::size_t offset = t[stackBegin].offset;
-    Issue(s, offset, syllableLength - offset, IssueSeverity::kWarning,
-          "last stack without a vowel");
+    Issue(s, offset, syllableLength - offset, IssueSeverity::kWarning, kLastStackNoVowel);
   }
   if (s.issues.size() == issuesBefore && vowels == 1 && !sanskritSign) {
     Issue(s, 0, syllableLength, IssueSeverity::kNote,

@@ -19,6 +19,18 @@ enum class IssueSeverity {
   kNote,     // a doubtful but legal choice: listed only when all notes are asked for
 };
 
+// The reports about where a syllable's vowel is, or that it has none. A
+// reader that cut a word into syllables at a digit leaves them out for the
+// pieces: the digit's own warning says what is wrong there.
+inline constexpr std::string_view kNoVowel = "syllable without a vowel";
+inline constexpr std::string_view kOnlyAVowel = "syllable of only a vowel";
+inline constexpr std::string_view kLastStackNoVowel = "last stack without a vowel";
+
+// True when what is one of the reports about the vowel above.
+inline bool IsVowelReport(std::string_view what) {
+  return what == kNoVowel || what == kOnlyAVowel || what == kLastStackNoVowel;
+}
+
 // Receives the doubtful or illegal spots of a syllable as it is read.
 class SyllableIssueSink {
  public:
