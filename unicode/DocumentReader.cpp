@@ -178,6 +178,7 @@ void DocumentReader::Run() {
   EndPassages();
   layout->Finish();
   diagnostics->Release();
+  input->ShowProgress();
 }
 
 void DocumentReader::Warn(const Opener& at, std::string what, std::string_view text,
@@ -390,10 +391,12 @@ void DocumentReader::Release() {
     hasDigitInside = false;
     EndPassages();
     diagnostics->Release();
+    input->ShowProgress();
     return;
   }
   if (!PassageOpen() && syllableLength == 0 && lastWordByte == WordByte::kNone) {
     diagnostics->Release();
+    input->ShowProgress();
   }
 }
 

@@ -113,10 +113,10 @@ class DocumentReader {
   void Slash();
   void EndPassages();
   bool PassageOpen() const { return parens.depth > 0 || angles.depth > 0 || boldOpen || slashOpen; }
-  // Hands the held warnings on when nothing open may still warn about an
-  // earlier spot.
+  // Hands the held warnings on, then the progress texts of the bytes they
+  // are about, when nothing open may still warn about an earlier spot.
   void MaybeRelease() {
-    if (diagnostics->Held() != 0) Release();
+    if (diagnostics->Held() != 0 || input->ProgressOwed()) Release();
   }
   void Release();
   void Warn(const Opener& at, std::string what, std::string_view text,

@@ -1,6 +1,7 @@
 // The input of a Unicode run, read in blocks: the reader scans the block in
-// hand byte by byte, and the progress texts of the glyph engine (every 2000
-// bytes, and the count at the end) follow the bytes it has taken.
+// hand byte by byte, and shows the progress texts of the glyph engine (every
+// 2000 bytes, and the count at the end) once it has given the warnings of
+// the bytes they count.
 #ifndef ACIP_UNICODE_INPUTBUFFER_H_
 #define ACIP_UNICODE_INPUTBUFFER_H_
 
@@ -22,10 +23,16 @@ class InputBuffer {
   const unsigned char* next = block;
   const unsigned char* end = block;
 
-  // REQUIRES: next == end. Shows the progress texts for every byte taken so
-  // far and reads the next block. Returns false at the end of the input,
-  // after the end-of-input text (shown once, however often it is called).
+  // REQUIRES: next == end. Reads the next block. Returns false at the end
+  // of the input (however often it is called).
   bool Refill();
+
+  // True when ShowProgress has texts to show.
+  bool ProgressOwed() const { return owed; }
+
+  // Shows the progress texts of every block read before the one in hand,
+  // and after the end of the input the end-of-input text (once).
+  void ShowProgress();
 
   // The file offset of the byte at p, a pointer into the block in hand.
   std::int64_t OffsetOf(const unsigned char* p) const { return blockStart + (p - block); }
@@ -37,11 +44,11 @@ class InputBuffer {
  private:
   static constexpr std::int64_t kBlock = 64 * 1024;
 
-  void ShowProgress(std::int64_t taken);
-
   TFileStream* file;
   StatusReporter* reporter;
   bool ended = false;
+  bool owed = false;
+  bool endShown = false;
   std::int64_t blockStart = 0;
   std::int64_t nextReport = kProgressStep;
   // With room past the block, so that a key of a syllable at its end may be

@@ -98,6 +98,55 @@ TEST(UnicodeDiagnosticsTest, ProgressTextsAsTheGlyphEngineShowsThem) {
             RunUnicode("").statuses);
 }
 
+// Status texts and warnings in the order the host is given them.
+class OrderHost : public RecordingUnicodeHost {
+ public:
+  using RecordingUnicodeHost::RecordingUnicodeHost;
+  void ShowStatus(const std::string& text) override { log.push_back({-1, text}); }
+  void Warn(const InputWarning& w) override { log.push_back({w.offset, w.what}); }
+
+  struct Entry {
+    std::int64_t offset;  // of a warning; -1 for a status text
+    std::string text;
+  };
+  std::vector<Entry> log;
+};
+
+TEST(UnicodeDiagnosticsTest, StatusTextsComeAfterTheWarningsOfTheBytesTheyCount) {
+  // Slips at the end, and in a word and a passage across the end of the
+  // first 64 KiB block, after syllables the quiet path takes.
+  std::string input;
+  while (input.size() < 65530) input += "KA ";
+  input += "TO9KxA (KHA ? GA ZHIG\n";
+  while (input.size() < 140000) input += "KHA ";
+  input += "R9O TO9 PHYI9R\n";
+  TempDir dir;
+  OrderHost host(dir.Write("in.acp", input), dir.Path("out.txt"));
+  UnicodeConverter().Convert(host, UnicodeFormat::kText);
+
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ("Converted input file: " + std::to_string(input.size()) + " characters",
+            host.log.back().text);
+  std::size_t statuses = 0;
+  std::size_t warnings = 0;
+  for (std::size_t i = 0; i < host.log.size(); ++i) {
+    if (host.log[i].offset >= 0) {
+      ++warnings;
+      continue;
+    }
+    ++statuses;
+    // "Convert input file: N characters converted." or the final count.
+    const std::string& text = host.log[i].text;
+    const std::int64_t counted = std::stoll(text.substr(text.find(": ") + 2));
+    for (std::size_t j = i + 1; j < host.log.size(); ++j) {
+      EXPECT_FALSE(host.log[j].offset >= 0 && host.log[j].offset < counted)
+          << text << " before " << host.log[j].text << " at " << host.log[j].offset;
+    }
+  }
+  EXPECT_EQ(input.size() / 2000 + 1, statuses);
+  EXPECT_EQ(7u, warnings);
+}
+
 TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
   // Many different syllables, slips among them, so a small table fills and
   // starts afresh again and again.
