@@ -471,10 +471,10 @@ void DocumentReader::Comment(unsigned char open) {
         // A comment ends with its block at the latest.
         unclosed();
         EndPassages();
-        layout->KeptLineEnd(eol);
+        layout->CommentLineEnd(eol);
         return;
       }
-      layout->KeptLineEnd(eol);
+      layout->CommentLineEnd(eol);
     } else if (c == '\t') {
       Warn(Here(), "tab taken as a space", "\t");
       piece += ' ';

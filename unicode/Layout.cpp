@@ -1,6 +1,13 @@
 // Spaces, shads and line ends between syllables.
 #include "unicode/Layout.h"
 
+namespace {
+
+// Line ends held after a final GA or KA, in bytes: a few blank lines.
+constexpr std::size_t kMaxHeldLineEnds = 64;
+
+}  // namespace
+
 Layout::Layout(DocumentWriter* writer) : writer(writer) {
   writer->Encode(std::u32string(1, kTsheg), &tsheg);
   writer->Encode(std::u32string(1, kNonBreakingTsheg), &nonBreakingTsheg);
@@ -18,7 +25,8 @@ void Layout::SpaceAfterOther() {
 void Layout::Shad() {
   if (pending) {
     pending = false;
-    writer->WriteTibetan(last == LastStack::kGaOrKa ? space : tsheg);
+    if (pendingSpace) writer->WriteTibetan(space);
+    WriteHeldLineEnds();
   } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
     writer->WriteTibetan(nonBreakingTsheg);
   }
@@ -39,8 +47,38 @@ void Layout::JoinedLineEnd() {
 }
 
 void Layout::KeptLineEnd(std::string_view eol) {
+  if (prev == Prev::kSyllable && !pending && last == LastStack::kGaOrKa) {
+    pending = true;
+    pendingSpace = false;
+  }
+  if (pending && heldLineEnds.size() + eol.size() <= kMaxHeldLineEnds) {
+    heldLineEnds.append(eol);
+    return;
+  }
+  // So many blank lines after a final GA or KA: what follows them is no
+  // longer its shad.
+  WritePending();
+  if (prev == Prev::kSyllable) writer->WriteTibetan(tsheg);
+  writer->LineEnd(eol);
+  prev = Prev::kLineStart;
+}
+
+void Layout::CommentLineEnd(std::string_view eol) {
   WritePending();
   writer->LineEnd(eol);
+  prev = Prev::kLineStart;
+}
+
+void Layout::WriteHeldLineEnds() {
+  // Each line end as the input had it: "\r\n" is one, a lone "\r" or "\n"
+  // another.
+  const std::string_view held = heldLineEnds;
+  for (std::size_t i = 0; i < held.size();) {
+    const std::size_t n = held[i] == '\r' && i + 1 < held.size() && held[i + 1] == '\n' ? 2 : 1;
+    writer->LineEnd(held.substr(i, n));
+    i += n;
+  }
+  heldLineEnds.clear();
   prev = Prev::kLineStart;
 }
 

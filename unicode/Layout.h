@@ -58,9 +58,15 @@ class Layout {
   // A line end inside a block: the next line goes on the same output line.
   void JoinedLineEnd();
 
-  // A line end the document keeps (the end of a block, a blank line, a line
-  // end inside a comment); eol as the input had it.
+  // A line end the document keeps: the end of a block or of the input, or
+  // a blank line; eol as the input had it. A syllable before it takes its
+  // tsheg first, as a woodblock line that ends mid-sentence does; a final GA
+  // or KA only when no shad comes next (then the line end is the space such
+  // a shad keeps).
   void KeptLineEnd(std::string_view eol);
+
+  // A line end inside a comment, kept as it is.
+  void CommentLineEnd(std::string_view eol);
 
   // A mark or a digit that stands on its own.
   void Mark(std::u32string_view text);
@@ -99,12 +105,15 @@ class Layout {
     pending = false;
     writer->WriteTibetan(tsheg);
     prev = Prev::kSeparator;
+    if (!heldLineEnds.empty()) WriteHeldLineEnds();
   }
+  void WriteHeldLineEnds();
   void SpaceAfterOther();
   // A space or a joined line end right after a syllable.
   void AfterSyllable() {
     if (last == LastStack::kGaOrKa) {
       pending = true;
+      pendingSpace = true;
     } else {
       writer->WriteTibetan(tsheg);
       prev = Prev::kSeparator;
@@ -117,6 +126,11 @@ class Layout {
   // A space or joined line end right after a final GA or KA: a tsheg, unless
   // a shad comes next (then a plain space).
   bool pending = false;
+  // Kept line ends after the pending separator, as the input had them, and
+  // whether that separator is a space (kept before a shad) or the first of
+  // them.
+  std::string heldLineEnds;
+  bool pendingSpace = false;
 
   // The writer's forms of what the layout adds.
   std::string tsheg;

@@ -40,17 +40,26 @@ const DocumentCase kCases[] = {
     {"a block of lines becomes one line: after a syllable a tsheg", "KA\nKHA",
      U"\u0F40\u0F0B\u0F41"},
     {"after a shad a space", "KA,\nKHA", U"\u0F40\u0F0D \u0F41"},
-    {"a blank line between blocks stays", "KA\n\nKHA", U"\u0F40\n\n\u0F41"},
-    {"the last line end stays", "KA\n", U"\u0F40\n"},
-    {"CRLF is kept", "KA\r\nKHA\r\n\r\nGA\r\n",
-     U"\u0F40\u0F0B\u0F41\r\n\r\n\u0F42"
+    {"silent: a blank line between blocks stays; a block ends as a woodblock line does, with "
+     "the tsheg after its last syllable",
+     "KA\n\nKHA", U"\u0F40\u0F0B\n\n\u0F41"},
+    {"silent: the last line end stays, after the tsheg as at a block's end", "KA\n",
+     U"\u0F40\u0F0B\n"},
+    {"silent: a final GA at a block's end takes the tsheg", "ZHIG\n\nKA",
+     U"\u0F5E\u0F72\u0F42\u0F0B\n\n\u0F40"},
+    {"silent: but not before a shad that begins the next block: the line end is its space",
+     "ZHIG\n\n,", U"\u0F5E\u0F72\u0F42\n\n\u0F0D"},
+    {"silent: NGA at a block's end before a shad: the tsheg, as with a space", "DANG\r\n\r\n,",
+     U"\u0F51\u0F44\u0F0B\r\n\r\n\u0F0D"},
+    {"CRLF is kept (silent: with the tsheg at a block's end)", "KA\r\nKHA\r\n\r\nGA\r\n",
+     U"\u0F40\u0F0B\u0F41\u0F0B\r\n\r\n\u0F42\u0F0B"
      U"\r\n"},
     {"a line of only spaces is not blank", "KA\n \nKHA", U"\u0F40\u0F0B \u0F41"},
     {"silent: a line that ends in a space joins with that space alone", "KA \nKHA",
      U"\u0F40\u0F0B\u0F41"},
     {"a line end inside a comment is kept", "KA [#ONE\nTWO] KHA",
      U"\u0F40\u0F0B[#ONE\nTWO] \u0F41"},
-    {"silent: a lone CR is a line end too", "KA\r\rKHA", U"\u0F40\r\r\u0F41"},
+    {"silent: a lone CR is a line end too", "KA\r\rKHA", U"\u0F40\u0F0B\r\r\u0F41"},
 
     // Marks and digits.
     {"the dot", "KA.KHA", U"\u0F40\u0F0C\u0F41"},
