@@ -80,11 +80,9 @@ struct LoadedTables {
 
 void BM_EncodeKey(benchmark::State& state) {
   LoadedTables tables(1);
-  std::string key;
   std::size_t i = 0;
   for (auto _ : state) {
-    EncodeKeyInto(tables.keys[i], &key);
-    benchmark::DoNotOptimize(key.data());
+    benchmark::DoNotOptimize(EncodeKey(tables.keys[i]));
     if (++i == tables.keys.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "convert/CharSets.h"
 #include "convert/ClusterIndex.h"
 #include "convert/ConverterHost.h"
 #include "convert/ConverterState.h"
+#include "convert/Memo.h"
 #include "stream/MyFileStream.h"
 #include "toolkit/TList.h"
 #include "toolkit/TStringList.h"
@@ -34,6 +36,14 @@ class CConvertACIP : public TList {
   // their bare names).
   void SetTableFolder(std::string folder) { tableFolder = std::move(folder); }
 
+  // With the memo on (the default), a unit of text converted before in the
+  // run is written again from memory; off, every byte goes through the
+  // rules. The document and everything the host is told are the same.
+  void SetMemo(bool on) { memoOn = on; }
+
+  // The input bytes that the last run wrote from the memo.
+  std::int64_t BytesFromMemo() const { return bytesFromMemo; }
+
   // The program-wide state; it persists from one run to the next.
   ConverterState& State() { return state; }
   const ConverterState& State() const { return state; }
@@ -45,20 +55,37 @@ class CConvertACIP : public TList {
   const TStringList& SuffixTable() const { return suffixTable; }
 
  private:
-  // Reading and font selection (run). Inline: every byte passes here.
+  // The handlers. Each is called with curChar the byte just read and the
+  // input just after it. It reads on with NextChar and returns at once when
+  // that finds the end of the input; else it returns with the input just
+  // after the first byte it did not convert (usually curChar), having read at
+  // least one byte past its own, and the caller steps back one byte so that
+  // this byte is read next. Bytes before the position are looked at with
+  // input->ReReadAt, which moves nothing.
+  void ConvertSyllable();
+  void ConvertComment();
+  void ConvertPunctuation();
+
+  // The run: the dispatch of one byte, and the memo's share of the loop.
+  void DispatchNext();
+  void ConvertFromMemo();
+  void ConvertByRules(std::int64_t end);
+
+  // Reading and font selection. Inline: every byte passes here.
   bool NextChar() {
     state.curChar = input->ReadChar();
     return !input->AtEnd();
   }
-  void StepBack(std::int64_t n) {
-    state.markPos = input->GetPos();
-    input->SetPos(state.markPos - n);
-  }
+  void StepBack(std::int64_t n) { input->SetPos(input->GetPos() - n); }
   void SwitchFont(int font) {
     if (state.fontState != font) WriteFontGroup(font);
   }
-  void WriteFontGroup(int font);
+  // Writes the group of font at the size given (by default, the size flag's)
+  // and makes it the font selected, whatever was selected before.
+  void WriteFontGroup(int font) { WriteFontGroup(font, state.smallSize); }
+  void WriteFontGroup(int font, bool small);
   void WriteCopied(unsigned char c);
+  bool CopyLatin(const CharSet& ends, const CharSet& handedOver);
   void ClosingStep();
 
   // Tables.
@@ -66,16 +93,14 @@ class CConvertACIP : public TList {
   std::string TablePath(const char* bareName) const;
   // The tries look the cluster up through the index: the values found by
   // ReadCluster for the cluster it assembled.
-  enum TableIndex { kPrefix, kSanskrit, kXtras, kSuffix };
-  bool TryTable(TableIndex table, bool mantra);
-  bool TryPrefix() { return TryTable(kPrefix, false); }
-  bool TrySanskrit() { return TryTable(kSanskrit, false); }
-  bool TryXtras() { return TryTable(kXtras, false); }
-  bool TrySuffix() { return TryTable(kSuffix, false); }
-  bool TrySuffixMantra() { return TryTable(kSuffix, true); }
+  bool TryTable(ClusterIndex::Table table, bool mantra);
+  bool TryPrefix() { return TryTable(ClusterIndex::Table::kPrefix, false); }
+  bool TrySanskrit() { return TryTable(ClusterIndex::Table::kSanskrit, false); }
+  bool TryXtras() { return TryTable(ClusterIndex::Table::kXtras, false); }
+  bool TrySuffix() { return TryTable(ClusterIndex::Table::kSuffix, false); }
+  bool TrySuffixMantra() { return TryTable(ClusterIndex::Table::kSuffix, true); }
 
   // Syllables and vowels.
-  void ConvertSyllable();
   bool ReadCluster();
   bool ReadConsonantRun();
   void AppendToCluster(unsigned char c);
@@ -84,9 +109,7 @@ class CConvertACIP : public TList {
   bool RenderSingleVowel();
   void RenderUWithAnusvara();
 
-  // Comments, layout, punctuation and markup.
-  void ConvertComment();
-  void ConvertPunctuation();
+  // Layout, punctuation and markup: the branches of ConvertPunctuation.
   void ConvertLineBreak();
   void ConvertSpace();
   void ConvertFixedMark();
@@ -107,8 +130,15 @@ class CConvertACIP : public TList {
   std::string tableFolder;
   ClusterIndex clusterIndex;                            // rebuilt after the tables load, every run
   const ClusterIndex::Values* clusterValues = nullptr;  // of the last cluster read
-  std::int64_t clusterStart = 0;  // input offset of the last cluster's first byte
-  std::string latinVowels;        // the vowels WriteAsLatin copied, reused
+  std::int64_t clusterStart = 0;    // input offset of the last cluster's first byte
+  std::string latinVowels;          // the vowels WriteAsLatin copied, reused
+  std::int64_t noTableReports = 0;  // ClusterInNoTable calls, this run
+
+  bool memoOn = true;
+  std::int64_t bytesFromMemo = 0;
+  Memo memo;               // emptied by every run: the tables may change
+  std::string unitKey;     // reused for every unit
+  std::string unitOutput;  // what the rules wrote for the unit being kept
 
   // Valid only during a run.
   ConverterHost* host = nullptr;

@@ -1,8 +1,14 @@
-// Bracketed comments: Latin text in Geneva, with line breaks and markup handed
-// to the punctuation handler.
+// Bracketed comments, and the Latin copy they share with page markers.
 #include "convert/CConvertACIP.h"
 #include "convert/CharSets.h"
 #include "convert/Fonts.h"
+
+namespace {
+
+constexpr unsigned char kCommentEnds[] = {']', '}', 0};
+constinit const CharSet commentEndChars(kCommentEnds);
+
+}  // namespace
 
 void CConvertACIP::ConvertComment() {
   SwitchFont(kFontGeneva);
@@ -13,16 +19,20 @@ void CConvertACIP::ConvertComment() {
     NextChar();
     return;
   }
-  for (;;) {
-    if (state.curChar == ']' || state.curChar == '}') return;
-    if (InSet(copyBreakChars, state.curChar)) {
+  CopyLatin(commentEndChars, copyBreakChars);
+}
+
+// A hand-over ends in LTibetan; the copy goes on in Geneva.
+bool CConvertACIP::CopyLatin(const CharSet& ends, const CharSet& handedOver) {
+  while (!InSet(ends, state.curChar)) {
+    if (InSet(handedOver, state.curChar)) {
       ConvertPunctuation();
       StepBack(1);
     } else {
-      // A hand-over ends in LTibetan; the rest of the comment stays Latin.
       SwitchFont(kFontGeneva);
       WriteCopied(state.curChar);
     }
-    if (!NextChar()) return;
+    if (!NextChar()) return false;
   }
+  return true;
 }

@@ -17,7 +17,6 @@ struct ConverterState {
   bool boldOn = false;            // the underscore toggle
   unsigned char vowelLetter = 0;  // first letter of the vowel being rendered
   std::string cluster;            // the consonant cluster being assembled
-  std::int64_t markPos = 0;       // position saved before a step back
 };
 
 #endif  // ACIP_CONVERT_CONVERTERSTATE_H_

@@ -2,43 +2,53 @@
 #include "convert/CConvertACIP.h"
 #include "convert/CharSets.h"
 #include "convert/Fonts.h"
+#include "convert/Glyphs.h"
+
+namespace {
+
+constexpr unsigned char kPageMarkerEnds[] = {' ', 13, 0};
+constexpr unsigned char kLineFeed[] = {10, 0};
+constinit const CharSet pageMarkerEndChars(kPageMarkerEnds);
+constinit const CharSet lineFeedChars(kLineFeed);
+
+}  // namespace
 
 void CConvertACIP::ConvertFixedMark() {
   switch (state.curChar) {
     case '*':
       SwitchFont(kFontLTibetan);
-      output->WriteChar(41);
+      output->WriteChar(kGlyphStar);
       break;
     case '#':
       SwitchFont(kFontLTibetan);
-      output->WriteChar(41);
-      output->WriteChar(226);
+      output->WriteChar(kGlyphStar);
+      output->WriteChar(kGlyphHashEnd);
       break;
     case ':':
       SwitchFont(kFontLTibetan);
-      output->WriteChar(173);
+      output->WriteChar(kGlyphColon);
       break;
     case '^':
       SwitchFont(kFontLTibetan);
-      output->WriteChar(55);
+      output->WriteChar(kGlyphCaret);
       break;
     case '`':
     case 180:
       SwitchFont(kFontLTibetan);
-      output->WriteChar(95);
+      output->WriteChar(kGlyphGrave);
       break;
     case '\\':
       SwitchFont(kFontLTibetanExtension);
-      output->WriteChar(158);
+      output->WriteChar(kGlyphBackslash);
       break;
     case ';':
       SwitchFont(kFontLTibetanExtension);
-      output->WriteChar(33);
+      output->WriteChar(kGlyphSemicolon);
       break;
     case '/':
       // The marks alternate over the whole run: opening, closing, opening...
       SwitchFont(kFontLTibetanExtension);
-      output->WriteChar(state.slashOpen ? 93 : 91);
+      output->WriteChar(state.slashOpen ? kGlyphSlashClose : kGlyphSlashOpen);
       state.slashOpen = !state.slashOpen;
       break;
     default:  // '.'
@@ -51,18 +61,12 @@ void CConvertACIP::ConvertFixedMark() {
 
 void CConvertACIP::ConvertClauseMark() {
   SwitchFont(kFontLTibetan);
+  // A ',' right after NG takes the syllable mark first.
   const std::int64_t p = input->GetPos();
-  if (p >= 3) {
-    // A ',' right after NG takes the syllable mark first. These reads
-    // re-read bytes that exist.
-    input->SetPos(p - 3);
-    NextChar();
-    const bool afterN = state.curChar == 'N';
-    NextChar();
-    if (afterN && state.curChar == 'G') output->WriteChar(45);
-    NextChar();
+  if (p >= 3 && input->ReReadAt(p - 3) == 'N' && input->ReReadAt(p - 2) == 'G') {
+    output->WriteChar(kGlyphSyllableMark);
   }
-  output->WriteChar(33);
+  output->WriteChar(kGlyphClauseMark);
   ClosingStep();
 }
 
@@ -74,7 +78,7 @@ void CConvertACIP::ConvertHyphen() {
     ClosingStep();
     return;
   }
-  if (state.fontState != kFontLTibetan) output->WriteChar(45);
+  if (state.fontState != kFontLTibetan) output->WriteChar(kGlyphSyllableMark);
   StepBack(1);
   ClosingStep();
 }
@@ -84,7 +88,7 @@ void CConvertACIP::ConvertDigit() {
   output->WriteChar(state.curChar);
   if (!NextChar()) return;
   if (state.curChar == ',') {
-    output->WriteChar(41);
+    output->WriteChar(kGlyphDigitComma);
   } else {
     StepBack(1);
   }
@@ -111,7 +115,7 @@ void CConvertACIP::ConvertBracketSpace() {
     output->WriteChar(' ');
   } else {
     SwitchFont(kFontLTibetan);
-    output->WriteChar(45);
+    output->WriteChar(kGlyphSyllableMark);
   }
   StepBack(1);
   ClosingStep();
@@ -134,17 +138,9 @@ void CConvertACIP::ConvertPageMarker() {
   SwitchFont(kFontGeneva);
   output->WriteChar('@');
   if (!NextChar()) return;
-  while (state.curChar != ' ' && state.curChar != 13) {
-    if (state.curChar == 10) {
-      // The nested call reads one byte ahead; step back so the copy sees it.
-      ConvertPunctuation();
-      StepBack(1);
-    } else {
-      SwitchFont(kFontGeneva);
-      WriteCopied(state.curChar);
-    }
-    if (!NextChar()) return;
-  }
+  // A marker ends at a space or CR; an LF in it (bare LF line ends) is
+  // converted, not copied.
+  if (!CopyLatin(pageMarkerEndChars, lineFeedChars)) return;
   StepBack(1);
   ClosingStep();
 }

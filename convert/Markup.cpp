@@ -8,16 +8,15 @@ void CConvertACIP::ConvertMarkup() {
   switch (state.curChar) {
     case '(':
     case '<':
-      // Outside LTibetan (comment text) the Latin small group is written and
-      // the size flag is left alone.
-      output->WriteText(tibetan ? "}{\\f42\\fs36 " : "}{\\f3\\fs20 ");
-      if (tibetan) state.smallSize = true;
-      break;
     case ')':
-    case '>':
-      output->WriteText(tibetan ? "}{\\f42\\fs48 " : "}{\\f3\\fs24 ");
-      if (tibetan) state.smallSize = false;
+    case '>': {
+      // Outside LTibetan (comment text) the Latin group is written and the
+      // size flag is left alone.
+      const bool small = state.curChar == '(' || state.curChar == '<';
+      output->WriteText(FontGroup(tibetan ? kFontLTibetan : kFontGeneva, small));
+      if (tibetan) state.smallSize = small;
       break;
+    }
     case '_':
       output->WriteText(state.boldOn ? "\\b0 " : "\\b ");
       state.boldOn = !state.boldOn;

@@ -3,11 +3,11 @@
 #include "convert/CConvertACIP.h"
 #include "convert/CharSets.h"
 #include "convert/Fonts.h"
+#include "convert/Glyphs.h"
 
 namespace {
 
 constexpr std::string_view kPar = "\\par ";
-constexpr unsigned char kSyllableMark = 45;
 
 }  // namespace
 
@@ -74,48 +74,37 @@ void CConvertACIP::ConvertLineBreak() {
   }
   if (p == 1) {
     // Deliberately the large Geneva group, whatever the size flag says.
-    output->WriteText("}{\\f3\\fs24 ");
-    state.fontState = kFontGeneva;
+    WriteFontGroup(kFontGeneva, false);
     output->WriteText(kPar);
     ClosingStep();
     return;
   }
-  input->SetPos(p - 2);
-  const unsigned char b1 = state.curChar = input->ReadChar();
+  const unsigned char b1 = input->ReReadAt(p - 2);
   if (InSet(noMarkChars, b1)) {
-    if (!NextChar()) return;
     output->WriteText(kPar);
     ClosingStep();
     return;
   }
-  if (b1 == 'G') {
-    // The byte before the G; before the first byte there is none.
-    unsigned char b2 = 0;
-    if (p >= 3) {
-      StepBack(2);
-      if (!NextChar()) return;
-      b2 = state.curChar;
-    } else {
-      input->SetPos(p - 2);
-    }
-    if (b2 == 'N') {
-      output->WriteChar(kSyllableMark);
-      output->WriteText(kPar);
-      if (!NextChar() || !NextChar()) return;
-      ClosingStep();
-      return;
-    }
-    // A G ending a line takes the mark only when the next line starts a syllable.
-    if (!NextChar() || !NextChar() || !NextChar()) return;
-    if (state.curChar == 10 && !NextChar()) return;
-    if (!InSet(delimiterChars, state.curChar)) output->WriteChar(kSyllableMark);
-    StepBack(1);
+  if (b1 != 'G') {
+    output->WriteChar(kGlyphSyllableMark);
     output->WriteText(kPar);
     ClosingStep();
     return;
   }
-  output->WriteChar(kSyllableMark);
+  // The byte before the G; before the first byte there is none.
+  const unsigned char b2 = p >= 3 ? input->ReReadAt(p - 3) : 0;
+  if (b2 == 'N') {
+    output->WriteChar(kGlyphSyllableMark);
+    output->WriteText(kPar);
+    ClosingStep();
+    return;
+  }
+  // A G ending a line takes the mark only when the next line starts a
+  // syllable; its LF is passed over.
   if (!NextChar()) return;
+  if (state.curChar == 10 && !NextChar()) return;
+  if (!InSet(delimiterChars, state.curChar)) output->WriteChar(kGlyphSyllableMark);
+  StepBack(1);
   output->WriteText(kPar);
   ClosingStep();
 }
@@ -128,31 +117,26 @@ void CConvertACIP::ConvertSpace() {
     return;
   }
   if (p == 1) {
-    output->WriteText("}{\\f3\\fs24 ");
-    state.fontState = kFontGeneva;
+    WriteFontGroup(kFontGeneva, false);
     output->WriteChar(' ');
     ClosingStep();
     return;
   }
-  // The look-back reads bytes again and comes back to p.
-  const unsigned char b1 = state.curChar = input->ReReadAt(p - 2);
+  const unsigned char b1 = input->ReReadAt(p - 2);
   if (InSet(noMarkChars, b1)) {
     output->WriteChar(' ');
   } else {
     SwitchFont(kFontLTibetan);
-    output->WriteChar(kSyllableMark);
+    output->WriteChar(kGlyphSyllableMark);
   }
-
-  // The byte before b1; before the first byte there is none.
-  unsigned char b2 = 0;
-  if (p >= 3 && (b1 == 'G' || InSet(vowelChars, b1))) {
-    b2 = state.curChar = input->ReReadAt(p - 3);
-  }
-  const bool afterG = (b1 == 'G' && b2 != 'N') || (InSet(vowelChars, b1) && b2 == 'G');
-  if (afterG) {
+  // After G (not NG), or a vowel after G, a space before a delimiter other
+  // than '[' is written as well. Before the first byte there is none.
+  const bool bothRead = p >= 3 && (b1 == 'G' || InSet(vowelChars, b1));
+  const unsigned char b2 = bothRead ? input->ReReadAt(p - 3) : 0;
+  if ((b1 == 'G' && b2 != 'N') || (InSet(vowelChars, b1) && b2 == 'G')) {
     if (!NextChar()) return;
     if (InSet(delimiterChars, state.curChar) && state.curChar != '[') output->WriteChar(' ');
-    input->SetPos(p);
+    StepBack(1);
   }
   ClosingStep();
 }

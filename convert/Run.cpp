@@ -57,24 +57,12 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   state.fontState = kFontLTibetan;
   state.slashOpen = false;
 
-  bool again = false;
+  memo.Clear();
+  noTableReports = 0;
+  bytesFromMemo = 0;
   while (!input->AtEnd()) {
-    if (again) {
-      // Every handler stops one byte past what it converted: read that byte
-      // again, as stepping back one byte and reading would.
-      state.markPos = input->GetPos();
-      state.curChar = input->ReReadAt(state.markPos - 1);
-    } else {
-      state.curChar = input->ReadChar();
-    }
-    if (!InSet(delimiterChars, state.curChar)) {
-      ConvertSyllable();
-    } else if (state.curChar == '[' || state.curChar == '{') {
-      ConvertComment();
-    } else {
-      ConvertPunctuation();
-    }
-    again = true;
+    if (memoOn) ConvertFromMemo();
+    if (!input->AtEnd()) DispatchNext();
   }
 
   output->WriteText(kTrailer);
@@ -82,8 +70,77 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   output->Close();
 }
 
-void CConvertACIP::WriteFontGroup(int font) {
-  output->WriteText(FontGroup(font, state.smallSize));
+void CConvertACIP::DispatchNext() {
+  state.curChar = input->ReadChar();
+  if (!InSet(delimiterChars, state.curChar)) {
+    ConvertSyllable();
+  } else if (state.curChar == '[' || state.curChar == '{') {
+    ConvertComment();
+  } else {
+    ConvertPunctuation();
+  }
+  if (!input->AtEnd()) StepBack(1);
+}
+
+// Unit by unit from the position on, while the memo holds them or can learn
+// them. A unit is kept only when the rules wrote it from its key alone: they
+// read nothing before it or past the byte after it, left the font as they
+// found it, and told the host nothing but progress (which Skip repeats).
+// Units near the start of the input, where the rules' look-backs find no
+// bytes, go to the rules.
+void CConvertACIP::ConvertFromMemo() {
+  constexpr std::int64_t kLongestLookBack = 4;
+  for (;;) {
+    const std::int64_t start = input->GetPos();
+    if (start < kLongestLookBack || state.fontState != kFontLTibetan || !memo.Active(start)) return;
+    // The units the memo holds, one after another in the block in hand; no
+    // host call falls between them, so the progress texts of the bytes they
+    // pass can come at once.
+    std::string_view ahead = input->Ahead();
+    const bool smallSize = state.smallSize;
+    const Memo::Replayed replayed = memo.Replay(ahead, smallSize, start);
+    if (replayed.passed > 0) {
+      output->WriteAgain(replayed.output, replayed.lastChar);
+      input->Skip(static_cast<std::int64_t>(replayed.passed));
+      bytesFromMemo += static_cast<std::int64_t>(replayed.passed);
+      ahead.remove_prefix(replayed.passed);
+    }
+    const Memo::Unit& unit = replayed.next;
+    if (unit.length == 0) {
+      if (replayed.passed > 0) continue;
+      return;
+    }
+    const std::int64_t here = start + static_cast<std::int64_t>(replayed.passed);
+    const std::int64_t end = here + static_cast<std::int64_t>(unit.length);
+    if (replayed.nextEntry != nullptr) {
+      ConvertByRules(end);
+      continue;
+    }
+
+    // The rules may read past the block in hand, which moves it: keep the key.
+    unitKey.assign(ahead.data(), unit.length);
+    const std::int64_t reports = noTableReports;
+    unitOutput.clear();
+    input->StartSpan();
+    output->StartCapture(&unitOutput);
+    ConvertByRules(end);
+    output->StopCapture();
+    if (input->AtEnd()) return;
+    const bool replayable = input->GetPos() == end && input->SpanLow() >= here &&
+                            input->SpanHigh() <= end + 1 && state.fontState == kFontLTibetan &&
+                            state.smallSize == smallSize && noTableReports == reports;
+    memo.Add(unit, unitKey, replayable, replayable ? unitOutput : std::string_view(),
+             output->LastChar());
+  }
+}
+
+// Dispatches bytes until the position reaches end (or passes it).
+void CConvertACIP::ConvertByRules(std::int64_t end) {
+  while (!input->AtEnd() && input->GetPos() < end) DispatchNext();
+}
+
+void CConvertACIP::WriteFontGroup(int font, bool small) {
+  output->WriteText(FontGroup(font, small));
   state.fontState = font;
 }
 

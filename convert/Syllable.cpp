@@ -37,37 +37,32 @@ bool CConvertACIP::ReadCluster() {
   if (!ReadConsonantRun()) return false;
 
   if (!state.cluster.empty() && state.cluster[0] == 'G') {
+    // G: a '-' after the closing character joins the closing character, the
+    // '-' and the byte after it to the cluster (GA-K).
+    const unsigned char closing = state.curChar;
     if (!NextChar()) return false;
     if (state.curChar == '-') {
-      // G, its closing character, '-' and the next byte form one cluster (GA-K).
-      StepBack(2);
-      for (int i = 0; i < 3; ++i) {
-        NextChar();
-        AppendToCluster(state.curChar);
-      }
+      AppendToCluster(closing);
+      AppendToCluster('-');
+      NextChar();
+      AppendToCluster(state.curChar);
       if (!NextChar()) return false;
     } else {
-      StepBack(2);
-      NextChar();
+      StepBack(1);
+      state.curChar = closing;
     }
   }
 
-  for (int join = 0; join < 2; ++join) {
-    if (state.curChar != 'A') continue;
-    // Reading the byte after the A and stepping back to read the A again, when
-    // it is no '+', leaves everything as a look at that byte does.
-    state.markPos = input->GetPos();
-    unsigned char next;
-    if (!input->PeekChar(&next)) {
-      state.curChar = next;
-      return false;
-    }
-    if (next == '+') {
-      state.curChar = input->ReadChar();
+  // Two A+ joins at most: an A followed by '+' joins the consonants after it.
+  for (int join = 0; join < 2 && state.curChar == 'A'; ++join) {
+    if (!NextChar()) return false;
+    if (state.curChar == '+') {
       AppendToCluster('A');
       AppendToCluster('+');
-      if (!NextChar()) return false;
-      if (!ReadConsonantRun()) return false;
+      if (!NextChar() || !ReadConsonantRun()) return false;
+    } else {
+      StepBack(1);
+      state.curChar = 'A';
     }
   }
   clusterValues = clusterIndex.Find(state.cluster);
@@ -79,15 +74,15 @@ void CConvertACIP::WriteAsLatin() {
   output->WriteChar('(');
   for (char c : state.cluster) WriteCopied(static_cast<unsigned char>(c));
   latinVowels.clear();
-  while (InSet(vowelChars, state.curChar)) {
+  bool atEnd = false;
+  while (!atEnd && InSet(vowelChars, state.curChar)) {
     output->WriteChar(state.curChar);
     latinVowels.push_back(static_cast<char>(state.curChar));
-    if (!NextChar()) {
-      host->ClusterInNoTable(clusterStart, state.cluster, latinVowels);
-      return;
-    }
+    atEnd = !NextChar();
   }
+  ++noTableReports;
   host->ClusterInNoTable(clusterStart, state.cluster, latinVowels);
+  if (atEnd) return;
   output->WriteChar(')');
   WriteFontGroup(kFontLTibetan);
 }

@@ -1,8 +1,7 @@
 // The four lookup tables: loading from token files, keys, lookups, the tries.
 #include "convert/Tables.h"
 
-#include <array>
-#include <cstring>
+#include <memory>
 
 #include "convert/CConvertACIP.h"
 #include "convert/Fonts.h"
@@ -10,48 +9,6 @@
 #include "toolkit/TFileStream.h"
 
 namespace {
-
-// The key fragment of every byte: "0+" ... "127+", "-128+" ... "-1+",
-// each padded to eight bytes so that a key is built with fixed-size copies.
-struct Fragment {
-  char text[8];
-  std::size_t size;
-};
-
-constexpr std::size_t kLongestFragment = 5;  // "-128+"
-
-constexpr std::array<Fragment, 256> MakeFragments() {
-  std::array<Fragment, 256> f{};
-  for (int b = 0; b < 256; ++b) {
-    int v = b < 128 ? b : 256 - b;
-    char digits[3];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v > 0);
-    std::size_t size = 0;
-    if (b >= 128) f[b].text[size++] = '-';
-    while (n > 0) f[b].text[size++] = digits[--n];
-    f[b].text[size++] = '+';
-    f[b].size = size;
-  }
-  return f;
-}
-
-constinit const std::array<Fragment, 256> kFragments = MakeFragments();
-
-// Writes the key of text to out, which must hold kLongestFragment * text.size()
-// + 8 bytes; returns its length.
-std::size_t EncodeKeyTo(std::string_view text, char* out) {
-  char* p = out;
-  for (char c : text) {
-    const Fragment& f = kFragments[static_cast<unsigned char>(c)];
-    std::memcpy(p, f.text, sizeof f.text);
-    p += f.size;
-  }
-  return static_cast<std::size_t>(p - out);
-}
 
 bool IsTableSpace(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -73,31 +30,18 @@ bool ReadToken(TFileStream& file, std::string* token) {
 
 }  // namespace
 
-void EncodeKeyInto(std::string_view text, std::string* key) {
-  key->resize(kLongestFragment * text.size() + 8);
-  key->resize(EncodeKeyTo(text, key->data()));
-}
-
 std::string EncodeKey(std::string_view text) {
   std::string key;
-  EncodeKeyInto(text, &key);
+  for (char c : text) {
+    key += std::to_string(static_cast<signed char>(c));
+    key += '+';
+  }
   return key;
 }
 
 const std::string* Lookup(std::string_view text, const TStringList& table) {
-  // Clusters are short: their keys are built on the stack.
-  constexpr std::size_t kShort = 64;
-  char shortKey[kLongestFragment * kShort + 8];
-  std::string_view key;
-  if (text.size() <= kShort) {
-    key = std::string_view(shortKey, EncodeKeyTo(text, shortKey));
-  } else {
-    thread_local std::string longKey;
-    EncodeKeyInto(text, &longKey);
-    key = longKey;
-  }
   std::int64_t index;
-  if (!table.Find(key, &index)) return nullptr;
+  if (!table.Find(EncodeKey(text), &index)) return nullptr;
   const TStringList* values = table.Objects(index);
   if (values == nullptr || values->Count() == 0) return nullptr;
   return &values->Strings(0);
@@ -137,8 +81,8 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   return true;
 }
 
-bool CConvertACIP::TryTable(TableIndex table, bool mantra) {
-  const std::string* value = clusterValues != nullptr ? clusterValues->value[table] : nullptr;
+bool CConvertACIP::TryTable(ClusterIndex::Table table, bool mantra) {
+  const std::string* value = clusterValues != nullptr ? clusterValues->Of(table) : nullptr;
   if (value == nullptr) return false;
   if (mantra) SwitchFont(kFontLMantra);
   output->WriteGlyphs(*value);

@@ -11,12 +11,9 @@
 // e.g. "KHY" gives "75+72+89+" and the byte 0xE9 gives "-23+".
 std::string EncodeKey(std::string_view text);
 
-// Replaces *key by EncodeKey(text), reusing its storage.
-void EncodeKeyInto(std::string_view text, std::string* key);
-
 // REQUIRES: table sorted. The value of the entry whose key is EncodeKey(text)
 // (of several, the one loaded last), or nullptr. The pointer is valid until
-// the table changes. Allocates nothing once warmed up.
+// the table changes.
 const std::string* Lookup(std::string_view text, const TStringList& table);
 
 #endif  // ACIP_CONVERT_TABLES_H_

@@ -3,6 +3,7 @@
 #include "convert/CConvertACIP.h"
 #include "convert/CharSets.h"
 #include "convert/Fonts.h"
+#include "convert/Glyphs.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ constinit const CharSet uAmpersandGlyphs(kUAmpersand);
 
 // The U sign after glyph last, or 0 when no set holds it.
 unsigned char USign(unsigned char last) {
-  if (InSet(uDollarGlyphs, last)) return 36;
-  if (InSet(uPercentGlyphs, last)) return 37;
-  if (InSet(uCaretGlyphs, last)) return 94;
-  if (InSet(uAmpersandGlyphs, last)) return 38;
+  if (InSet(uDollarGlyphs, last)) return kSignUDollar;
+  if (InSet(uPercentGlyphs, last)) return kSignUPercent;
+  if (InSet(uCaretGlyphs, last)) return kSignUCaret;
+  if (InSet(uAmpersandGlyphs, last)) return kSignUAmpersand;
   return 0;
 }
 
@@ -42,28 +43,28 @@ bool CConvertACIP::RenderVowel() {
 
   switch (state.curChar) {
     case 'E':
-      output->WriteChar(204);
+      output->WriteChar(kSignEE);
       break;
     case 'O':
-      output->WriteChar(205);
+      output->WriteChar(kSignOO);
       break;
     case 'i':
-      output->WriteChar(76);
+      output->WriteChar(kSignIi);
       break;
     case 'm':
       switch (state.vowelLetter) {
         case 'A':
-          output->WriteChar(61);
+          output->WriteChar(kSignAnusvara);
           break;
         case 'E':
-          output->WriteChar(135);
+          output->WriteChar(kSignEm);
           break;
         case 'I':
-          output->WriteChar(134);
+          output->WriteChar(kSignIm);
           break;
         case 'O':
-          output->WriteChar(40);
-          output->WriteChar(177);
+          output->WriteChar(kSignO);
+          output->WriteChar(kSignOmEnd);
           break;
         case 'U':
           RenderUWithAnusvara();
@@ -82,21 +83,21 @@ bool CConvertACIP::RenderSingleVowel() {
   const bool alt = InSet(altSignGlyphs, output->LastChar());
   switch (state.vowelLetter) {
     case 'E':
-      output->WriteChar(alt ? 161 : 42);
+      output->WriteChar(alt ? kSignEAlt : kSignE);
       return true;
     case 'I':
-      output->WriteChar(alt ? 220 : 35);
+      output->WriteChar(alt ? kSignIAlt : kSignI);
       return true;
     case 'O':
-      output->WriteChar(alt ? 225 : 40);
+      output->WriteChar(alt ? kSignOAlt : kSignO);
       return true;
     case 'U': {
-      unsigned char sign = USign(output->LastChar());
-      output->WriteChar(sign != 0 ? sign : 94);
+      const unsigned char sign = USign(output->LastChar());
+      output->WriteChar(sign != 0 ? sign : kSignUCaret);
       return true;
     }
     case 'i':
-      output->WriteChar(203);
+      output->WriteChar(kSignReversedI);
       return true;
     case 'm':
       return false;
@@ -109,22 +110,12 @@ bool CConvertACIP::RenderSingleVowel() {
 // anusvara and the U sign of the glyph before. Bytes before the start of the
 // input count as neither H nor apostrophe.
 void CConvertACIP::RenderUWithAnusvara() {
-  state.markPos = input->GetPos();
-  const std::int64_t first = state.markPos - 4;
-  input->SetPos(first < 0 ? 0 : first);
-  unsigned char before[2] = {0, 0};
-  for (int i = 0; i < 2; ++i) {
-    if (first + i < 0) continue;
-    NextChar();
-    before[i] = state.curChar;
+  const std::int64_t u = input->GetPos() - 2;
+  if (u >= 2 && input->ReReadAt(u - 2) == 'H' && input->ReReadAt(u - 1) == '\'') {
+    output->WriteChar(kSignHUm);
+    return;
   }
-  if (first >= 0 && before[0] == 'H' && before[1] == '\'') {
-    output->WriteChar(80);
-  } else {
-    const unsigned char sign = USign(output->LastChar());
-    output->WriteChar(61);
-    if (sign != 0) output->WriteChar(sign);
-  }
-  NextChar();
-  NextChar();
+  const unsigned char sign = USign(output->LastChar());
+  output->WriteChar(kSignAnusvara);
+  if (sign != 0) output->WriteChar(sign);
 }

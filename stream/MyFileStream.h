@@ -3,6 +3,7 @@
 #ifndef ACIP_STREAM_MYFILESTREAM_H_
 #define ACIP_STREAM_MYFILESTREAM_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class MyFileStream : public TFileStream {
 
   // Moves to pos and keeps the counters in step. REQUIRES: pos >= 0.
   void SetPos(std::int64_t pos) {
+    NoteSpan(pos);
     // The progress count moves with charCount, so the report point stays put.
     charCount = pos;
     Seek(pos);
@@ -45,6 +47,7 @@ class MyFileStream : public TFileStream {
   // them would leave them: a byte read again never reports progress).
   // REQUIRES: 0 <= pos < GetPos(), and no read has found the end.
   unsigned char ReReadAt(std::int64_t pos) {
+    NoteSpan(pos);
     unsigned char c;
     if (PeekByte(pos, &c)) return c;
     const std::int64_t here = GetPos();
@@ -54,28 +57,32 @@ class MyFileStream : public TFileStream {
     return c;
   }
 
-  // Looks at the next byte as ReadChar and a step back of one byte would:
-  // the same texts are shown, and the position and counters end where they
-  // were. Returns false, as ReadChar would find, at the end of the input.
-  bool PeekChar(unsigned char* c) {
-    if (PeekByte(GetPos(), c)) {
-      if (charCount + 1 == nextReport) {
-        ++charCount;
-        ReportProgress();
-        --charCount;
-      }
-      return true;
+  // The bytes from the position on that are read without a system call; at
+  // least one unless the input is used up or a block has just been used up.
+  std::string_view Ahead() const { return Buffered(); }
+
+  // Moves n bytes on as n reads that find bytes would, progress texts
+  // included. REQUIRES: n <= Ahead().size().
+  void Skip(std::int64_t n) {
+    const std::int64_t to = charCount + n;
+    while (nextReport <= to) {
+      charCount = nextReport;
+      ReportProgress();
     }
-    *c = ReadChar();
-    if (atEnd) return false;
-    SetPos(GetPos() - 1);
-    return true;
+    charCount = to;
+    Seek(GetPos() + n);
   }
 
+  // Starts a read span at the position: SpanLow and SpanHigh then tell how
+  // far back and ahead of it reading has gone.
+  void StartSpan() { spanLow = spanHigh = GetPos(); }
+  // The lowest position read or moved back to since StartSpan.
+  std::int64_t SpanLow() const { return spanLow; }
+  // One past the highest position read since StartSpan.
+  std::int64_t SpanHigh() const { return std::max(spanHigh, GetPos()); }
+
   // Writes the bytes of text; lastChar is unchanged.
-  void WriteText(std::string_view text) {
-    Write(text.data(), static_cast<std::int64_t>(text.size()));
-  }
+  void WriteText(std::string_view text) { Put(text.data(), text.size()); }
 
   // Writes text and makes its last byte lastChar. An empty text writes
   // nothing and changes nothing.
@@ -88,8 +95,20 @@ class MyFileStream : public TFileStream {
   // Makes c lastChar and writes it; NUL writes nothing.
   void WriteChar(unsigned char c) {
     lastChar = c;
-    if (c != 0) Write(&c, 1);
+    if (c != 0) Put(&c, 1);
   }
+
+  // Writes text, captured from earlier writes that left last as lastChar,
+  // as those writes would.
+  void WriteAgain(std::string_view text, unsigned char last) {
+    WriteText(text);
+    lastChar = last;
+  }
+
+  // Appends every byte written from now on to *into as well, until
+  // StopCapture. *into must outlive the capture.
+  void StartCapture(std::string* into) { capture = into; }
+  void StopCapture() { capture = nullptr; }
 
   // The last glyph written by WriteChar or WriteGlyphs (0 at first).
   unsigned char LastChar() const { return lastChar; }
@@ -103,6 +122,14 @@ class MyFileStream : public TFileStream {
  private:
   unsigned char ReadPastEnd();
   void ReportProgress();
+  void NoteSpan(std::int64_t pos) {
+    spanLow = std::min(spanLow, pos);
+    spanHigh = std::max(spanHigh, GetPos());
+  }
+  void Put(const void* data, std::size_t size) {
+    Write(data, static_cast<std::int64_t>(size));
+    if (capture != nullptr) capture->append(static_cast<const char*>(data), size);
+  }
 
   StatusReporter* reporter;
   bool atEnd = false;
@@ -112,6 +139,9 @@ class MyFileStream : public TFileStream {
   // reload stalls behind the narrow stores of SetPos.
   std::int64_t nextReport = kProgressStep;
   unsigned char lastChar = 0;
+  std::int64_t spanLow = 0;
+  std::int64_t spanHigh = 0;
+  std::string* capture = nullptr;
 };
 
 #endif  // ACIP_STREAM_MYFILESTREAM_H_

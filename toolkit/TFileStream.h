@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct stat;
@@ -74,6 +75,14 @@ class TFileStream {
     if (writing || offset < bufferStart || offset >= bufferStart + readLength) return false;
     *c = buffer[offset - bufferStart];
     return true;
+  }
+
+  // The bytes of the block in hand from the current position on, read
+  // without a system call; empty when writing or when the block is used up.
+  std::string_view Buffered() const {
+    if (writing) return {};
+    return std::string_view(reinterpret_cast<const char*>(buffer.get()) + readIndex,
+                            static_cast<std::size_t>(readLength - readIndex));
   }
 
   // Writes count bytes (buffered). Throws EWriteError on a failed or short write.

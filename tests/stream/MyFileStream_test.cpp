@@ -93,24 +93,64 @@ TEST(MyFileStreamTest, ReReadAtLeavesPositionAndCounters) {
   EXPECT_EQ(150u, r.statuses.size());  // one progress text per 2000 bytes, no more
 }
 
-// A look at the next byte shows what reading it and stepping back would.
-TEST(MyFileStreamTest, PeekCharIsAReadAndAStepBack) {
+// Skipping bytes shows what reading them would: each progress text once.
+TEST(MyFileStreamTest, SkipIsReadsOfBytesInHand) {
   TempDir dir;
   StatusRecorder r;
-  MyFileStream in(dir.Write("f", std::string(1999, 'K') + "A+"), kFmOpenReadShared, &r);
-  while (in.GetPos() < 1999) in.ReadChar();
-  unsigned char c = 0;
-  ASSERT_TRUE(in.PeekChar(&c));
-  EXPECT_EQ('A', c);
-  EXPECT_EQ(1999, in.GetPos());
-  EXPECT_EQ(1999, in.CharCount());
-  EXPECT_EQ(std::vector<std::string>{Progress(2000)}, r.statuses);
-  EXPECT_EQ('A', in.ReadChar());  // the 2000th byte, already reported
-  EXPECT_EQ('+', in.ReadChar());
-  EXPECT_EQ(1u, r.statuses.size());
-  EXPECT_FALSE(in.PeekChar(&c));
+  MyFileStream in(dir.Write("f", std::string(6001, 'K')), kFmOpenReadShared, &r);
+  in.ReadChar();
+  ASSERT_GE(in.Ahead().size(), 4500u);
+  in.Skip(4500);  // past 2000 and 4000
+  EXPECT_EQ(4501, in.GetPos());
+  EXPECT_EQ(4501, in.CharCount());
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), Progress(4000)}), r.statuses);
+  in.SetPos(3999);
+  in.Skip(1);  // 4000 again: no text
+  EXPECT_EQ(2u, r.statuses.size());
+  in.Skip(static_cast<std::int64_t>(in.Ahead().size()));
+  EXPECT_EQ(6001, in.GetPos());
+  EXPECT_EQ((std::vector<std::string>{Progress(2000), Progress(4000), Progress(6000)}), r.statuses);
+  in.ReadChar();
   EXPECT_TRUE(in.AtEnd());
-  EXPECT_EQ((std::vector<std::string>{Progress(2000), End(2001)}), r.statuses);
+}
+
+// The read span covers every byte read again, looked back at or read ahead.
+TEST(MyFileStreamTest, ReadSpan) {
+  TempDir dir;
+  MyFileStream in(dir.Write("f", "0123456789"), kFmOpenReadShared, nullptr);
+  for (int i = 0; i < 5; ++i) in.ReadChar();
+  in.StartSpan();
+  EXPECT_EQ(5, in.SpanLow());
+  EXPECT_EQ(5, in.SpanHigh());
+  in.ReadChar();
+  in.ReadChar();
+  in.SetPos(6);
+  EXPECT_EQ(5, in.SpanLow());
+  EXPECT_EQ(7, in.SpanHigh());
+  EXPECT_EQ('3', in.ReReadAt(3));
+  EXPECT_EQ(3, in.SpanLow());
+  EXPECT_EQ(7, in.SpanHigh());
+}
+
+// A capture sees every byte written; WriteAgain writes it with its lastChar.
+TEST(MyFileStreamTest, CaptureAndWriteAgain) {
+  TempDir dir;
+  std::string captured;
+  {
+    MyFileStream out(dir.Path("o"), kFmCreate, nullptr);
+    out.StartCapture(&captured);
+    out.WriteGlyphs("ab");
+    out.WriteText("}{\\f42\\fs48 ");
+    out.WriteChar(0);
+    out.WriteChar('c');
+    out.StopCapture();
+    out.WriteChar('d');
+    out.WriteAgain(captured, 'b');
+    EXPECT_EQ('b', out.LastChar());
+    out.Close();
+  }
+  EXPECT_EQ("ab}{\\f42\\fs48 c", captured);
+  EXPECT_EQ("ab}{\\f42\\fs48 cdab}{\\f42\\fs48 c", dir.Read("o"));
 }
 
 TEST(MyFileStreamTest, WritesAndLastChar) {
