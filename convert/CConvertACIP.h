@@ -136,9 +136,8 @@ class CConvertACIP : public TList {
 
   bool memoOn = true;
   std::int64_t bytesFromMemo = 0;
-  Memo memo;               // emptied by every run: the tables may change
-  std::string unitKey;     // reused for every unit
-  std::string unitOutput;  // what the rules wrote for the unit being kept
+  Memo memo;            // emptied by every run: the tables may change
+  std::string unitKey;  // reused for every unit
 
   // Valid only during a run.
   ConverterHost* host = nullptr;

@@ -2,6 +2,7 @@
 #ifndef ACIP_CONVERT_CLUSTERINDEX_H_
 #define ACIP_CONVERT_CLUSTERINDEX_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +30,17 @@ class ClusterIndex {
   const Values* Find(const std::string& cluster) const;
 
  private:
-  std::unordered_map<std::string, Values> index;
+  // Clusters are a few bytes: a byte-at-a-time hash (FNV-1a) costs less than
+  // the standard one.
+  struct ClusterHash {
+    std::size_t operator()(const std::string& cluster) const {
+      std::uint64_t h = 0xCBF29CE484222325ull;
+      for (char c : cluster) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+      return static_cast<std::size_t>(h);
+    }
+  };
+
+  std::unordered_map<std::string, Values, ClusterHash> index;
 };
 
 // The bytes whose key is key (the inverse of EncodeKey).

@@ -36,10 +36,15 @@ std::uint64_t Load8(const unsigned char* p) {
   return v;
 }
 
-// The low n bytes of v, for n up to 8 (whichever bytes those are: only
-// equality matters).
+// The first n of the 8 bytes v was loaded from, for n up to 8; the others
+// zero.
 std::uint64_t Low(std::uint64_t v, std::size_t n) {
-  return n >= 8 ? v : v & ((std::uint64_t{1} << (8 * n)) - 1);
+  if (n >= 8) return v;
+  if constexpr (std::endian::native == std::endian::little) {
+    return v & ((std::uint64_t{1} << (8 * n)) - 1);
+  } else {
+    return n == 0 ? 0 : v & ~((std::uint64_t{1} << (8 * (8 - n))) - 1);
+  }
 }
 
 // The length of the unit at the front of p[0, limit), or 0 when there is
@@ -107,17 +112,19 @@ Memo::Replayed Memo::Replay(std::string_view ahead, bool smallSize, std::int64_t
   Replayed r;
   const auto* p = reinterpret_cast<const unsigned char*>(ahead.data());
   std::size_t size = ahead.size();
+  std::size_t passed = 0;
   std::size_t written = 0;
-  Unit unit;
+  unsigned char lastChar = 0;
   int found = 0;
+  Unit unit;
   while (ScanUnit(p, size, smallSize, &unit)) {
     const Entry* e = Find(unit, p);
-    if (e != nullptr && e->replayable && written + e->outputSize > kBatchBytes) break;
     if (e == nullptr || !e->replayable) {
       r.next = unit;
       r.nextEntry = e;
       break;
     }
+    if (written + e->outputSize > kBatchBytes) break;
     ++found;
     // Short outputs, the most, are copied in one fixed-size move; both
     // buffers have room for it.
@@ -129,16 +136,18 @@ Memo::Replayed Memo::Replay(std::string_view ahead, bool smallSize, std::int64_t
       std::memcpy(to, from, e->outputSize);
     }
     written += e->outputSize;
-    r.lastChar = e->lastChar;
-    r.passed += unit.length;
+    lastChar = e->lastChar;
+    passed += unit.length;
     p += unit.length;
     size -= unit.length;
   }
   // The units written again were found; the one after them, if any, was
   // found when it has an entry.
   CountLookups(found + (r.nextEntry != nullptr ? 1 : 0), found + (r.next.length != 0 ? 1 : 0),
-               pos + static_cast<std::int64_t>(r.passed));
+               pos + static_cast<std::int64_t>(passed));
+  r.passed = passed;
   r.output = std::string_view(batch.data(), written);
+  r.lastChar = lastChar;
   return r;
 }
 

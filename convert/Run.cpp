@@ -61,7 +61,7 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   noTableReports = 0;
   bytesFromMemo = 0;
   while (!input->AtEnd()) {
-    if (memoOn) ConvertFromMemo();
+    if (memoOn && memo.Active(input->GetPos())) ConvertFromMemo();
     if (!input->AtEnd()) DispatchNext();
   }
 
@@ -120,16 +120,22 @@ void CConvertACIP::ConvertFromMemo() {
     // The rules may read past the block in hand, which moves it: keep the key.
     unitKey.assign(ahead.data(), unit.length);
     const std::int64_t reports = noTableReports;
-    unitOutput.clear();
+    const std::int64_t written = output->GetPos();
+    const std::size_t pending = output->Pending().size();
     input->StartSpan();
-    output->StartCapture(&unitOutput);
     ConvertByRules(end);
-    output->StopCapture();
+    input->StopSpan();
     if (input->AtEnd()) return;
-    const bool replayable = input->GetPos() == end && input->SpanLow() >= here &&
+    // What the rules wrote is still in the output's block, unless it was
+    // passed to the system meanwhile.
+    const std::string_view now = output->Pending();
+    const bool inBlock =
+        now.size() >= pending &&
+        output->GetPos() - written == static_cast<std::int64_t>(now.size() - pending);
+    const bool replayable = inBlock && input->GetPos() == end && input->SpanLow() >= here &&
                             input->SpanHigh() <= end + 1 && state.fontState == kFontLTibetan &&
                             state.smallSize == smallSize && noTableReports == reports;
-    memo.Add(unit, unitKey, replayable, replayable ? unitOutput : std::string_view(),
+    memo.Add(unit, unitKey, replayable, replayable ? now.substr(pending) : std::string_view(),
              output->LastChar());
   }
 }

@@ -73,16 +73,22 @@ class MyFileStream : public TFileStream {
     Seek(GetPos() + n);
   }
 
-  // Starts a read span at the position: SpanLow and SpanHigh then tell how
-  // far back and ahead of it reading has gone.
-  void StartSpan() { spanLow = spanHigh = GetPos(); }
+  // Starts a read span at the position: until StopSpan, SpanLow and SpanHigh
+  // tell how far back and ahead of it reading has gone.
+  void StartSpan() {
+    spanning = true;
+    spanLow = spanHigh = GetPos();
+  }
+  void StopSpan() { spanning = false; }
   // The lowest position read or moved back to since StartSpan.
   std::int64_t SpanLow() const { return spanLow; }
   // One past the highest position read since StartSpan.
   std::int64_t SpanHigh() const { return std::max(spanHigh, GetPos()); }
 
   // Writes the bytes of text; lastChar is unchanged.
-  void WriteText(std::string_view text) { Put(text.data(), text.size()); }
+  void WriteText(std::string_view text) {
+    Write(text.data(), static_cast<std::int64_t>(text.size()));
+  }
 
   // Writes text and makes its last byte lastChar. An empty text writes
   // nothing and changes nothing.
@@ -95,7 +101,7 @@ class MyFileStream : public TFileStream {
   // Makes c lastChar and writes it; NUL writes nothing.
   void WriteChar(unsigned char c) {
     lastChar = c;
-    if (c != 0) Put(&c, 1);
+    if (c != 0) Write(&c, 1);
   }
 
   // Writes text, captured from earlier writes that left last as lastChar,
@@ -104,11 +110,6 @@ class MyFileStream : public TFileStream {
     WriteText(text);
     lastChar = last;
   }
-
-  // Appends every byte written from now on to *into as well, until
-  // StopCapture. *into must outlive the capture.
-  void StartCapture(std::string* into) { capture = into; }
-  void StopCapture() { capture = nullptr; }
 
   // The last glyph written by WriteChar or WriteGlyphs (0 at first).
   unsigned char LastChar() const { return lastChar; }
@@ -123,12 +124,9 @@ class MyFileStream : public TFileStream {
   unsigned char ReadPastEnd();
   void ReportProgress();
   void NoteSpan(std::int64_t pos) {
+    if (!spanning) return;
     spanLow = std::min(spanLow, pos);
     spanHigh = std::max(spanHigh, GetPos());
-  }
-  void Put(const void* data, std::size_t size) {
-    Write(data, static_cast<std::int64_t>(size));
-    if (capture != nullptr) capture->append(static_cast<const char*>(data), size);
   }
 
   StatusReporter* reporter;
@@ -139,9 +137,9 @@ class MyFileStream : public TFileStream {
   // reload stalls behind the narrow stores of SetPos.
   std::int64_t nextReport = kProgressStep;
   unsigned char lastChar = 0;
+  bool spanning = false;
   std::int64_t spanLow = 0;
   std::int64_t spanHigh = 0;
-  std::string* capture = nullptr;
 };
 
 #endif  // ACIP_STREAM_MYFILESTREAM_H_

@@ -85,6 +85,14 @@ class TFileStream {
                             static_cast<std::size_t>(readLength - readIndex));
   }
 
+  // The bytes written since the block in hand was last passed to the system;
+  // empty when reading.
+  std::string_view Pending() const {
+    if (!writing) return {};
+    return std::string_view(reinterpret_cast<const char*>(buffer.get()),
+                            static_cast<std::size_t>(writeLength));
+  }
+
   // Writes count bytes (buffered). Throws EWriteError on a failed or short write.
   void Write(const void* data, std::int64_t count) {
     if (writing && fd >= 0 && count > 0 && count <= kBlock - writeLength) {

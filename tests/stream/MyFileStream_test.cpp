@@ -130,27 +130,24 @@ TEST(MyFileStreamTest, ReadSpan) {
   EXPECT_EQ('3', in.ReReadAt(3));
   EXPECT_EQ(3, in.SpanLow());
   EXPECT_EQ(7, in.SpanHigh());
+  in.StopSpan();
+  in.SetPos(1);
+  EXPECT_EQ(3, in.SpanLow());
 }
 
-// A capture sees every byte written; WriteAgain writes it with its lastChar.
-TEST(MyFileStreamTest, CaptureAndWriteAgain) {
+// WriteAgain writes what earlier writes wrote, with the lastChar they left.
+TEST(MyFileStreamTest, WriteAgain) {
   TempDir dir;
-  std::string captured;
   {
     MyFileStream out(dir.Path("o"), kFmCreate, nullptr);
-    out.StartCapture(&captured);
     out.WriteGlyphs("ab");
     out.WriteText("}{\\f42\\fs48 ");
-    out.WriteChar(0);
-    out.WriteChar('c');
-    out.StopCapture();
     out.WriteChar('d');
-    out.WriteAgain(captured, 'b');
+    out.WriteAgain("ab}{\\f42\\fs48 ", 'b');
     EXPECT_EQ('b', out.LastChar());
     out.Close();
   }
-  EXPECT_EQ("ab}{\\f42\\fs48 c", captured);
-  EXPECT_EQ("ab}{\\f42\\fs48 cdab}{\\f42\\fs48 c", dir.Read("o"));
+  EXPECT_EQ("ab}{\\f42\\fs48 dab}{\\f42\\fs48 ", dir.Read("o"));
 }
 
 TEST(MyFileStreamTest, WritesAndLastChar) {

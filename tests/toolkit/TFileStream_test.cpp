@@ -76,6 +76,27 @@ TEST(TFileStreamTest, WritesAndReadsBackAcrossBlocks) {
   EXPECT_EQ(0, in.Read(&c, 1));
 }
 
+// Pending shows what a writer holds and has not passed on; Buffered what a
+// reader holds and has not read.
+TEST(TFileStreamTest, PendingAndBuffered) {
+  TempDir dir;
+  const std::string block(128 * 1024, 'x');
+  {
+    TFileStream out(dir.Path("f"), kFmCreate);
+    EXPECT_EQ("", out.Buffered());
+    out.Write("ab", 2);
+    EXPECT_EQ("ab", out.Pending());
+    out.Write(block.data(), static_cast<std::int64_t>(block.size()));  // passes on what it held
+    EXPECT_LT(out.Pending().size(), block.size() + 2);
+    out.Close();
+  }
+  TFileStream in(dir.Path("f"), kFmOpenReadShared);
+  EXPECT_EQ("", in.Pending());
+  unsigned char c;
+  ASSERT_TRUE(in.ReadByte(&c));
+  EXPECT_EQ("b" + block.substr(0, in.Buffered().size() - 1), in.Buffered());
+}
+
 // Steps back of a few bytes at every position, block boundaries included,
 // read the same bytes again.
 TEST(TFileStreamTest, SeekBackAnywhereReadsTheSameBytes) {
