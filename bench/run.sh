@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Builds a Release build and prints the speed and memory figures of acip2rtf:
 # wall time, MB/s and peak memory at about 1, 10 and 100 MB of ACIP text next to
-# iconv on the same files, a table set a hundred times the examples', the read
-# calls per 64 KiB of input, then runs the micro-benchmarks briefly.
+# iconv on the same files (LTibetan RTF and each Unicode format; one function,
+# beside_iconv, times any command so), a text in which no syllable comes twice, a table set a
+# hundred times the examples', instructions per byte (valgrind), the read calls
+# per 64 KiB of input, then runs the micro-benchmarks briefly. The files lie in
+# RAM (/dev/shm) when there is one, so that the disk (and the sync of each
+# finished output before it is renamed) does not decide the figures.
 #   RUNS=5 (runs per figure; medians are printed)  SIZES="1 10 100" (MB)
 #   BUILD_DIR=build-release  KEEP=1 (keep the work folder)
+#   BASELINE=path/to/an/older/acip2rtf: compared on the text without repetition
+#   and in instructions per byte
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,7 +32,9 @@ targets=(acip2rtf engine_bench unicode_bench)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 acip2rtf=$root/$build/cli/acip2rtf
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/acip-bench.XXXXXX")
+scratch=${TMPDIR:-/tmp}
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && scratch=/dev/shm
+work=$(mktemp -d "$scratch/acip-bench.XXXXXX")
 if [ "${KEEP:-0}" = 1 ]; then echo "work folder: $work"; else trap 'rm -rf "$work"' EXIT; fi
 
 # --- inputs ----------------------------------------------------------------
@@ -72,10 +80,24 @@ for f in Prefix Sanskrit Xtras Suffix; do
             print k, value[i % n] } }' "$tables/$f.txt" >"$work/tables100/$f.txt"
 done
 
+# A text in which no syllable comes twice: every prefix cluster with every
+# vowel and up to two suffix clusters of the example tables, a space between
+# syllables, a clause mark now and then and a line break every twelve.
+awk 'FNR == 1 { file++ } NF >= 2 { if (file == 1) p[np++] = $1; else s[ns++] = $1 }
+  END { split("A I U E O", v, " "); n = 0
+        for (i = 0; i < np; i++) for (j = 1; j <= 5; j++)
+          for (a = -1; a < ns; a++) for (b = -1; b < ns; b++) {
+            if (a < 0 && b >= 0) continue
+            w = p[i] v[j] (a >= 0 ? s[a] : "") (b >= 0 ? s[b] : "")
+            n++; printf "%s%s", w, (n % 12 == 0 ? "\r\n" : (n % 7 == 0 ? ", " : " ")) } }' \
+  "$tables/Prefix.txt" "$tables/Suffix.txt" >"$work/norepeat.acp"
+: >"$work/empty.acp"
+
 # --- measuring -------------------------------------------------------------
 now() { date +%s.%N; }
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 median() { LC_ALL=C sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+megabytes() { stat -c %s "$1" | awk '{ printf "%.1f", $1 / 1e6 }'; }
 
 # time_one LOG CMD...: runs CMD under GNU time, appends "seconds peak_kb" to LOG.
 time_one() {
@@ -87,80 +109,112 @@ time_one() {
   t1=$(now)
   echo "$(calc "$t1 - $t0") $(tail -1 "$work/rss")" >>"$log"
 }
+
+# beside_iconv CMD...: one row per size: the median wall time of CMD with the
+# input appended, iconv's on the same file in the same rounds, the ratio and
+# CMD's largest peak RSS; then how linear CMD's cost is, also less the fixed
+# cost of a run (start-up, tables, the timing itself: an empty input).
+beside_iconv() {
+  : >"$work/rates"
+  rm -f "$work/e.log"
+  for _ in $(seq "$runs"); do time_one "$work/e.log" "$@" "$work/empty.acp"; done
+  local fixed
+  fixed=$(cut -d' ' -f1 "$work/e.log" | median)
+  printf '%-8s %12s %10s %12s %10s %8s %14s\n' size time MB/s iconv MB/s ratio "peak RSS"
+  for s in $sizes; do
+    local in=$work/in$s.acp
+    rm -f "$work/a.log" "$work/i.log"
+    time_one "$work/warm" "$@" "$in"  # warms the page cache
+    time_one "$work/warm" "${to_utf8[@]}" "$in"
+    for _ in $(seq "$runs"); do
+      time_one "$work/a.log" "$@" "$in"
+      time_one "$work/i.log" "${to_utf8[@]}" "$in"
+    done
+    local a i rss mb
+    a=$(cut -d' ' -f1 "$work/a.log" | median)
+    i=$(cut -d' ' -f1 "$work/i.log" | median)
+    rss=$(cut -d' ' -f2 "$work/a.log" | sort -n | tail -1)
+    mb=$(megabytes "$in")
+    printf '%-8s %10.3f s %10.1f %10.3f s %10.1f %7.2fx %10.1f MiB\n' "${s} MB" "$a" \
+      "$(calc "$mb / $a")" "$i" "$(calc "$mb / $i")" "$(calc "$a / $i")" "$(calc "$rss / 1024")"
+    echo "$s $(calc "$mb / $a") $(calc "$mb / ($a - $fixed)")" >>"$work/rates"
+  done
+  awk '{ r[NR] = $2 } END { lo = r[1]; hi = r[1]
+         for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
+         printf "linearity: MB/s from %.1f to %.1f, spread %.1f%% (target: within 20%%)\n", lo, hi, (hi / lo - 1) * 100 }' \
+    "$work/rates"
+  awk -v fixed="$fixed" '{ r[NR] = $3 } END { lo = r[1]; hi = r[1]
+         for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
+         printf "  less the fixed cost of a run (%.1f ms): MB/s from %.1f to %.1f, spread %.1f%%\n", fixed * 1000, lo, hi, (hi / lo - 1) * 100 }' \
+    "$work/rates"
+}
+
+# instructions FILE CMD...: instructions per byte of FILE for CMD with FILE appended.
+instructions() {
+  local file=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" "$file" 2>&1 >/dev/null |
+    awk -v bytes="$(stat -c %s "$file")" '/Collected :/ { printf "%.1f", $4 / bytes }'
+}
+
 # Status lines go to stderr, here /dev/null: they are made and written as usual.
-convert=("$acip2rtf" -t)
+ltibetan=("$acip2rtf" -t "$tables" -o "$work/out.rtf")
 to_utf8=(iconv -f MACINTOSH -t UTF-8 -o "$work/out.txt")
+convert=("$acip2rtf" -t)
 
 echo "acip2rtf $("$acip2rtf" --version | awk '{ print $2 }'), Release build in $build; input: $source_name"
-echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); $runs runs each, medians"
+echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); $runs runs each, medians; files in $scratch"
 echo
-# The fixed cost of one run (start-up, tables, the timing itself): an empty input.
-: >"$work/empty.acp"
-for _ in $(seq "$runs"); do
-  time_one "$work/e.log" "${convert[@]}" "$tables" -o "$work/out.rtf" "$work/empty.acp"
-done
-fixed=$(cut -d' ' -f1 "$work/e.log" | median)
-printf '%-8s %12s %10s %12s %10s %8s %14s\n' size acip2rtf MB/s iconv MB/s ratio "peak RSS"
-for s in $sizes; do
-  in=$work/in$s.acp
-  rm -f "$work/a.log" "$work/i.log"
-  time_one "$work/warm" "${convert[@]}" "$tables" -o "$work/out.rtf" "$in"  # warms the page cache
-  time_one "$work/warm" "${to_utf8[@]}" "$in"
-  for _ in $(seq "$runs"); do
-    time_one "$work/a.log" "${convert[@]}" "$tables" -o "$work/out.rtf" "$in"
-    time_one "$work/i.log" "${to_utf8[@]}" "$in"
-  done
-  a=$(cut -d' ' -f1 "$work/a.log" | median)
-  i=$(cut -d' ' -f1 "$work/i.log" | median)
-  rss=$(cut -d' ' -f2 "$work/a.log" | sort -n | tail -1)
-  mb=$(stat -c %s "$in" | awk '{ print $1 / 1e6 }')
-  printf '%-8s %10.3f s %10.1f %10.3f s %10.1f %7.2fx %10.1f MiB\n' "${s} MB" "$a" \
-    "$(calc "$mb / $a")" "$i" "$(calc "$mb / $i")" "$(calc "$a / $i")" \
-    "$(calc "$rss / 1024")"
-  echo "$s $(calc "$mb / $a") $(calc "$mb / ($a - $fixed)")" >>"$work/rates"
-done
-awk '{ r[NR] = $2 } END { lo = r[1]; hi = r[1]
-       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
-       printf "linearity: MB/s from %.1f to %.1f, spread %.1f%% (target: within 20%%)\n", lo, hi, (hi / lo - 1) * 100 }' \
-  "$work/rates"
-awk -v fixed="$fixed" '{ r[NR] = $3 } END { lo = r[1]; hi = r[1]
-       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
-       printf "  less the fixed cost of a run (%.1f ms, an empty input): MB/s from %.1f to %.1f, spread %.1f%%\n", fixed * 1000, lo, hi, (hi / lo - 1) * 100 }' \
-  "$work/rates"
+echo "LTibetan RTF, the example tables (target: at most 1.0x iconv at 100 MB):"
+beside_iconv "${ltibetan[@]}"
 echo "peak RSS is the largest of the runs (target: at most 16 MiB)"
 
 echo
-# The Unicode engine: no tables; each format against iconv on the same files.
-rm -f "$work/ue.log"
-for _ in $(seq "$runs"); do time_one "$work/ue.log" "$acip2rtf" --to text -o "$work/out.u" "$work/empty.acp"; done
-ufixed=$(cut -d' ' -f1 "$work/ue.log" | median)
-echo "Unicode formats (--to FORMAT, no tables) against iconv on the same files:"
-printf '%-8s %-12s %10s %8s %10s %8s %12s\n' size format time MB/s iconv ratio "peak RSS"
-for s in $sizes; do
-  in=$work/in$s.acp
-  mb=$(stat -c %s "$in" | awk '{ print $1 / 1e6 }')
-  rm -f "$work/i.log"
-  for _ in $(seq "$runs"); do time_one "$work/i.log" "${to_utf8[@]}" "$in"; done
-  i=$(cut -d' ' -f1 "$work/i.log" | median)
-  for f in text unicode-rtf html; do
-    rm -f "$work/u.log"
-    time_one "$work/warm" "$acip2rtf" --to "$f" -o "$work/out.u" "$in"
-    for _ in $(seq "$runs"); do time_one "$work/u.log" "$acip2rtf" --to "$f" -o "$work/out.u" "$in"; done
-    u=$(cut -d' ' -f1 "$work/u.log" | median)
-    rss=$(cut -d' ' -f2 "$work/u.log" | sort -n | tail -1)
-    printf '%-8s %-12s %8.3f s %8.1f %8.3f s %7.2fx %8.1f MiB\n' "${s} MB" "$f" "$u" \
-      "$(calc "$mb / $u")" "$i" "$(calc "$u / $i")" "$(calc "$rss / 1024")"
-    if [ "$f" = text ]; then echo "$s $(calc "$mb / $u") $(calc "$mb / ($u - $ufixed)")" >>"$work/urates"; fi
-  done
+echo "a text in which no syllable comes twice ($(megabytes "$work/norepeat.acp") MB):"
+rm -f "$work/n.log" "$work/o.log"
+for _ in $(seq "$((2 * runs + 1))"); do
+  time_one "$work/n.log" "${ltibetan[@]}" "$work/norepeat.acp"
+  if [ -n "${BASELINE:-}" ]; then
+    time_one "$work/o.log" "$BASELINE" -t "$tables" -o "$work/out.rtf" "$work/norepeat.acp"
+  fi
 done
-awk '{ r[NR] = $2 } END { lo = r[1]; hi = r[1]
-       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
-       printf "linearity (text): MB/s from %.1f to %.1f, spread %.1f%%; targets: at most 2x iconv, 16 MiB\n", lo, hi, (hi / lo - 1) * 100 }' \
-  "$work/urates"
-awk -v fixed="$ufixed" '{ r[NR] = $3 } END { lo = r[1]; hi = r[1]
-       for (k in r) { if (r[k] < lo) lo = r[k]; if (r[k] > hi) hi = r[k] }
-       printf "  less the fixed cost of a run (%.1f ms, an empty input): MB/s from %.1f to %.1f, spread %.1f%%\n", fixed * 1000, lo, hi, (hi / lo - 1) * 100 }' \
-  "$work/urates"
+n=$(cut -d' ' -f1 "$work/n.log" | median)
+if [ -n "${BASELINE:-}" ]; then
+  o=$(cut -d' ' -f1 "$work/o.log" | median)
+  printf '  %.3f s, the baseline %.3f s: %+.1f%% (target: at most +10%%)\n' "$n" "$o" \
+    "$(calc "($n / $o - 1) * 100")"
+else
+  printf '  %.3f s (BASELINE=an older acip2rtf compares)\n' "$n"
+fi
+
+echo
+echo "instructions per byte (callgrind: unmoved by a busy machine):"
+if command -v valgrind >/dev/null; then
+  in=$work/in$largest.acp
+  [ -f "$work/in10.acp" ] && in=$work/in10.acp
+  baseline() {
+    if [ -n "${BASELINE:-}" ]; then
+      instructions "$1" "$BASELINE" -t "$tables" -o "$work/out.rtf"
+    else
+      echo -
+    fi
+  }
+  printf '  %-30s %9s %9s\n' "" acip2rtf baseline
+  printf '  %-30s %9s %9s\n' "the text mix, $(megabytes "$in") MB" \
+    "$(instructions "$in" "${ltibetan[@]}")" "$(baseline "$in")"
+  printf '  %-30s %9s %9s\n' "no syllable twice" \
+    "$(instructions "$work/norepeat.acp" "${ltibetan[@]}")" "$(baseline "$work/norepeat.acp")"
+  printf '  %-30s %9s\n' "iconv on the text mix" "$(instructions "$in" "${to_utf8[@]}")"
+else
+  echo "  valgrind not installed (scripts/install-deps.sh installs it)"
+fi
+
+echo
+# The Unicode engine: no tables; each format against iconv on the same files.
+for f in text unicode-rtf html; do
+  echo "Unicode $f (--to $f, no tables; targets: at most 2x iconv, 16 MiB):"
+  beside_iconv "$acip2rtf" --to "$f" -o "$work/out.u"
+done
 first=${sizes%% *}
 echo "the syllable cache (the ${first} MB input, text format, output to /dev/null):"
 "$build/bench/unicode_bench" --benchmark_min_time=0.2 "$work/in$first.acp" 2>&1 | grep -v '^\*\*\*WARNING'

@@ -76,8 +76,8 @@ class Memo {
   // text (the corpus has a few thousand).
   static constexpr std::size_t kFirstSlots = 1 << 12;
   static constexpr int kFirstShift = 64 - 12;
-  static constexpr std::size_t kMostSlots = 1 << 17;
-  static constexpr std::size_t kMostBytes = 4 << 20;
+  static constexpr std::size_t kMostSlots = 1 << 16;
+  static constexpr std::size_t kMostBytes = 2 << 20;
   // Replay writes at most about this much at a time.
   static constexpr std::size_t kBatchBytes = 16 << 10;
 
