@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds a Release build and prints the speed and memory figures of acip2rtf:
 # wall time, MB/s and peak memory at about 1, 10 and 100 MB of ACIP text next to
-# iconv on the same files (LTibetan RTF and each Unicode format; one function,
-# beside_iconv, times any command so), a text in which no syllable comes twice, a table set a
+# iconv on the same files (LTibetan RTF and each Unicode format: beside_iconv
+# times any command so), a text in which no syllable comes twice, a table set a
 # hundred times the examples', instructions per byte (valgrind), the read calls
 # per 64 KiB of input, then runs the micro-benchmarks briefly. The files lie in
-# RAM (/dev/shm) when there is one, so that the disk (and the sync of each
+# RAM (/dev/shm) when there is some, so that the disk (and the sync of each
 # finished output before it is renamed) does not decide the figures.
 #   RUNS=5 (runs per figure; medians are printed)  SIZES="1 10 100" (MB)
 #   BUILD_DIR=build-release  KEEP=1 (keep the work folder)
