@@ -138,6 +138,7 @@ class CConvertACIP : public TList {
   std::int64_t bytesFromMemo = 0;
   Memo memo;            // emptied by every run: the tables may change
   std::string unitKey;  // reused for every unit
+  std::vector<char> replayBatch = std::vector<char>(Memo::kReplayRoom);
 
   // Valid only during a run.
   ConverterHost* host = nullptr;

@@ -95,59 +95,59 @@ std::size_t Memo::SlotOf(const Unit& unit, int shift) {
   return static_cast<std::size_t>(h >> shift);
 }
 
-inline const Memo::Entry* Memo::Find(const Unit& unit, const unsigned char* p) const {
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t at = SlotOf(unit, shift); slots[at].shape != 0; at = (at + 1) & mask) {
-    const Entry& e = slots[at];
+inline const Memo::Entry* Memo::Find(const View& table, const Unit& unit, const unsigned char* p) {
+  for (std::size_t at = SlotOf(unit, table.shift); table.slots[at].shape != 0;
+       at = (at + 1) & table.mask) {
+    const Entry& e = table.slots[at];
     if (e.head[0] == unit.head[0] && e.head[1] == unit.head[1] && e.shape == unit.shape &&
         (unit.length <= kHeadSize ||
-         std::memcmp(bytes.data() + e.keyAt, p + kHeadSize, unit.length - kHeadSize) == 0)) {
+         std::memcmp(table.bytes + e.keyAt, p + kHeadSize, unit.length - kHeadSize) == 0)) {
       return &e;
     }
   }
   return nullptr;
 }
 
-Memo::Replayed Memo::Replay(std::string_view ahead, bool smallSize, std::int64_t pos) {
+Memo::Replayed Memo::Replay(std::string_view ahead, bool smallSize, std::int64_t pos, char* to) {
   Replayed r;
-  const auto* p = reinterpret_cast<const unsigned char*>(ahead.data());
-  std::size_t size = ahead.size();
-  std::size_t passed = 0;
-  std::size_t written = 0;
-  unsigned char lastChar = 0;
+  const auto* const start = reinterpret_cast<const unsigned char*>(ahead.data());
+  const auto* const end = start + ahead.size();
+  const auto* p = start;
+  char* const toEnd = to + kBatchBytes;
+  char* at = to;
+  const View table{slots.data(), slots.size() - 1, shift, bytes.data()};
+  const Entry* last = nullptr;
   int found = 0;
   Unit unit;
-  while (ScanUnit(p, size, smallSize, &unit)) {
-    const Entry* e = Find(unit, p);
+  while (ScanUnit(p, static_cast<std::size_t>(end - p), smallSize, &unit)) {
+    const Entry* e = Find(table, unit, p);
     if (e == nullptr || !e->replayable) {
       r.next = unit;
       r.nextEntry = e;
       break;
     }
-    if (written + e->outputSize > kBatchBytes) break;
-    ++found;
+    if (e->outputSize > toEnd - at) break;
     // Short outputs, the most, are copied in one fixed-size move; both
-    // buffers have room for it.
-    char* to = batch.data() + written;
-    const char* from = bytes.data() + e->outputAt;
+    // places have room for it.
+    const char* from = table.bytes + e->outputAt;
     if (e->outputSize <= kPadding) {
-      std::memcpy(to, from, kPadding);
+      std::memcpy(at, from, kPadding);
     } else {
-      std::memcpy(to, from, e->outputSize);
+      std::memcpy(at, from, e->outputSize);
     }
-    written += e->outputSize;
-    lastChar = e->lastChar;
-    passed += unit.length;
+    at += e->outputSize;
+    last = e;
+    ++found;
     p += unit.length;
-    size -= unit.length;
   }
+  const auto passed = static_cast<std::size_t>(p - start);
+  r.passed = passed;
+  r.output = std::string_view(to, static_cast<std::size_t>(at - to));
+  if (last != nullptr) r.lastChar = last->lastChar;
   // The units written again were found; the one after them, if any, was
   // found when it has an entry.
   CountLookups(found + (r.nextEntry != nullptr ? 1 : 0), found + (r.next.length != 0 ? 1 : 0),
                pos + static_cast<std::int64_t>(passed));
-  r.passed = passed;
-  r.output = std::string_view(batch.data(), written);
-  r.lastChar = lastChar;
   return r;
 }
 
@@ -216,7 +216,6 @@ void Memo::Clear() {
   shift = kFirstShift;
   used = 0;
   bytes.assign(kPadding, '\0');
-  batch.resize(kBatchBytes + kPadding);
   lookups = 0;
   hits = 0;
   pause = kFirstPause;

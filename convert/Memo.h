@@ -34,13 +34,18 @@ class Memo {
   };
 
   static constexpr std::size_t kLongestUnit = 48;
+  // Replay writes at most kBatchBytes at a time, and short outputs are moved
+  // as kPadding bytes, so it needs room for both.
+  static constexpr std::size_t kBatchBytes = 16 << 10;
+  static constexpr std::size_t kPadding = 16;
+  static constexpr std::size_t kReplayRoom = kBatchBytes + kPadding;
   // A key's first bytes, compared as two words.
   static constexpr std::size_t kHeadSize = 16;
 
   // What Replay wrote again, and where it stopped.
   struct Replayed {
     std::size_t passed = 0;      // the bytes of the units written again
-    std::string_view output;     // what they write; valid until the next call
+    std::string_view output;     // what they write, at the place given
     unsigned char lastChar = 0;  // the lastChar they leave, when passed > 0
     // The unit after them, with its entry (not replayable; nullptr: none yet).
     // Length 0 when no unit starts there, or the buffer is full.
@@ -48,12 +53,13 @@ class Memo {
     const Entry* nextEntry = nullptr;
   };
 
-  // Writes again, into one buffer, the outputs of the units at the front of
-  // ahead that the memo holds as replayable, as far as they go in a row, and
-  // counts the lookups made (see CountLookups); pos is the position of ahead. A
-  // unit is found only when ahead holds it, the byte after it and 16 bytes in
-  // all, and it is at most kLongestUnit bytes long.
-  Replayed Replay(std::string_view ahead, bool smallSize, std::int64_t pos);
+  // Writes again, at to, the outputs of the units at the front of ahead that
+  // the memo holds as replayable, as far as they go in a row and in at most
+  // kBatchBytes, and counts the lookups made (see CountLookups); pos is the
+  // position of ahead. A unit is found only when ahead holds it, the byte
+  // after it and 16 bytes in all, and it is at most kLongestUnit bytes long.
+  // REQUIRES: to has room for kReplayRoom bytes.
+  Replayed Replay(std::string_view ahead, bool smallSize, std::int64_t pos, char* to);
 
   // Keeps what the rules did for unit, whose bytes are key: whether its
   // output can be written again, the output and the lastChar it left.
@@ -78,13 +84,17 @@ class Memo {
   static constexpr int kFirstShift = 64 - 12;
   static constexpr std::size_t kMostSlots = 1 << 16;
   static constexpr std::size_t kMostBytes = 2 << 20;
-  // Replay writes at most about this much at a time.
-  static constexpr std::size_t kBatchBytes = 16 << 10;
-
-  static constexpr std::size_t kPadding = 16;  // after bytes and batch, for fixed-size copies
 
   static std::size_t SlotOf(const Unit& unit, int shift);
-  const Entry* Find(const Unit& unit, const unsigned char* p) const;
+  // The table as Replay reads it, taken once: the copies it makes could
+  // alias the members, which would then be read again after each.
+  struct View {
+    const Entry* slots;
+    std::size_t mask;
+    int shift;
+    const char* bytes;
+  };
+  static const Entry* Find(const View& table, const Unit& unit, const unsigned char* p);
   // Counts made lookups at pos, found of them found. When, in a window of
   // lookups, misses outnumber hits (text with little repetition), the memo
   // pauses for some input, so that such text costs about what the rules
@@ -99,9 +109,8 @@ class Memo {
   std::vector<Entry> slots = std::vector<Entry>(kFirstSlots);
   int shift = kFirstShift;  // a hash's top bits, shifted down by this, pick a slot
   std::size_t used = 0;
-  std::string bytes = std::string(kPadding, '\0');
-  std::string batch = std::string(kBatchBytes + kPadding, '\0');  // Replay's output
-  int lookups = 0;                                                // in the window so far
+  std::string bytes = std::string(kPadding, '\0');  // padded for fixed-size moves
+  int lookups = 0;                                  // in the window so far
   int hits = 0;
   std::int64_t pause = kFirstPause;  // the next pause
   std::int64_t pausedUntil = 0;

@@ -98,9 +98,19 @@ void CConvertACIP::ConvertFromMemo() {
     // pass can come at once.
     std::string_view ahead = input->Ahead();
     const bool smallSize = state.smallSize;
-    const Memo::Replayed replayed = memo.Replay(ahead, smallSize, start);
+    // Straight into the output's block when it has room for a whole batch
+    // (then nothing is passed to the system before the batch's progress
+    // texts, as with writing it), else through replayBatch.
+    const std::span<char> room = output->Room();
+    const bool inPlace = room.size() >= Memo::kReplayRoom;
+    char* const to = inPlace ? room.data() : replayBatch.data();
+    const Memo::Replayed replayed = memo.Replay(ahead, smallSize, start, to);
     if (replayed.passed > 0) {
-      output->WriteAgain(replayed.output, replayed.lastChar);
+      if (inPlace) {
+        output->WroteAgain(static_cast<std::int64_t>(replayed.output.size()), replayed.lastChar);
+      } else {
+        output->WriteAgain(replayed.output, replayed.lastChar);
+      }
       input->Skip(static_cast<std::int64_t>(replayed.passed));
       bytesFromMemo += static_cast<std::int64_t>(replayed.passed);
       ahead.remove_prefix(replayed.passed);

@@ -111,6 +111,13 @@ class MyFileStream : public TFileStream {
     lastChar = last;
   }
 
+  // Counts as written the first count bytes of Room(), captured from earlier
+  // writes that left last as lastChar, as writing them again would.
+  void WroteAgain(std::int64_t count, unsigned char last) {
+    Wrote(count);
+    lastChar = last;
+  }
+
   // The last glyph written by WriteChar or WriteGlyphs (0 at first).
   unsigned char LastChar() const { return lastChar; }
 

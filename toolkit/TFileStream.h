@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,18 @@ class TFileStream {
     }
     WriteSlow(data, count);
   }
+
+  // The free part of the block in hand when writing, which bytes may be put
+  // in before Wrote counts them; empty when reading.
+  std::span<char> Room() {
+    if (!writing) return {};
+    return std::span<char>(reinterpret_cast<char*>(buffer.get()) + writeLength,
+                           static_cast<std::size_t>(kBlock - writeLength));
+  }
+
+  // Counts as written the first count bytes of Room(), as Write of them
+  // would. REQUIRES: count <= Room().size().
+  void Wrote(std::int64_t count) { writeLength += count; }
 
   // Moves to the absolute byte offset; returns it. REQUIRES: offset >= 0.
   std::int64_t Seek(std::int64_t offset) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,27 @@ TEST(MyFileStreamTest, WriteAgain) {
     out.Close();
   }
   EXPECT_EQ("ab}{\\f42\\fs48 dab}{\\f42\\fs48 ", dir.Read("o"));
+}
+
+// Bytes put in the room of the output's block are written once counted, and
+// only as many as counted; a reading stream has no room.
+TEST(MyFileStreamTest, WroteAgainInRoom) {
+  TempDir dir;
+  dir.Write("i", "x");
+  EXPECT_TRUE(MyFileStream(dir.Path("i"), kFmOpenReadShared, nullptr).Room().empty());
+  {
+    MyFileStream out(dir.Path("o"), kFmCreate, nullptr);
+    out.WriteChar('d');
+    std::span<char> room = out.Room();
+    ASSERT_GE(room.size(), 4u);
+    std::memcpy(room.data(), "abcd", 4);
+    out.WroteAgain(3, 'b');
+    EXPECT_EQ('b', out.LastChar());
+    EXPECT_EQ(4, out.GetPos());
+    out.WriteChar('e');
+    out.Close();
+  }
+  EXPECT_EQ("dabce", dir.Read("o"));
 }
 
 TEST(MyFileStreamTest, WritesAndLastChar) {
