@@ -4,11 +4,16 @@
 #ifndef ACIP_UNICODE_DOCUMENTWRITER_H_
 #define ACIP_UNICODE_DOCUMENTWRITER_H_
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "toolkit/TFileStream.h"
 
@@ -25,11 +30,16 @@ enum class Passage {
   kBold,   // _ ... _
 };
 
-// Collects output bytes and writes them to the file in blocks.
+// Collects output bytes and writes them to the file in blocks. Once a block
+// is full the file is written by a thread of its own, so that the system's
+// copy of a large document overlaps the conversion: one block is filled while
+// the one before is written.
 class OutputBuffer {
  public:
   // *file must outlive the buffer.
-  explicit OutputBuffer(TFileStream* file) : file(file) {}
+  explicit OutputBuffer(TFileStream* file);
+  // Stops the writing thread; bytes not flushed yet are dropped.
+  ~OutputBuffer();
 
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
@@ -74,36 +84,42 @@ class OutputBuffer {
   static constexpr std::size_t kPadding = 64;
 
   void Append(char c) {
-    if (used == kSize) Flush();
+    if (used == kSize) HandOff();
     data[used++] = c;
   }
 
-  // Hands what is collected to the file (which may still buffer it).
-  void Flush() {
-    if (used == 0) return;
-    file->Write(data, static_cast<std::int64_t>(used));
-    used = 0;
-  }
+  // Hands every byte collected to the file (which may still buffer it) and
+  // returns once the file has them. Throws what the file threw, for this or
+  // an earlier block (EWriteError).
+  void Flush();
 
  private:
-  static constexpr std::size_t kSize = 64 * 1024;
+  // 1 MiB: a few hundred hand-offs for the largest documents.
+  static constexpr std::size_t kSize = 1024 * 1024;
   static constexpr std::size_t kShort = 64;
 
-  void AppendLong(std::string_view bytes) {
-    if (bytes.size() > kSize - used) {
-      Flush();
-      if (bytes.size() > kSize) {
-        file->Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-        return;
-      }
-    }
-    std::memcpy(data + used, bytes.data(), bytes.size());
-    used += bytes.size();
-  }
+  void AppendLong(std::string_view bytes);
+  // Gives the block in hand to the writing thread (started on the first
+  // call) and goes on in the other block.
+  void HandOff();
+  // Waits until the writing thread has written what it was given; rethrows
+  // its failure.
+  void WaitWritten(std::unique_lock<std::mutex>& lock);
+  void WriteBlocks();
 
   TFileStream* file;
   std::size_t used = 0;
-  char data[kSize];
+  std::unique_ptr<char[]> blocks[2];
+  char* data;  // the block being filled
+
+  // Shared with the writing thread, under mutex.
+  std::mutex mutex;
+  std::condition_variable changed;
+  const char* toWrite = nullptr;  // a block given to the thread, until written
+  std::size_t toWriteLength = 0;
+  bool stopping = false;
+  std::exception_ptr failure;
+  std::thread writer;
 };
 
 // Writes one document in one format. The calls come in document order,

@@ -8,6 +8,7 @@
 
 #include "tests/support/Conversion.h"
 #include "tests/unicode/UnicodeFixture.h"
+#include "toolkit/FileErrors.h"
 
 namespace {
 
@@ -115,6 +116,37 @@ TEST(UnicodeWritersTest, EmptyInputGivesCompleteDocuments) {
   EXPECT_EQ(0, GroupDepths(rtf).back());
   const std::string html = RunUnicode("", UnicodeFormat::kHtml).output;
   EXPECT_NE(std::string::npos, html.find("<div class=\"text\"></div>\n</body>\n</html>\n"));
+}
+
+// Documents of several output blocks, written while the next is filled.
+TEST(UnicodeWritersTest, LargeDocumentsAreWrittenWhole) {
+  constexpr int kUnits = 200000;
+  std::string input;
+  for (int i = 0; i < kUnits; ++i) input += "KA KHA, ";
+  std::u32string text;
+  for (int i = 0; i < kUnits; ++i) text += U"\u0F40\u0F0B\u0F41\u0F0D ";
+  EXPECT_TRUE(DecodeUtf8(RunUnicode(input).output) == text);
+
+  const std::string one = RunUnicode("KA KHA, ", UnicodeFormat::kRtf).output;
+  const std::string unit = "\\u3904?\\u3851?\\u3905?\\u3853? ";
+  ASSERT_EQ(one.size() - unit.size() - 2, one.rfind(unit));
+  std::string rtf = one.substr(0, one.size() - unit.size() - 2);
+  for (int i = 0; i < kUnits; ++i) rtf += unit;
+  rtf += "}\n";
+  EXPECT_TRUE(RunUnicode(input, UnicodeFormat::kRtf).output == rtf);
+}
+
+TEST(UnicodeWritersTest, AWriteFailureMidRunIsThrown) {
+  TempDir dir;
+  std::string input;
+  while (input.size() < 3'000'000) input += "BSGRUBS PA'I ";
+  RecordingUnicodeHost host(dir.Write("in.acp", input), "/dev/full");
+  try {
+    UnicodeConverter().Convert(host, UnicodeFormat::kRtf);
+    FAIL() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(WriteErrorMessage("/dev/full", "No space left on device"), e.what());
+  }
 }
 
 }  // namespace
