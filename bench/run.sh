@@ -215,6 +215,15 @@ for f in text unicode-rtf html; do
   echo "Unicode $f (--to $f, no tables; targets: at most 2x iconv, 16 MiB):"
   beside_iconv "$acip2rtf" --to "$f" -o "$work/out.u"
 done
+if command -v valgrind >/dev/null; then
+  in=$work/in$largest.acp
+  [ -f "$work/in10.acp" ] && in=$work/in10.acp
+  printf 'Unicode instructions per byte (callgrind, %s MB; both threads):' "$(megabytes "$in")"
+  for f in text unicode-rtf html; do
+    printf ' %s %s,' "$f" "$(instructions "$in" "$acip2rtf" --to "$f" -o "$work/out.u")"
+  done
+  echo " iconv $(instructions "$in" "${to_utf8[@]}")"
+fi
 first=${sizes%% *}
 echo "the syllable cache (the ${first} MB input, text format, output to /dev/null):"
 "$build/bench/unicode_bench" --benchmark_min_time=0.2 "$work/in$first.acp" 2>&1 | grep -v '^\*\*\*WARNING'
