@@ -1,6 +1,7 @@
 // The output blocks and their writing thread; UTF-8 encoding.
 #include "unicode/DocumentWriter.h"
 
+#include <system_error>
 #include <utility>
 
 OutputBuffer::OutputBuffer(TFileStream* file) : file(file) {
@@ -36,7 +37,18 @@ void OutputBuffer::WaitWritten(std::unique_lock<std::mutex>& lock) {
 }
 
 void OutputBuffer::HandOff() {
-  if (!writer.joinable()) writer = std::thread(&OutputBuffer::WriteBlocks, this);
+  if (!writer.joinable() && !alone) {
+    try {
+      writer = std::thread(&OutputBuffer::WriteBlocks, this);
+    } catch (const std::system_error&) {
+      alone = true;  // no thread to be had: the file is written here
+    }
+  }
+  if (alone) {
+    file->Write(data, static_cast<std::int64_t>(used));
+    used = 0;
+    return;
+  }
   {
     std::unique_lock<std::mutex> lock(mutex);
     WaitWritten(lock);

@@ -120,6 +120,7 @@ class OutputBuffer {
   bool stopping = false;
   std::exception_ptr failure;
   std::thread writer;
+  bool alone = false;  // true when no thread could be started
 };
 
 // Writes one document in one format. The calls come in document order,
