@@ -66,8 +66,9 @@ class CConvertACIP : public TList {
   void ConvertComment();
   void ConvertPunctuation();
 
-  // The run: the dispatch of one byte, and the memo's share of the loop.
-  void DispatchNext();
+  // The run: the dispatch of curChar to its handler, and the memo's share
+  // of the loop.
+  void Dispatch();
   void ConvertFromMemo();
   void ConvertByRules(std::int64_t end);
 

@@ -70,6 +70,8 @@ class Memo {
   // True when units at input position pos should go through the memo: not
   // while a pause lasts (see CountLookups).
   bool Active(std::int64_t pos) const { return pos >= pausedUntil; }
+  // Where the pause ends (0 when there was none).
+  std::int64_t PausedUntil() const { return pausedUntil; }
 
   // Forgets every entry and every count.
   void Clear();

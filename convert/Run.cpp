@@ -61,8 +61,13 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   noTableReports = 0;
   bytesFromMemo = 0;
   while (!input->AtEnd()) {
-    if (memoOn && memo.Active(input->GetPos())) ConvertFromMemo();
-    if (!input->AtEnd()) DispatchNext();
+    const std::int64_t pos = input->GetPos();
+    if (memoOn && memo.Active(pos)) ConvertFromMemo();
+    if (input->AtEnd()) break;
+    // After the memo, one byte for the rules; while it pauses, or without
+    // it, all bytes until it may go on.
+    const std::int64_t here = input->GetPos();
+    ConvertByRules(!memoOn ? INT64_MAX : memo.Active(here) ? here + 1 : memo.PausedUntil());
   }
 
   output->WriteText(kTrailer);
@@ -70,8 +75,7 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   output->Close();
 }
 
-void CConvertACIP::DispatchNext() {
-  state.curChar = input->ReadChar();
+void CConvertACIP::Dispatch() {
   if (!InSet(delimiterChars, state.curChar)) {
     ConvertSyllable();
   } else if (state.curChar == '[' || state.curChar == '{') {
@@ -79,7 +83,6 @@ void CConvertACIP::DispatchNext() {
   } else {
     ConvertPunctuation();
   }
-  if (!input->AtEnd()) StepBack(1);
 }
 
 // Unit by unit from the position on, while the memo holds them or can learn
@@ -150,9 +153,23 @@ void CConvertACIP::ConvertFromMemo() {
   }
 }
 
-// Dispatches bytes until the position reaches end (or passes it).
+// Dispatches bytes until the position reaches end (or passes it). After
+// the first, each handler leaves the input just past the byte to dispatch
+// next: it is read again where it lies, as stepping back and reading would,
+// and the step back is made once, at the end.
 void CConvertACIP::ConvertByRules(std::int64_t end) {
-  while (!input->AtEnd() && input->GetPos() < end) DispatchNext();
+  if (input->AtEnd() || input->GetPos() >= end) return;
+  state.curChar = input->ReadChar();
+  for (;;) {
+    Dispatch();
+    if (input->AtEnd()) return;
+    const std::int64_t next = input->GetPos() - 1;
+    if (next >= end) {
+      StepBack(1);
+      return;
+    }
+    state.curChar = input->ReReadAt(next);
+  }
 }
 
 void CConvertACIP::WriteFontGroup(int font, bool small) {
