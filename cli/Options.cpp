@@ -10,29 +10,29 @@ constexpr int kMostJobs = 1024;
 
 enum class Key { kOutput, kTables, kJobs, kTo, kWarn, kQuiet, kHelp, kVersion };
 
-struct OptionSpec {
+struct KnownOption {
   char letter;  // 0: long form only
   std::string_view name;
   Key key;
   const char* value;  // what the value is, for messages; nullptr: takes none
 };
 
-constexpr OptionSpec kSpecs[] = {
+constexpr KnownOption kKnownOptions[] = {
     {'o', "output", Key::kOutput, "a file name"}, {'t', "tables", Key::kTables, "a folder"},
     {'j', "jobs", Key::kJobs, "a number"},        {0, "to", Key::kTo, "a format"},
     {'W', "warn", Key::kWarn, nullptr},           {'q', "quiet", Key::kQuiet, nullptr},
     {'h', "help", Key::kHelp, nullptr},           {'V', "version", Key::kVersion, nullptr},
 };
 
-const OptionSpec* ByLetter(char letter) {
-  for (const auto& s : kSpecs) {
+const KnownOption* ByLetter(char letter) {
+  for (const auto& s : kKnownOptions) {
     if (s.letter == letter) return &s;
   }
   return nullptr;
 }
 
-const OptionSpec* ByName(std::string_view name) {
-  for (const auto& s : kSpecs) {
+const KnownOption* ByName(std::string_view name) {
+  for (const auto& s : kKnownOptions) {
     if (s.name == name) return &s;
   }
   return nullptr;
@@ -52,9 +52,9 @@ Options UsageError(std::string message) {
 }
 
 // Applies one option; returns an error message, or "" when it was fine.
-std::string Apply(const OptionSpec& spec, const std::string& shown, const std::string& value,
+std::string Apply(const KnownOption& option, const std::string& shown, const std::string& value,
                   Options* o) {
-  switch (spec.key) {
+  switch (option.key) {
     case Key::kOutput:
       o->output = value;
       return "";
@@ -113,45 +113,45 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (a[1] == '-') {
       const std::size_t equals = a.find('=');
       const std::string name = a.substr(2, equals == std::string::npos ? equals : equals - 2);
-      const OptionSpec* spec = ByName(name);
-      if (spec == nullptr) return UsageError("unknown option '--" + name + "'");
+      const KnownOption* option = ByName(name);
+      if (option == nullptr) return UsageError("unknown option '--" + name + "'");
       const std::string shown = "--" + name;
       std::string value;
-      if (spec->key == Key::kWarn && equals != std::string::npos) {
+      if (option->key == Key::kWarn && equals != std::string::npos) {
         // --warn=all: the notes as well as the warnings.
         if (a.substr(equals + 1) != "all") {
           return UsageError("option '--warn' takes no value but 'all'");
         }
         o.notes = true;
-      } else if (spec->value == nullptr) {
+      } else if (option->value == nullptr) {
         if (equals != std::string::npos) return UsageError("option '" + shown + "' takes no value");
       } else if (equals != std::string::npos) {
         value = a.substr(equals + 1);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return UsageError("option '" + shown + "' needs " + spec->value);
+        return UsageError("option '" + shown + "' needs " + option->value);
       }
-      if (std::string error = Apply(*spec, shown, value, &o); !error.empty()) {
+      if (std::string error = Apply(*option, shown, value, &o); !error.empty()) {
         return UsageError(error);
       }
     } else {
       for (std::size_t k = 1; k < a.size(); ++k) {
-        const OptionSpec* spec = ByLetter(a[k]);
+        const KnownOption* option = ByLetter(a[k]);
         const std::string shown = std::string("-") + a[k];
-        if (spec == nullptr) return UsageError("unknown option '" + shown + "'");
+        if (option == nullptr) return UsageError("unknown option '" + shown + "'");
         std::string value;
-        if (spec->value != nullptr) {
+        if (option->value != nullptr) {
           if (k + 1 < a.size()) {
             value = a.substr(k + 1);
           } else if (i + 1 < args.size()) {
             value = args[++i];
           } else {
-            return UsageError("option '" + shown + "' needs " + spec->value);
+            return UsageError("option '" + shown + "' needs " + option->value);
           }
           k = a.size();
         }
-        if (std::string error = Apply(*spec, shown, value, &o); !error.empty()) {
+        if (std::string error = Apply(*option, shown, value, &o); !error.empty()) {
           return UsageError(error);
         }
       }
