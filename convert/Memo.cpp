@@ -47,38 +47,68 @@ std::uint64_t Low(std::uint64_t v, std::size_t n) {
   }
 }
 
-// The length of the unit at the front of p[0, limit), or 0 when there is
-// none there; *next gets the byte after it. Byte by byte, for long units.
-std::size_t UnitLengthSlowly(const unsigned char* p, std::size_t limit, unsigned char* next) {
-  std::size_t n = 0;
-  while (n < limit && !IsDelimiter(p[n])) ++n;
-  if (n == 0) return 0;
-  while (n < limit && IsTail(p[n])) ++n;
-  if (n == limit) return 0;
-  *next = p[n];
-  return n;
+using Block = Memo::Block;
+
+// Classifies the first bytes of p[0, size), as many as a block holds.
+void Classify(const unsigned char* p, std::size_t size, Block* block) {
+  block->size = std::min(size, Memo::kBlockSize);
+  block->fromHere = true;
+  std::uint64_t delimiters = 0;
+  std::uint64_t tail = 0;
+  std::size_t i = 0;
+  // Eight bytes at a time into one word of both classes, as kUnitBits lays
+  // them out, then spread into the two masks.
+  for (; i + 8 <= block->size; i += 8) {
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= std::uint32_t{kUnitBits[p[i + k]]} << k;
+    delimiters |= std::uint64_t{bits & 0xFF} << i;
+    tail |= std::uint64_t{bits >> 8} << i;
+  }
+  for (; i < block->size; ++i) {
+    delimiters |= std::uint64_t{IsDelimiter(p[i])} << i;
+    tail |= std::uint64_t{IsTail(p[i])} << i;
+  }
+  block->delimiters = delimiters;
+  block->tail = tail;
 }
 
-// Sets *unit to the unit at the front of p[0, size); false when none is
-// found there.
-bool ScanUnit(const unsigned char* p, std::size_t size, bool smallSize, Memo::Unit* unit) {
+enum class Bounds { kUnit, kNone, kUnsettled };
+
+// The bounds of the unit at the byte at hand, from the block's masks: kUnit
+// with *n its length and *nextIsDelimiter the class of the byte after it;
+// kNone when no unit starts there; kUnsettled when the unit or the byte
+// after it lies past the block.
+Bounds BoundsInBlock(const Block& block, std::size_t* n, bool* nextIsDelimiter) {
+  const auto syllable = static_cast<std::size_t>(std::countr_zero(block.delimiters));
+  if (syllable == 0) return Bounds::kNone;
+  if (syllable >= block.size) return Bounds::kUnsettled;
+  const std::size_t length =
+      syllable + static_cast<std::size_t>(std::countr_one(block.tail >> syllable));
+  if (length >= block.size) return Bounds::kUnsettled;
+  *n = length;
+  *nextIsDelimiter = ((block.delimiters >> length) & 1) != 0;
+  return Bounds::kUnit;
+}
+
+// Sets *unit to the unit at the front of p[0, size), the byte at hand of
+// block; false when none is found there. The block is classified again from
+// p when the unit lies past it; a unit that lies past a block classified
+// from p is too long, or meets the end of the bytes ahead.
+bool ScanUnit(const unsigned char* p, std::size_t size, bool smallSize, Block* block,
+              Memo::Unit* unit) {
   if (size < Memo::kHeadSize + 1) return false;
-  // Most units are short: their bounds come from the classes of the first 8
-  // bytes, gathered into two bit masks, without a branch per byte (where the
-  // syllable ends is what a branch would guess wrong).
-  std::uint32_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= std::uint32_t{kUnitBits[p[i]]} << i;
-  const std::uint32_t delimiters = bits & 0xFF;
-  const std::uint32_t tail = bits >> 8;
-  const auto syllable = static_cast<std::size_t>(std::countr_zero(delimiters | 0x100));
-  if (syllable == 0) return false;
-  std::size_t n = syllable + static_cast<std::size_t>(std::countr_one(tail >> syllable));
-  unsigned char next = p[n & 7];
-  if (n >= 8) {
-    n = UnitLengthSlowly(p, std::min(size, Memo::kLongestUnit + 1), &next);
-    if (n == 0) return false;
+  std::size_t n = 0;
+  bool nextIsDelimiter = false;
+  Bounds bounds = BoundsInBlock(*block, &n, &nextIsDelimiter);
+  if (bounds == Bounds::kUnsettled && !block->fromHere) {
+    // Replay often starts where no unit does (a mark, a comment): that
+    // takes no block.
+    if (IsDelimiter(*p)) return false;
+    Classify(p, size, block);
+    bounds = BoundsInBlock(*block, &n, &nextIsDelimiter);
   }
-  if (!IsDelimiter(next)) next = 0;
+  if (bounds != Bounds::kUnit || n > Memo::kLongestUnit) return false;
+  const unsigned next = nextIsDelimiter ? p[n] : 0;
   unit->length = n;
   unit->shape = static_cast<std::uint32_t>(n | next << 8 | (smallSize ? 1 : 0) << 16);
   unit->head[0] = Low(Load8(p), n);
@@ -119,7 +149,14 @@ Memo::Replayed Memo::Replay(std::string_view ahead, bool smallSize, std::int64_t
   const Entry* last = nullptr;
   int found = 0;
   Unit unit;
-  while (ScanUnit(p, static_cast<std::size_t>(end - p), smallSize, &unit)) {
+  // The block left by the last call, when it holds the bytes at pos.
+  Block block;
+  if (pos >= blockAt && pos - blockAt < static_cast<std::int64_t>(carried.size)) {
+    block = carried;
+    block.Advance(static_cast<std::size_t>(pos - blockAt));
+    block.size = std::min(block.size, ahead.size());
+  }
+  while (ScanUnit(p, static_cast<std::size_t>(end - p), smallSize, &block, &unit)) {
     const Entry* e = Find(table, unit, p);
     if (e == nullptr || !e->replayable) {
       r.next = unit;
@@ -139,9 +176,12 @@ Memo::Replayed Memo::Replay(std::string_view ahead, bool smallSize, std::int64_t
     last = e;
     ++found;
     p += unit.length;
+    block.Advance(unit.length);
   }
   const auto passed = static_cast<std::size_t>(p - start);
   r.passed = passed;
+  carried = block;
+  blockAt = pos + static_cast<std::int64_t>(passed);
   r.output = std::string_view(to, static_cast<std::size_t>(at - to));
   if (last != nullptr) r.lastChar = last->lastChar;
   // The units written again were found; the one after them, if any, was
@@ -220,4 +260,6 @@ void Memo::Clear() {
   hits = 0;
   pause = kFirstPause;
   pausedUntil = 0;
+  carried = Block{};
+  blockAt = -1;
 }

@@ -33,6 +33,26 @@ class Memo {
     unsigned char lastChar = 0;  // the output's lastChar after the unit
   };
 
+  // One bit per byte of the next 64 input bytes (or fewer), bit 0 for the
+  // byte at hand: the delimiters, and the bytes of a unit's tail. Replay
+  // finds a unit's bounds in them with a shift and two bit counts, so that
+  // the step from one unit to the next waits on no byte's class.
+  struct Block {
+    std::uint64_t delimiters = 0;
+    std::uint64_t tail = 0;
+    std::size_t size = 0;   // the bytes classified
+    bool fromHere = false;  // classified from the byte at hand
+
+    // Moves the byte at hand n bytes on. REQUIRES: n < size.
+    void Advance(std::size_t n) {
+      delimiters >>= n;
+      tail >>= n;
+      size -= n;
+      fromHere = false;
+    }
+  };
+  static constexpr std::size_t kBlockSize = 64;
+
   static constexpr std::size_t kLongestUnit = 48;
   // Replay writes at most kBatchBytes at a time, and short outputs are moved
   // as kPadding bytes, so it needs room for both.
@@ -116,6 +136,9 @@ class Memo {
   int hits = 0;
   std::int64_t pause = kFirstPause;  // the next pause
   std::int64_t pausedUntil = 0;
+  // Where the last Replay stopped, and the block it had classified there.
+  Block carried;
+  std::int64_t blockAt = -1;
 };
 
 #endif  // ACIP_CONVERT_MEMO_H_
