@@ -45,12 +45,7 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
 
   input = std::make_unique<MyFileStream>(host->InputFileName(), kFmOpenReadShared, host);
   filesRead.insert(filesRead.begin(), ProtectedFile{input->Identity(), kSameFileReason});
-  try {
-    output = std::make_unique<MyFileStream>(host->OutputFileName(), kFmCreate, nullptr, filesRead);
-  } catch (...) {
-    input.reset();
-    throw;
-  }
+  output = std::make_unique<MyFileStream>(host->OutputFileName(), kFmCreate, nullptr, filesRead);
   host->ClearOutputPane();
 
   for (std::string_view part : kHeader) output->WriteText(part);

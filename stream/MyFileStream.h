@@ -121,9 +121,8 @@ class MyFileStream : public TFileStream {
   // The last glyph written by WriteChar or WriteGlyphs (0 at first).
   unsigned char LastChar() const { return lastChar; }
 
-  // The counters, for tests and reports.
+  // The count of reads, for tests and reports.
   std::int64_t CharCount() const { return charCount; }
-  std::int64_t ProgressCount() const { return charCount - (nextReport - kProgressStep); }
 
   static constexpr std::int64_t kProgressStep = 2000;
 

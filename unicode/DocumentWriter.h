@@ -134,15 +134,9 @@ class DocumentWriter {
   DocumentWriter(const DocumentWriter&) = delete;
   DocumentWriter& operator=(const DocumentWriter&) = delete;
 
-  // Appends encoded Tibetan text and returns true when the writer takes it
-  // as it is; else writes nothing and returns false.
-  bool AppendAsIs(std::string_view encoded) {
-    if (asIs) out.Append(encoded);
-    return asIs;
-  }
-
-  // As AppendAsIs, for text with OutputBuffer::kPadding bytes readable past
-  // its end.
+  // Appends encoded Tibetan text, with OutputBuffer::kPadding bytes readable
+  // past its end, and returns true when the writer takes it as it is; else
+  // writes nothing and returns false.
   bool AppendPaddedAsIs(std::string_view encoded) {
     if (asIs) out.AppendPadded(encoded);
     return asIs;

@@ -67,12 +67,6 @@ void SyllableCache::Clear() {
   reports.clear();
 }
 
-SyllableReading SyllableCache::Read(std::string_view syllable) {
-  char padded[kMaxKey] = {};
-  if (syllable.size() <= kMaxKey) std::memcpy(padded, syllable.data(), syllable.size());
-  return syllable.size() <= kMaxKey ? ReadPadded(padded, syllable.size()) : ReadAfresh(syllable);
-}
-
 SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
                                    const std::uint64_t key[2], std::size_t i) {
   const SyllableReading fresh = ReadAfresh(std::string_view(bytes, length));

@@ -43,9 +43,6 @@ class SyllableCache {
   SyllableCache(const SyllableCache&) = delete;
   SyllableCache& operator=(const SyllableCache&) = delete;
 
-  // The reading of syllable. REQUIRES: as for ReadSyllable.
-  SyllableReading Read(std::string_view syllable);
-
   // As Read, for a syllable at bytes that has kMaxKey bytes readable there,
   // zeros past its length when it is shorter.
   SyllableReading ReadPadded(const char* bytes, std::size_t length) {
@@ -62,7 +59,7 @@ class SyllableCache {
     }
   }
 
-  // A reading found by FindQuiet: text bytes of text, followed by a tsheg
+  // A reading found by FindQuietKey: text bytes of text, followed by a tsheg
   // (withTsheg bytes in all), in the writer's form.
   struct Quiet {
     const char* text;
@@ -70,17 +67,6 @@ class SyllableCache {
     std::size_t withTsheg;
     LastStack last;
   };
-
-  // For syllables already read that report nothing: when the length bytes
-  // at p (kMaxKey bytes readable there, those past length ignored) are kept
-  // and reported nothing, sets *found and returns true. kTextSlack bytes
-  // past the tsheg may be read (their values mean nothing).
-  // REQUIRES: 0 < length <= kMaxKey.
-  bool FindQuiet(const unsigned char* p, std::size_t length, Quiet* found) const {
-    std::uint64_t key[2];
-    MakeKey(p, length, key);
-    return FindQuietKey(key, length, found);
-  }
 
   // The key of the length bytes at p, kMaxKey bytes readable there, as
   // FindQuietKey takes it: the bytes in memory order, zeros past length.
@@ -92,7 +78,11 @@ class SyllableCache {
     key[1] &= keep[1];
   }
 
-  // As FindQuiet, for a key that MakeKey made (or one made alike).
+  // For syllables already read that report nothing: when the syllable of
+  // length bytes whose key MakeKey made (or one made alike) is kept and
+  // reported nothing, sets *found and returns true. kTextSlack bytes past
+  // the tsheg may be read (their values mean nothing).
+  // REQUIRES: 0 < length <= kMaxKey.
   bool FindQuietKey(const std::uint64_t key[2], std::size_t length, Quiet* found) const {
     if (!slots) return false;
     // Nearly every syllable is in its home slot; a free slot never matches.
