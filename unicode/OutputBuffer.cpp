@@ -1,0 +1,95 @@
+// The output blocks and their writing thread.
+#include "unicode/OutputBuffer.h"
+
+#include <system_error>
+#include <utility>
+
+OutputBuffer::OutputBuffer(TFileStream* file) : file(file) {
+  for (auto& block : blocks) block = std::make_unique_for_overwrite<char[]>(kSize);
+  data = blocks[0].get();
+}
+
+OutputBuffer::~OutputBuffer() {
+  if (!writer.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+  }
+  changed.notify_all();
+  writer.join();
+}
+
+void OutputBuffer::AppendLong(std::string_view bytes) {
+  while (bytes.size() > kSize - used) {
+    const std::size_t n = kSize - used;
+    std::memcpy(data + used, bytes.data(), n);
+    used += n;
+    bytes.remove_prefix(n);
+    HandOff();
+  }
+  std::memcpy(data + used, bytes.data(), bytes.size());
+  used += bytes.size();
+}
+
+void OutputBuffer::WaitWritten(std::unique_lock<std::mutex>& lock) {
+  changed.wait(lock, [this] { return toWrite == nullptr; });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void OutputBuffer::HandOff() {
+  if (!writer.joinable() && !alone) {
+    try {
+      writer = std::thread(&OutputBuffer::WriteBlocks, this);
+    } catch (const std::system_error&) {
+      alone = true;  // no thread to be had: the file is written here
+    }
+  }
+  if (alone) {
+    file->Write(data, static_cast<std::int64_t>(used));
+    used = 0;
+    return;
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    WaitWritten(lock);
+    toWrite = data;
+    toWriteLength = used;
+  }
+  changed.notify_all();
+  data = data == blocks[0].get() ? blocks[1].get() : blocks[0].get();
+  used = 0;
+}
+
+void OutputBuffer::Flush() {
+  if (!writer.joinable()) {
+    // A small document: no thread for it.
+    if (used > 0) file->Write(data, static_cast<std::int64_t>(used));
+    used = 0;
+    return;
+  }
+  if (used > 0) HandOff();
+  std::unique_lock<std::mutex> lock(mutex);
+  WaitWritten(lock);
+}
+
+void OutputBuffer::WriteBlocks() {
+  std::unique_lock<std::mutex> lock(mutex);
+  for (;;) {
+    changed.wait(lock, [this] { return toWrite != nullptr || stopping; });
+    if (stopping) return;
+    const char* bytes = toWrite;
+    const std::size_t length = toWriteLength;
+    const bool failed = failure != nullptr;
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      if (!failed) file->Write(bytes, static_cast<std::int64_t>(length));
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error) failure = std::move(error);
+    toWrite = nullptr;
+    changed.notify_all();
+  }
+}
