@@ -3,15 +3,22 @@
 #ifndef ACIP_APP_DESKTOPFOLDER_H_
 #define ACIP_APP_DESKTOPFOLDER_H_
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+
+#include "convert/Tables.h"
 
 // The option the desktop entry starts the program with. Without it the
 // program works in the folder it is started in.
 inline constexpr char kDesktopOption[] = "--desktop";
 
-// The files a desktop start copies into its folder.
-inline constexpr const char* kShippedFiles[] = {"lama.acp", "Prefix.txt", "Sanskrit.txt",
-                                                "Xtras.txt", "Suffix.txt"};
+// The files a desktop start copies into its folder: the example and the tables.
+inline constexpr auto kShippedFiles = [] {
+  std::array<const char*, 1 + kTableFileNames.size()> files = {"lama.acp"};
+  std::copy(kTableFileNames.begin(), kTableFileNames.end(), files.begin() + 1);
+  return files;
+}();
 
 struct DesktopStart {
   std::filesystem::path folder;    // becomes the working directory

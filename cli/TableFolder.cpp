@@ -19,12 +19,6 @@ bool HoldsATable(const std::string& folder) {
 
 }  // namespace
 
-std::string TablePathIn(const std::string& folder, const char* bareName) {
-  if (folder.empty()) return bareName;
-  if (folder.back() == '/') return folder + bareName;
-  return folder + "/" + bareName;
-}
-
 std::string FindTableFolder(const std::string* given, const char* environment,
                             const std::string& installedExamples) {
   if (given != nullptr) return *given;

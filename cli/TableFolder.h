@@ -4,9 +4,7 @@
 
 #include <string>
 
-// The bare names of the four table files.
-inline constexpr const char* kTableFileNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt",
-                                                  "Suffix.txt"};
+#include "convert/Tables.h"
 
 // The folder of the tables, the first of: given (with -t; "" stands for the
 // current directory); environment ($ACIP_TABLES) when not empty; the
@@ -19,8 +17,5 @@ std::string FindTableFolder(const std::string* given, const char* environment,
 // The examples folder of the installed program, "" when this program does
 // not run from its installed place.
 std::string InstalledExamplesFolder();
-
-// The path of a table file in folder, as the engine forms it.
-std::string TablePathIn(const std::string& folder, const char* bareName);
 
 #endif  // ACIP_CLI_TABLEFOLDER_H_

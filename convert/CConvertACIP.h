@@ -91,7 +91,6 @@ class CConvertACIP : public TList {
 
   // Tables.
   bool LoadTable(const std::string& fileName, TStringList& table);
-  std::string TablePath(const char* bareName) const;
   // The tries look the cluster up through the index: the values found by
   // ReadCluster for the cluster it assembled.
   bool TryTable(ClusterIndex::Table table, bool mantra);

@@ -3,6 +3,7 @@
 #include "convert/CConvertACIP.h"
 #include "convert/CharSets.h"
 #include "convert/Fonts.h"
+#include "convert/Tables.h"
 #include "toolkit/FileErrors.h"
 
 namespace {
@@ -35,10 +36,11 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   RunScope scope(host, input, output);
   filesRead.clear();
 
-  LoadTable(TablePath("Prefix.txt"), prefixTable);
-  LoadTable(TablePath("Sanskrit.txt"), sanskritTable);
-  LoadTable(TablePath("Xtras.txt"), xtrasTable);
-  LoadTable(TablePath("Suffix.txt"), suffixTable);
+  TStringList* const loaded[] = {&prefixTable, &sanskritTable, &xtrasTable, &suffixTable};
+  static_assert(std::size(loaded) == kTableFileNames.size());
+  for (std::size_t i = 0; i < kTableFileNames.size(); ++i) {
+    LoadTable(TablePathIn(tableFolder, kTableFileNames[i]), *loaded[i]);
+  }
   const TStringList* const tables[ClusterIndex::kTables] = {&prefixTable, &sanskritTable,
                                                             &xtrasTable, &suffixTable};
   clusterIndex.Build(tables);

@@ -1,4 +1,5 @@
-// The four lookup tables: loading from token files, keys, lookups, the tries.
+// The four lookup tables: their paths, loading from token files, keys,
+// lookups, the tries.
 #include "convert/Tables.h"
 
 #include <memory>
@@ -47,10 +48,11 @@ const std::string* Lookup(std::string_view text, const TStringList& table) {
   return &values->Strings(0);
 }
 
-std::string CConvertACIP::TablePath(const char* bareName) const {
-  if (tableFolder.empty()) return bareName;
-  if (tableFolder.back() == '/') return tableFolder + bareName;
-  return tableFolder + "/" + bareName;
+std::string TablePathIn(std::string_view folder, std::string_view bareName) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += bareName;
+  return path;
 }
 
 bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {

@@ -1,11 +1,21 @@
-// Table keys and lookups: a cluster's bytes as signed decimals, each ended by '+'.
+// The table files' names and paths; table keys and lookups: a cluster's bytes
+// as signed decimals, each ended by '+'.
 #ifndef ACIP_CONVERT_TABLES_H_
 #define ACIP_CONVERT_TABLES_H_
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "toolkit/TStringList.h"
+
+// The bare names of the four table files, in the order a run loads them.
+inline constexpr std::array<const char*, 4> kTableFileNames = {"Prefix.txt", "Sanskrit.txt",
+                                                               "Xtras.txt", "Suffix.txt"};
+
+// The path of the file bareName in folder: bareName alone when folder is
+// empty (the current directory), else the two joined by one '/'.
+std::string TablePathIn(std::string_view folder, std::string_view bareName);
 
 // The key of text: each byte as a signed 8-bit decimal followed by "+",
 // e.g. "KHY" gives "75+72+89+" and the byte 0xE9 gives "-23+".

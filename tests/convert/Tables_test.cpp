@@ -43,6 +43,24 @@ TEST(TablesTest, EncodeKey) {
   }
 }
 
+TEST(TablesTest, TablePathJoinsWithOneSlash) {
+  static const struct {
+    const char* folder;
+    const char* path;
+  } kCases[] = {
+      {"", "Prefix.txt"},
+      {".", "./Prefix.txt"},
+      {"tables", "tables/Prefix.txt"},
+      {"tables/", "tables/Prefix.txt"},
+      {"/", "/Prefix.txt"},
+      {"a b/c", "a b/c/Prefix.txt"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(c.path, TablePathIn(c.folder, kTableFileNames[0]));
+  }
+}
+
 TEST(TablesTest, WhiteSpaceOfAnyKindSeparatesTokens) {
   const Lines expected = {"71+", "75+72+89+"};
   for (const std::string& content :
