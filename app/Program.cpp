@@ -2,17 +2,37 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <csignal>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "app/TForm1.h"
+#include "toolkit/TFileStream.h"
+
+namespace {
+
+// The temporary of an unfinished output goes; the signal then ends the
+// program as it would have.
+extern "C" void RemoveTemporariesAndDie(int signal) {
+  TFileStream::RemoveTemporaries();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
 
 int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
-               const std::optional<DesktopStart>& desktop) {
+               const std::optional<DesktopStart>& desktop,
+               const std::optional<std::string>& input) {
   QApplication::setApplicationName(kApplicationTitle);
   try {
+    std::string name = input.value_or(TForm1::kDefaultInput);
+    // The desktop folder becomes the working directory; a name given
+    // relative to the starting folder must still find its file.
+    if (desktop && input) name = std::filesystem::absolute(name).lexically_normal().string();
     if (desktop) EnterDesktopFolder(*desktop);
-    TForm1 form(converter, dialogs);
+    TForm1 form(converter, dialogs, name);
     form.show();
     return QApplication::exec();
   } catch (const std::exception& e) {
@@ -21,4 +41,8 @@ int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
     dialogs.ShowError(nullptr, "Unknown error");
   }
   return 1;
+}
+
+void InstallSignalHandlers() {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, RemoveTemporariesAndDie);
 }

@@ -4,6 +4,7 @@
 #define ACIP_APP_PROGRAM_H_
 
 #include <optional>
+#include <string>
 
 #include "app/DesktopFolder.h"
 #include "app/Dialogs.h"
@@ -12,13 +13,20 @@
 inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Program";
 
 // REQUIRES: a QApplication exists. Titles the application, builds the main
-// window and runs the event loop until the window is closed; returns the
-// loop's exit code. With desktop, first enters (and on the first start
-// fills) the desktop folder, so the window opens on its "lama.acp". When
-// that fails or the window cannot be built (no "lama.acp" in the working
-// directory), shows the error through *dialogs and returns 1 without
-// showing the window.
+// window on input (default: "lama.acp" in the working directory) and runs
+// the event loop until the window is closed; returns the loop's exit code.
+// With desktop, first enters (and on the first start fills) the desktop
+// folder, so the window opens on its "lama.acp"; a relative input is taken
+// from the folder the program started in. When that fails or the window
+// cannot be built (the input cannot be read), shows the error through
+// *dialogs and returns 1 without showing the window.
 int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
-               const std::optional<DesktopStart>& desktop = std::nullopt);
+               const std::optional<DesktopStart>& desktop = std::nullopt,
+               const std::optional<std::string>& input = std::nullopt);
+
+// Makes SIGTERM, SIGHUP and SIGINT (a logout, a kill, Ctrl+C in the
+// terminal it started from) remove the temporary output of a conversion in
+// progress before the signal ends the program.
+void InstallSignalHandlers();
 
 #endif  // ACIP_APP_PROGRAM_H_

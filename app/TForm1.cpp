@@ -3,9 +3,11 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
@@ -31,8 +34,8 @@
 namespace {
 
 constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
-constexpr char kDefaultInput[] = "lama.acp";
-constexpr char kDefaultOutput[] = "lama.acp.rtf";
+// The size the controls are laid out for.
+constexpr QSize kLaidOutSize(696, 480);
 constexpr char kWindowFontName[] = "MS Sans Serif";
 constexpr char kGlyphFontName[] = "LTibetan";
 
@@ -93,13 +96,13 @@ class TForm1::UnicodeRunHost : public UnicodeHost {
   TForm1& form;
 };
 
-TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, QWidget* parent)
+TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input, QWidget* parent)
     : QWidget(parent), converter(converter), dialogs(dialogs) {
   BuildControls();
   SetTabOrder();
   ConnectCommands();
-  Edit1->setText(QString::fromLatin1(kDefaultInput));
-  Edit2->setText(QString::fromLatin1(kDefaultOutput));
+  Edit1->setText(QFile::decodeName(input.c_str()));
+  Edit2->setText(Edit1->text() + ".rtf");
   RichEdit1->LoadFromFile(FileName(Edit1));
   inputShown = FileName(Edit1);
 }
@@ -112,7 +115,8 @@ void TForm1::BuildControls() {
   Q_INIT_RESOURCE(app);
   setWindowIcon(QIcon(":/acip-convert.svg"));
   move(187, 171);
-  resize(696, 480);
+  resize(kLaidOutSize);
+  setMinimumSize(kLaidOutSize);
   setFont(PixelFont(kWindowFontName, 11));
 
   auto label = [this](const char* name, int x, int y, int w, int h) {
@@ -188,10 +192,65 @@ void TForm1::BuildControls() {
   WarningsButton = button("WarningsButton", "&Warnings...", 16, 433, 89, 25);
   WarningsButton->setEnabled(false);
 
+  // The heading, the status line, Select Input File and the Unicode box
+  // keep their places.
+  for (QPushButton* w : {Button2, Button3, TibView, EngView}) Place(w, Anchor::kRightMoves);
+  Place(Edit1, Anchor::kLeftWide);
+  Place(Edit2, Anchor::kRightWide);
+  Place(FontNotice, Anchor::kRightWide);
+  Place(RichEdit1, Anchor::kLeftPane);
+  Place(RichEdit2, Anchor::kRightPane);
+  Place(WarningsButton, Anchor::kBelowLeft);
+
   setAcceptDrops(true);
   // A name dropped on an edit box would only change its text.
   Edit1->setAcceptDrops(false);
   Edit2->setAcceptDrops(false);
+}
+
+void TForm1::Place(QWidget* widget, Anchor anchor) {
+  placed.push_back({widget, widget->geometry(), anchor});
+}
+
+void TForm1::PlaceControls() {
+  const int wider = std::max(0, width() - kLaidOutSize.width());
+  const int taller = std::max(0, height() - kLaidOutSize.height());
+  const int left = wider / 2;
+  const int right = wider - left;
+  for (const Placed& p : placed) {
+    QRect r = p.laidOut;
+    switch (p.anchor) {
+      case Anchor::kLeftWide:
+        r.setWidth(r.width() + left);
+        break;
+      case Anchor::kRightMoves:
+        r.translate(left, 0);
+        break;
+      case Anchor::kRightWide:
+        r.translate(left, 0);
+        r.setWidth(r.width() + right);
+        break;
+      case Anchor::kLeftPane:
+        r.setSize(r.size() + QSize(left, taller));
+        break;
+      case Anchor::kRightPane:
+        r.translate(left, 0);
+        r.setSize(r.size() + QSize(right, taller));
+        break;
+      case Anchor::kBelowLeft:
+        r.translate(0, taller);
+        break;
+      case Anchor::kBelowRight:
+        r.translate(left, taller);
+        break;
+    }
+    p.widget->setGeometry(r);
+  }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceControls();
 }
 
 void TForm1::SetTabOrder() {
@@ -222,7 +281,8 @@ void TForm1::Guarded(const std::function<void()>& command) {
 
 void TForm1::Button1Click() {
   Guarded([this] {
-    std::optional<QString> chosen = dialogs.AskFileName(this, "Select ACIP file to Convert");
+    std::optional<QString> chosen = dialogs.AskFileName(
+        this, {"Select ACIP file to Convert", DialogFolder(Edit1->text()), AcipFileFilters()});
     if (!chosen) return;
     SelectInput(*chosen);
   });
@@ -243,10 +303,21 @@ void TForm1::SelectInput(const QString& name) {
   UpdateFontNotice();
 }
 
+QString TForm1::DialogFolder(const QString& name) const {
+  for (const QString& file : {name, Edit1->text()}) {
+    if (file.isEmpty()) continue;
+    const QFileInfo info(file);
+    if (info.absoluteDir().exists()) return info.absolutePath();
+  }
+  return QDir::currentPath();
+}
+
 void TForm1::Button2Click() {
   Guarded([this] {
     std::optional<QString> chosen =
-        dialogs.AskFileName(this, "Select File to Write Converted ACIP File");
+        dialogs.AskFileName(this, {"Select File to Write Converted ACIP File",
+                                   DialogFolder(Edit2->text()),
+                                   {AllFilesFilter()}});
     if (!chosen) return;
     if (*chosen == Edit1->text()) return;
     Edit2->setText(*chosen);

@@ -5,6 +5,7 @@
 #define ACIP_APP_TFORM1_H_
 
 #include <QElapsedTimer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -21,6 +22,7 @@
 class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -32,10 +34,15 @@ class TForm1 : public QWidget, public ConverterHost {
   Q_OBJECT
 
  public:
-  // Builds the window and loads "lama.acp" from the working directory into
-  // RichEdit1. Throws EFOpenError (or EReadError) when that file cannot be
-  // loaded. *converter and *dialogs must outlive the window.
-  TForm1(CConvertACIP& converter, Dialogs& dialogs, QWidget* parent = nullptr);
+  // The input the window opens on when it is given none.
+  static constexpr char kDefaultInput[] = "lama.acp";
+
+  // Builds the window and loads input (relative names from the working
+  // directory) into RichEdit1; the output is named after it. Throws
+  // EFOpenError (or EReadError) when that file cannot be loaded. *converter
+  // and *dialogs must outlive the window.
+  TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input = kDefaultInput,
+         QWidget* parent = nullptr);
 
   // "Select Input File": asks for the ACIP file, names the output after it,
   // shows the input and, when it exists, the output.
@@ -88,6 +95,9 @@ class TForm1 : public QWidget, public ConverterHost {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
+  // The panes take the room of a window larger than the layout's.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // One spot of the input a run warned about.
   struct Warning {
@@ -101,13 +111,37 @@ class TForm1 : public QWidget, public ConverterHost {
   // The window as the host of a Unicode run.
   class UnicodeRunHost;
 
+  // How a control follows the window's size: it keeps its place, or it
+  // stands in the left or the right half, whose widths grow alike; a pane
+  // also grows in height, and what stands below the panes moves down.
+  enum class Anchor {
+    kLeftWide,
+    kRightMoves,
+    kRightWide,
+    kLeftPane,
+    kRightPane,
+    kBelowLeft,
+    kBelowRight
+  };
+  struct Placed {
+    QWidget* widget;
+    QRect laidOut;  // at the layout's size
+    Anchor anchor;
+  };
+
   void BuildControls();
+  void Place(QWidget* widget, Anchor anchor);
+  void PlaceControls();
   void SetTabOrder();
   void ConnectCommands();
   void PaintStatus();
 
   // Steps of Select Input File after the name is chosen.
   void SelectInput(const QString& name);
+
+  // The folder a file dialog starts in: that of name when it exists, else
+  // that of the input, else the working directory's.
+  QString DialogFolder(const QString& name) const;
 
   // Shows or hides the line above the output pane that says the LTibetan
   // font is missing.
@@ -132,6 +166,7 @@ class TForm1 : public QWidget, public ConverterHost {
   std::vector<Warning> warnings;
   std::string warningsInput;  // the input file of the run that found them
   std::string inputShown;     // the file RichEdit1 was loaded from; "" when none
+  std::vector<Placed> placed;
 
   QLabel* Label1;
   QLabel* Label2;

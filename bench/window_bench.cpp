@@ -33,7 +33,7 @@ namespace {
 class BenchDialogs : public Dialogs {
  public:
   explicit BenchDialogs(QString name) : name(std::move(name)) {}
-  std::optional<QString> AskFileName(QWidget*, const QString&) override { return name; }
+  std::optional<QString> AskFileName(QWidget*, const FileQuestion&) override { return name; }
   void ShowError(QWidget*, const QString& message) override {
     std::fprintf(stderr, "window_bench: %s\n", message.toLocal8Bit().constData());
     ++errors;

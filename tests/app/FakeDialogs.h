@@ -18,10 +18,11 @@ class FakeDialogs : public Dialogs {
     answers.push_back({name.has_value(), name.value_or(QString())});
   }
 
-  std::optional<QString> AskFileName(QWidget*, const QString& title) override {
-    titles.push_back(title);
+  std::optional<QString> AskFileName(QWidget*, const FileQuestion& question) override {
+    titles.push_back(question.title);
+    questions.push_back(question);
     if (answers.empty()) {
-      ADD_FAILURE() << "unexpected file dialog: " << title.toStdString();
+      ADD_FAILURE() << "unexpected file dialog: " << question.title.toStdString();
       return std::nullopt;
     }
     Reply reply = answers.front();
@@ -33,6 +34,7 @@ class FakeDialogs : public Dialogs {
   void ShowError(QWidget*, const QString& message) override { errors.push_back(message); }
 
   std::vector<QString> titles;
+  std::vector<FileQuestion> questions;
   std::vector<QString> errors;
 
  private:

@@ -6,18 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/DesktopFolder.h"
+#include "app/Dialogs.h"
 #include "app/TForm1.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/support/ProgramRun.h"
@@ -180,6 +186,158 @@ TEST(DesktopStartTest, FirstStartCopiesTheExampleAndLaterStartsKeepTheUsersFiles
   // A shipped file the folder lacks is put back.
   EXPECT_EQ(ReadFileBytes(folder + "/Xtras.txt"),
             ReadFileBytes(std::string(EXAMPLES_DIR) + "/Xtras.txt"));
+}
+
+TEST(CommandLineTest, OptionsAndOneFile) {
+  using Action = CommandLine::Action;
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    bool desktop;
+    std::optional<std::string> input;
+  } cases[] = {
+      {{}, Action::kRun, false, std::nullopt},
+      {{"text.acp"}, Action::kRun, false, "text.acp"},
+      {{"--desktop", "/home/me/a.acp"}, Action::kRun, true, "/home/me/a.acp"},
+      {{"/home/me/a.acp", "--desktop"}, Action::kRun, true, "/home/me/a.acp"},
+      {{"-"}, Action::kRun, false, "-"},
+      {{"--", "--help"}, Action::kRun, false, "--help"},
+      {{"--help"}, Action::kHelp, false, std::nullopt},
+      {{"-h", "a.acp", "b.acp"}, Action::kHelp, false, std::nullopt},
+      {{"--unknown", "--version"}, Action::kVersion, false, std::nullopt},
+      {{"a.acp", "-V"}, Action::kVersion, false, std::nullopt},
+      {{"a.acp", "b.acp"}, Action::kUsageError, false, std::nullopt},
+      {{"--unknown"}, Action::kUsageError, false, std::nullopt},
+      {{""}, Action::kUsageError, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += "[" + a + "]";
+    SCOPED_TRACE(joined);
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action);
+    if (c.action == Action::kUsageError) {
+      EXPECT_FALSE(line.error.empty());
+      continue;
+    }
+    EXPECT_EQ(line.desktop, c.desktop);
+    EXPECT_EQ(line.input, c.input);
+  }
+}
+
+// Asked for text only, the program answers where no display can be had.
+TEST(CommandLineTest, HelpAndVersionNeedNoDisplay) {
+  TempDir dir;
+  ScopedEnv platform("QT_QPA_PLATFORM", nullptr);
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const ProgramResult help = RunProgram(ACIP_CONVERT_PATH, dir.Path(), {option});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out, HelpText());
+    EXPECT_TRUE(help.out.starts_with("Usage: acip-convert [OPTION]... [FILE]\n"));
+    EXPECT_EQ(help.err, "");
+  }
+  const ProgramResult version = RunProgram(ACIP_CONVERT_PATH, dir.Path(), {"--version"});
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, VersionText());
+  EXPECT_TRUE(version.out.starts_with("acip-convert ")) << version.out;
+
+  // A usage error is told on stderr, with the window's platform at hand.
+  ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  const ProgramResult wrong = RunProgram(ACIP_CONVERT_PATH, dir.Path(), {"a.acp", "b.acp"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_TRUE(wrong.err.starts_with("acip-convert: one FILE at most")) << wrong.err;
+}
+
+// A FILE given is opened as lama.acp is, its output named beside it; the
+// desktop start finds a relative FILE in the folder it was started in.
+TEST(ProgramTest, AFileGivenIsOpenedWithItsOutputBesideIt) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("texts"));
+  dir.Write("texts/a.acp", "GA KA\n");
+  WorkingDirectory cwd(dir.Path());
+  ScopedEnv dataHome("XDG_DATA_HOME", dir.Path("data").c_str());
+  const DesktopStart start{DesktopFolder(), EXAMPLES_DIR};
+  const struct {
+    const char* name;
+    std::optional<DesktopStart> desktop;
+    std::string given;
+    std::string edit1;
+  } cases[] = {
+      {"relative", std::nullopt, "texts/a.acp", "texts/a.acp"},
+      {"absolute", std::nullopt, dir.Path("texts/a.acp"), dir.Path("texts/a.acp")},
+      {"desktop, relative", start, "texts/a.acp", dir.Path("texts/a.acp")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::current_path(dir.Path());
+    CConvertACIP converter;
+    FakeDialogs dialogs;
+    QString edit1, edit2, input;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TForm1*>(w);
+        if (form == nullptr || !form->isVisible()) continue;
+        edit1 = form->findChild<QLineEdit*>("Edit1")->text();
+        edit2 = form->findChild<QLineEdit*>("Edit2")->text();
+        input = form->findChild<QWidget*>("RichEdit1")->property("plainText").toString();
+        form->close();
+      }
+    });
+    EXPECT_EQ(RunProgram(converter, dialogs, c.desktop, c.given), 0);
+    EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.at(0).toStdString();
+    EXPECT_EQ(edit1.toStdString(), c.edit1);
+    EXPECT_EQ(edit2.toStdString(), c.edit1 + ".rtf");
+    EXPECT_EQ(input, "GA KA\n");
+  }
+  // The desktop folder was entered and filled all the same.
+  EXPECT_EQ(std::filesystem::current_path(), start.folder);
+  EXPECT_TRUE(std::filesystem::exists(start.folder / "Prefix.txt"));
+
+  std::filesystem::current_path(dir.Path());
+  CConvertACIP converter;
+  FakeDialogs dialogs;
+  EXPECT_EQ(RunProgram(converter, dialogs, std::nullopt, "missing.acp"), 1);
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                OpenErrorMessage("missing.acp", std::strerror(ENOENT)))});
+  EXPECT_EQ(VisibleWindows(), 0);
+}
+
+// The desktop entry hands the program the file it opens, and names the type
+// of the ACIP files; that type claims every ACIP extension.
+TEST(DesktopStartTest, TheEntryOpensTheAcipFilesItsTypeNames) {
+  QFile entry(APP_SOURCE_DIR "/acip-convert.desktop");
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList exec, mimeTypes;
+  for (const QString& line : QString::fromUtf8(entry.readAll()).split('\n')) {
+    if (line.startsWith("Exec=")) exec = line.mid(5).split(' ');
+    if (line.startsWith("MimeType=")) mimeTypes = line.mid(9).split(';', Qt::SkipEmptyParts);
+  }
+  EXPECT_EQ(exec, (QStringList{"acip-convert", kDesktopOption, "%f"}));
+  EXPECT_EQ(ParseCommandLine({kDesktopOption, "/home/me/a.acp"}).input, "/home/me/a.acp");
+  EXPECT_EQ(mimeTypes, QStringList{"text/x-acip"});
+
+  QFile types(APP_SOURCE_DIR "/acip-convert-mime.xml");
+  ASSERT_TRUE(types.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&types);
+  QString type;
+  std::set<std::string> globs;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"mime-type") type = xml.attributes().value("type").toString();
+    if (xml.name() == u"glob" && type == "text/x-acip") {
+      globs.insert(xml.attributes().value("pattern").toString().toStdString());
+      // Globs match in any letter case unless told otherwise.
+      EXPECT_NE(xml.attributes().value("case-sensitive"), u"true");
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  std::set<std::string> expected;
+  for (const char* extension : kAcipExtensions) expected.insert(std::string("*.") + extension);
+  EXPECT_EQ(globs, expected);
 }
 
 TEST(DesktopStartTest, AFolderThatCannotBeMadeIsShownAndNoWindowAppears) {

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -22,11 +25,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/QtDialogs.h"
 #include "app/RtfReader.h"
 #include "app/TRichEdit.h"
 #include "tests/app/FakeDialogs.h"
@@ -533,6 +539,110 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
   }
   EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
   EXPECT_FALSE(Child<QLabel>("FontNotice")->isVisible());
+}
+
+// Larger than laid out, the window gives the room to the panes, half to
+// each; the controls above the right pane move with it, those below the
+// panes move down. Back at the laid-out size, every control is where it was.
+TEST_F(FormTest, ThePanesTakeTheRoomOfALargerWindow) {
+  Start();
+  const char* names[] = {"Label1",    "Label2",     "Button1",        "Button2",      "Button3",
+                         "TibView",   "EngView",    "Edit1",          "Edit2",        "RichEdit1",
+                         "RichEdit2", "FontNotice", "WarningsButton", "UnicodeOutput"};
+  std::map<std::string, QRect> laidOut;
+  for (const char* name : names) laidOut[name] = Child<QWidget>(name)->geometry();
+
+  form->resize(1000, 700);
+  QTRY_COMPARE(form->size(), QSize(1000, 700));
+  const int left = 152, right = 152, taller = 220;
+  const struct {
+    const char* name;
+    QRect expected;
+  } moved[] = {
+      {"RichEdit1", {16, 160, 289 + left, 265 + taller}},
+      {"RichEdit2", {368 + left, 160, 297 + right, 265 + taller}},
+      {"Edit1", {16, 120, 289 + left, 24}},
+      {"Edit2", {368 + left, 120, 297 + right, 24}},
+      {"Button1", {16, 80, 121, 33}},
+      {"Button2", {368 + left, 80, 121, 33}},
+      {"Button3", {504 + left, 8, 121, 49}},
+      {"TibView", {504 + left, 88, 73, 25}},
+      {"EngView", {592 + left, 88, 65, 25}},
+      {"WarningsButton", laidOut["WarningsButton"].translated(0, taller)},
+  };
+  for (const auto& m : moved) {
+    SCOPED_TRACE(m.name);
+    EXPECT_EQ(Child<QWidget>(m.name)->geometry(), m.expected);
+  }
+  // Nothing overlaps, and everything stays inside the window.
+  for (const char* a : names) {
+    QWidget* w = Child<QWidget>(a);
+    if (w->objectName() == "Label2" || w->objectName() == "FontNotice") continue;
+    EXPECT_TRUE(form->rect().contains(w->geometry())) << a;
+    for (const char* b : names) {
+      if (std::string(a) < std::string(b) && std::string(b) != "Label2" &&
+          std::string(b) != "FontNotice") {
+        EXPECT_FALSE(w->geometry().intersects(Child<QWidget>(b)->geometry())) << a << " " << b;
+      }
+    }
+  }
+
+  form->resize(696, 480);
+  QTRY_COMPARE(form->size(), QSize(696, 480));
+  for (const char* name : names) EXPECT_EQ(Child<QWidget>(name)->geometry(), laidOut[name]) << name;
+  EXPECT_EQ(form->minimumSize(), QSize(696, 480));
+}
+
+// Select Input File shows ACIP files (and all files) in the input's folder;
+// Select Output File starts in the output's.
+TEST_F(FormTest, TheFileDialogsStartInTheFilesFoldersAndFilterAcipFiles) {
+  Start();
+  std::filesystem::create_directory(dir.Path("texts"));
+  const std::string chosen = dir.Write("texts/a.acp", "KA");
+  dialogs.Answer(QString::fromStdString(chosen));
+  Click("Button1");
+  dialogs.Answer(std::nullopt);
+  Click("Button1");
+  dialogs.Answer(std::nullopt);
+  Click("Button2");
+  ASSERT_EQ(dialogs.questions.size(), 3u);
+  EXPECT_EQ(dialogs.questions[0].folder.toStdString(), dir.Path());
+  EXPECT_EQ(dialogs.questions[0].filters, AcipFileFilters());
+  EXPECT_EQ(dialogs.questions[1].folder.toStdString(), dir.Path("texts"));
+  EXPECT_EQ(dialogs.questions[2].folder.toStdString(), dir.Path("texts"));
+  EXPECT_EQ(dialogs.questions[2].filters.back(), AllFilesFilter());
+  EXPECT_EQ(AcipFileFilters().back(), AllFilesFilter());
+}
+
+// The ACIP filter takes the four extensions in any letter case, as Qt's
+// file dialog matches its name filters on this system: case-sensitively.
+TEST(FileFilterTest, AcipFilesInAnyLetterCaseAndNothingElse) {
+  const QString filter = AcipFileFilters().front();
+  const qsizetype open = filter.indexOf('('), close = filter.lastIndexOf(')');
+  ASSERT_GT(open, 0);
+  const QStringList globs = filter.mid(open + 1, close - open - 1).split(' ');
+  auto matches = [&](const QString& name) {
+    return std::any_of(globs.begin(), globs.end(), [&](const QString& glob) {
+      return QRegularExpression(QRegularExpression::wildcardToRegularExpression(glob))
+          .match(name)
+          .hasMatch();
+    });
+  };
+  for (const char* name : {"lama.acp", "LAMA.ACP", "Text.Act", "x.ace", "TD4222I1.INC", "y.iNc"}) {
+    EXPECT_TRUE(matches(name)) << name;
+  }
+  for (const char* name : {"lama.acp.rtf", "a.txt", "acp", "x.incx", "Prefix.txt"}) {
+    EXPECT_FALSE(matches(name)) << name;
+  }
+
+  QFileDialog dialog;
+  QtDialogs::SetUp(dialog, {"Title", QDir::tempPath(), AcipFileFilters()});
+  EXPECT_EQ(dialog.windowTitle(), "Title");
+  EXPECT_EQ(dialog.nameFilters(), AcipFileFilters());
+  // The letter sets are hidden from the reader: the filter shows by its name.
+  EXPECT_EQ(dialog.selectedNameFilter(), "ACIP files");
+  EXPECT_EQ(dialog.directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
 }
 
 TEST_F(FormTest, TheWindowHasItsIcon) {

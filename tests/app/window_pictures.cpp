@@ -23,7 +23,9 @@ namespace {
 // Nothing is asked; an error is printed and remembered.
 class PictureDialogs : public Dialogs {
  public:
-  std::optional<QString> AskFileName(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> AskFileName(QWidget*, const FileQuestion&) override {
+    return std::nullopt;
+  }
   void ShowError(QWidget*, const QString& message) override {
     std::fprintf(stderr, "window_pictures: %s\n", message.toLocal8Bit().constData());
     failed = true;
