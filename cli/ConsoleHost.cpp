@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "toolkit/Escape.h"
+
 ConsoleHost::ConsoleHost(std::string input, std::string output, FileReport& report)
     : input(std::move(input)), output(std::move(output)), report(report), lines(this->input) {}
 
@@ -15,6 +17,6 @@ void ConsoleHost::ClusterInNoTable(std::int64_t offset, std::string_view cluster
   written.push_back(')');
   report.CountNoTable(written);
   if (report.WantsSpots()) {
-    report.Warning(lines.Locate(offset), "cluster '" + Printable(cluster) + "' is in no table");
+    report.Warning(lines.Locate(offset), "cluster '" + Escaped(cluster) + "' is in no table");
   }
 }

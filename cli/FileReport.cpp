@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/Escape.h"
+
 namespace {
 
 constexpr std::size_t kSummaryClusters = 5;
@@ -45,7 +47,7 @@ void FileReport::InputSpot(const InputWarning& spot) {
   if (!note) ++warnings;
   if (!spots || (note && !notes)) return;
   console.Line(fileName + ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column) +
-               (note ? ": note: " : ": warning: ") + spot.what + " '" + Printable(spot.text) + "'");
+               (note ? ": note: " : ": warning: ") + spot.what + " '" + Escaped(spot.text) + "'");
 }
 
 std::string FileReport::WarningSummary() const {
@@ -78,25 +80,9 @@ std::string FileReport::NoTableSummary() const {
   std::int64_t listed = 0;
   for (std::size_t i = 0; i < shown; ++i) {
     if (i > 0) line += ", ";
-    line += Printable(counts[i].first) + " x" + std::to_string(counts[i].second);
+    line += Escaped(counts[i].first) + " x" + std::to_string(counts[i].second);
     listed += counts[i].second;
   }
   if (listed < noTable) line += ", ...";
   return line;
-}
-
-std::string Printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F) {
-      out.push_back(ch);
-    } else {
-      out += "\\x";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
 }

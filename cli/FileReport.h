@@ -68,8 +68,4 @@ class FileReport {
   std::unordered_map<std::string, std::int64_t, ViewHash, std::equal_to<>> noTableCounts;
 };
 
-// text with every byte outside printable ASCII written as \xHH, for a line
-// on a terminal.
-std::string Printable(std::string_view text);
-
 #endif  // ACIP_CLI_FILEREPORT_H_

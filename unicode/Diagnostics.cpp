@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "toolkit/Escape.h"
+
 void Diagnostics::Add(InputWarning warning) {
   // Nearly always the latest: a late one (an unclosed passage, found at the
   // end of its block) goes back to its place.
@@ -17,21 +19,8 @@ void Diagnostics::Release() {
 }
 
 std::string ShownText(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == kMaxShown) {
-      shown += "...";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      shown += static_cast<char>(c);
-    } else {
-      shown += "\\x";
-      shown += kHex[c >> 4];
-      shown += kHex[c & 0xF];
-    }
-  }
+  AppendEscaped(bytes.substr(0, kMaxShown), &shown);
+  if (bytes.size() > kMaxShown) shown += "...";
   return shown;
 }

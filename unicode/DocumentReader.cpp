@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolkit/Escape.h"
+
 namespace {
 
 enum class ByteClass : unsigned char {
@@ -108,11 +110,6 @@ namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
-
-std::string HexByte(unsigned char c) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
-}
 
 // Where a syllable at p would end, and its cache key.
 struct SyllableEnd {

@@ -2,6 +2,9 @@
 #include "tests/support/Conversion.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "toolkit/Escape.h"
 
 ConversionFixture::ConversionFixture(const TableFiles& tables) {
   for (const auto& [name, content] : tables) dir.Write(name, content);
@@ -41,23 +44,6 @@ void ExpectBodies(const TableFiles& tables, const std::vector<BodyCase>& cases) 
   }
 }
 
-namespace {
-
-std::string Printable(const std::string& s, std::size_t from, std::size_t n) {
-  std::string out;
-  for (std::size_t i = from; i < s.size() && i < from + n; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      out += "<" + std::to_string(c) + ">";
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 ::testing::AssertionResult BytesEqual(const std::string& expected, const std::string& actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   std::size_t i = 0;
@@ -65,6 +51,7 @@ std::string Printable(const std::string& s, std::size_t from, std::size_t n) {
   std::size_t from = i < 20 ? 0 : i - 20;
   return ::testing::AssertionFailure()
          << "first difference at offset " << i << " (sizes " << expected.size() << " and "
-         << actual.size() << ")\n  expected: ..." << Printable(expected, from, 60)
-         << "\n  actual:   ..." << Printable(actual, from, 60);
+         << actual.size() << ")\n  expected: ..."
+         << Escaped(std::string_view(expected).substr(from, 60)) << "\n  actual:   ..."
+         << Escaped(std::string_view(actual).substr(from, 60));
 }
