@@ -161,12 +161,11 @@ char32_t VowelSign(Vowel vowel) {
   return 0;
 }
 
-void ReadLetters(std::string_view syllable, std::vector<Token>* tokens,
+void ReadLetters(std::string_view syllable, std::string* normalized, std::vector<Token>* tokens,
                  std::vector<SyllableIssue>* issues) {
-  thread_local std::string norm;
-  Normalize(syllable, &norm, issues);
+  Normalize(syllable, normalized, issues);
   tokens->clear();
-  const std::string_view text = norm;
+  const std::string_view text = *normalized;
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -111,8 +112,9 @@ struct SyllableIssue {
 
 // Replaces *tokens by the units of syllable, read longest first. A lower-case
 // letter that means nothing in its place is read as its upper-case letter and
-// reported to *issues. REQUIRES: syllable holds only syllable bytes.
-void ReadLetters(std::string_view syllable, std::vector<Token>* tokens,
+// reported to *issues. *normalized is the caller's buffer for the bytes so
+// read. REQUIRES: syllable holds only syllable bytes.
+void ReadLetters(std::string_view syllable, std::string* normalized, std::vector<Token>* tokens,
                  std::vector<SyllableIssue>* issues);
 
 // Reads text, uppercase ACIP letters only, into letters; returns false when

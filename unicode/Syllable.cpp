@@ -5,11 +5,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "unicode/Letters.h"
 #include "unicode/Stacks.h"
+
+// Buffers reused from one syllable to the next.
+struct SyllableScratch {
+  std::string normalized;      // the syllable's bytes as ReadLetters reads them
+  std::vector<Token> letters;  // as read
+  std::vector<Token> tokens;   // with the implied letters A
+  std::vector<std::uint8_t> startsStack;
+  std::vector<Letter> head;
+  std::vector<std::size_t> headAt;
+  std::vector<SyllableIssue> issues;
+};
 
 namespace {
 
@@ -22,15 +34,7 @@ constexpr char32_t kMark = 0x0F37;
 // Longer Sanskrit stacks are rare; a longer one is mostly a missing tsheg.
 constexpr std::size_t kMaxSanskritStack = 3;
 
-// Buffers reused from one syllable to the next.
-struct Scratch {
-  std::vector<Token> letters;  // as read
-  std::vector<Token> tokens;   // with the implied letters A
-  std::vector<std::uint8_t> startsStack;
-  std::vector<Letter> head;
-  std::vector<std::size_t> headAt;
-  std::vector<SyllableIssue> issues;
-};
+using Scratch = SyllableScratch;
 
 bool IsLetter(const Token& t) { return t.kind == TokenKind::kLetter; }
 bool IsVowel(const Token& t) { return t.kind == TokenKind::kVowel; }
@@ -340,7 +344,7 @@ bool HasVowel(std::string_view text) {
 // '-', to *out; its reports go to s.issues at base plus their offsets.
 LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32string* out) {
   const std::size_t first = s.issues.size();
-  ReadLetters(part, &s.letters, &s.issues);
+  ReadLetters(part, &s.normalized, &s.letters, &s.issues);
   SupplyLetterA(s);
   s.startsStack.assign(s.tokens.size(), 0);
   CheckMarks(s);
@@ -361,8 +365,13 @@ bool IsSyllableByte(unsigned char c) {
          c == ':';
 }
 
-LastStack ReadSyllable(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink) {
-  thread_local Scratch s;
+SyllableReader::SyllableReader() : scratch(std::make_unique<SyllableScratch>()) {}
+
+SyllableReader::~SyllableReader() = default;
+
+LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
+                               SyllableIssueSink* sink) {
+  Scratch& s = *scratch;
   s.issues.clear();
   // A '-' with a vowel on both sides parts two syllables written without a
   // tsheg (DGE-SLONG, and the older GA-YA for G-YA): each is read alone.

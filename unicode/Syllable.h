@@ -4,6 +4,7 @@
 #define ACIP_UNICODE_SYLLABLE_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,11 +47,27 @@ class SyllableIssueSink {
 // The document reader cuts the input into maximal runs of them.
 bool IsSyllableByte(unsigned char c);
 
-// Appends the Unicode reading of syllable to *out and returns its last stack.
-// The reading depends on the bytes of syllable alone (equal syllables give
-// equal output and equal reports), so callers may keep readings for reuse.
-// Reports, in order of offset, go to *sink when it is not null.
-// REQUIRES: syllable is not empty and holds only syllable bytes.
-LastStack ReadSyllable(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink);
+struct SyllableScratch;
+
+// Reads syllables one at a time, with the buffers of a reading kept from one
+// syllable to the next.
+class SyllableReader {
+ public:
+  SyllableReader();
+  ~SyllableReader();
+
+  SyllableReader(const SyllableReader&) = delete;
+  SyllableReader& operator=(const SyllableReader&) = delete;
+
+  // Appends the Unicode reading of syllable to *out and returns its last
+  // stack. The reading depends on the bytes of syllable alone (equal
+  // syllables give equal output and equal reports), so callers may keep
+  // readings for reuse. Reports, in order of offset, go to *sink when it is
+  // not null. REQUIRES: syllable is not empty and holds only syllable bytes.
+  LastStack Read(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink);
+
+ private:
+  std::unique_ptr<SyllableScratch> scratch;
+};
 
 #endif  // ACIP_UNICODE_SYLLABLE_H_

@@ -42,7 +42,7 @@ SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
   scratchReports.clear();
   RecordingSink sink(&scratchReports);
   SyllableReading r;
-  r.last = ReadSyllable(syllable, &scratchCodePoints, &sink);
+  r.last = reader.Read(syllable, &scratchCodePoints, &sink);
   writer->Encode(scratchCodePoints, &scratchText);
   r.text = scratchText;
   r.reports = scratchReports.data();

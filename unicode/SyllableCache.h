@@ -24,7 +24,7 @@ struct SyllableReport {
   std::string what;
 };
 
-// A reading as ReadSyllable gives it, the text as the writer encodes it.
+// A reading as SyllableReader gives it, the text as the writer encodes it.
 // Valid until the next Read.
 struct SyllableReading {
   std::string_view text;
@@ -138,6 +138,7 @@ class SyllableCache {
   std::unique_ptr<char[]> texts;
   std::size_t textsUsed = 0;
   std::vector<SyllableReport> reports;
+  SyllableReader reader;
   // The reading of the syllable read last.
   std::u32string scratchCodePoints;
   std::string scratchText;

@@ -277,11 +277,12 @@ TEST(UnicodeSyllableTest, Readings) {
       {"- at the end", "GA-", "0F42", {}, "2+1 warning: '-' with no letter after it"},
       {"- at the start", "-KA", "0F40", {}, "0+1 warning: '-' with nothing before it"},
   };
+  SyllableReader reader;
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.why) + ": " + c.acip);
     std::u32string out = U"\u0F0B";  // appended to, never replaced
     RecordingSink sink;
-    const LastStack last = ReadSyllable(c.acip, &out, &sink);
+    const LastStack last = reader.Read(c.acip, &out, &sink);
     ASSERT_EQ(out[0], U'\u0F0B');
     EXPECT_EQ(Hex(out.substr(1)), c.codes);
     if (c.last) {
@@ -301,10 +302,11 @@ TEST(UnicodeSyllableTest, LastStackForTheLayout) {
       {"GO", LastStack::kGaOrKa},  {"GU", LastStack::kOther},    {"KYA", LastStack::kOther},
       {"BKA'", LastStack::kOther}, {"PAK", LastStack::kGaOrKa},  {"G'A", LastStack::kOther},
   };
+  SyllableReader reader;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.acip);
     std::u32string out;
-    EXPECT_EQ(static_cast<int>(ReadSyllable(c.acip, &out, nullptr)), static_cast<int>(c.last));
+    EXPECT_EQ(static_cast<int>(reader.Read(c.acip, &out, nullptr)), static_cast<int>(c.last));
   }
 }
 
@@ -322,10 +324,11 @@ TEST(UnicodeSyllableTest, TheSameBytesGiveTheSameReading) {
   std::u32string again;
   RecordingSink firstSink;
   RecordingSink againSink;
-  ReadSyllable("dHA", &first, &firstSink);
+  SyllableReader reader;
+  reader.Read("dHA", &first, &firstSink);
   std::u32string scratch;
-  ReadSyllable(std::string(300, 'K') + "AI+-", &scratch, nullptr);
-  ReadSyllable("dHA", &again, &againSink);
+  reader.Read(std::string(300, 'K') + "AI+-", &scratch, nullptr);
+  reader.Read("dHA", &again, &againSink);
   EXPECT_EQ(first, again);
   EXPECT_EQ(firstSink.text, againSink.text);
 }
