@@ -73,11 +73,35 @@ class CConvertACIP : public TList {
   void ConvertByRules(std::int64_t end);
 
   // Reading and font selection. Inline: every byte passes here.
+  // Past the last byte the input reads on as if a line end (CR LF) followed,
+  // so that the text before the end is converted as it is elsewhere; the
+  // line end itself is never converted or written. NextChar is false only
+  // past that line end.
   bool NextChar() {
-    state.curChar = input->ReadChar();
-    return !input->AtEnd();
+    if (endAt < 0) [[likely]] {
+      state.curChar = input->ReadChar();
+      if (!input->AtEnd()) [[likely]]
+        return true;
+      endAt = input->GetPos();
+    } else if (beyond == 0 && input->GetPos() < endAt) {
+      state.curChar = input->ReadChar();
+      return true;
+    }
+    return ReadBeyondEnd();
   }
-  void StepBack(std::int64_t n) { input->SetPos(input->GetPos() - n); }
+  bool ReadBeyondEnd();
+  // True when curChar is a byte of the line end past the input.
+  bool BeyondEnd() const { return beyond > 0; }
+  // The position, counting the bytes read past the end.
+  std::int64_t Pos() const { return input->GetPos() + beyond; }
+  void StepBack(std::int64_t n) {
+    if (beyond != 0) [[unlikely]] {
+      const std::int64_t k = n < beyond ? n : beyond;
+      beyond -= static_cast<int>(k);
+      n -= k;
+    }
+    if (n != 0) input->SetPos(input->GetPos() - n);
+  }
   void SwitchFont(int font) {
     if (state.fontState != font) WriteFontGroup(font);
   }
@@ -139,6 +163,13 @@ class CConvertACIP : public TList {
   Memo memo;            // emptied by every run: the tables may change
   std::string unitKey;  // reused for every unit
   std::vector<char> replayBatch = std::vector<char>(Memo::kReplayRoom);
+
+  // Where the input ends (-1 until a read finds it), how many bytes of the
+  // line end past it are read, and how many such reads the run made.
+  std::int64_t endAt = -1;
+  int beyond = 0;
+  std::int64_t readsBeyond = 0;
+  bool runDone = false;  // the next byte to dispatch lies past the input
 
   // Valid only during a run.
   ConverterHost* host = nullptr;

@@ -25,6 +25,8 @@ void CConvertACIP::ConvertComment() {
 // A hand-over ends in LTibetan; the copy goes on in Geneva.
 bool CConvertACIP::CopyLatin(const CharSet& ends, const CharSet& handedOver) {
   while (!InSet(ends, state.curChar)) {
+    // The line end past the input is not the text's: the copy ends there.
+    if (BeyondEnd()) return false;
     if (InSet(handedOver, state.curChar)) {
       ConvertPunctuation();
       StepBack(1);

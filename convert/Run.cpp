@@ -57,10 +57,14 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   memo.Clear();
   noTableReports = 0;
   bytesFromMemo = 0;
-  while (!input->AtEnd()) {
+  endAt = -1;
+  beyond = 0;
+  readsBeyond = 0;
+  runDone = false;
+  while (!runDone) {
     const std::int64_t pos = input->GetPos();
     if (memoOn && memo.Active(pos)) ConvertFromMemo();
-    if (input->AtEnd()) break;
+    if (runDone) break;
     // After the memo, one byte for the rules; while it pauses, or without
     // it, all bytes until it may go on.
     const std::int64_t here = input->GetPos();
@@ -92,7 +96,10 @@ void CConvertACIP::ConvertFromMemo() {
   constexpr std::int64_t kLongestLookBack = 4;
   for (;;) {
     const std::int64_t start = input->GetPos();
-    if (start < kLongestLookBack || state.fontState != kFontLTibetan || !memo.Active(start)) return;
+    if (runDone || start < kLongestLookBack || state.fontState != kFontLTibetan ||
+        !memo.Active(start)) {
+      return;
+    }
     // The units the memo holds, one after another in the block in hand; no
     // host call falls between them, so the progress texts of the bytes they
     // pass can come at once.
@@ -130,12 +137,13 @@ void CConvertACIP::ConvertFromMemo() {
     // The rules may read past the block in hand, which moves it: keep the key.
     unitKey.assign(ahead.data(), unit.length);
     const std::int64_t reports = noTableReports;
+    const std::int64_t beyondBefore = readsBeyond;
     const std::int64_t written = output->GetPos();
     const std::size_t pending = output->Pending().size();
     input->StartSpan();
     ConvertByRules(end);
     input->StopSpan();
-    if (input->AtEnd()) return;
+    if (runDone) return;
     // What the rules wrote is still in the output's block, unless it was
     // passed to the system meanwhile.
     const std::string_view now = output->Pending();
@@ -144,22 +152,30 @@ void CConvertACIP::ConvertFromMemo() {
         output->GetPos() - written == static_cast<std::int64_t>(now.size() - pending);
     const bool replayable = inBlock && input->GetPos() == end && input->SpanLow() >= here &&
                             input->SpanHigh() <= end + 1 && state.fontState == kFontLTibetan &&
-                            state.smallSize == smallSize && noTableReports == reports;
+                            state.smallSize == smallSize && noTableReports == reports &&
+                            readsBeyond == beyondBefore;
     memo.Add(unit, unitKey, replayable, replayable ? now.substr(pending) : std::string_view(),
              output->LastChar());
   }
 }
 
-// Dispatches bytes until the position reaches end (or passes it). After
-// the first, each handler leaves the input just past the byte to dispatch
-// next: it is read again where it lies, as stepping back and reading would,
-// and the step back is made once, at the end.
+// Dispatches bytes until the position reaches end (or passes it), or the
+// byte to dispatch next lies past the input. After the first, each handler
+// leaves the input just past the byte to dispatch next: it is read again
+// where it lies, as stepping back and reading would, and the step back is
+// made once, at the end.
 void CConvertACIP::ConvertByRules(std::int64_t end) {
-  if (input->AtEnd() || input->GetPos() >= end) return;
-  state.curChar = input->ReadChar();
+  if (runDone || Pos() >= end) return;
+  if (!NextChar() || BeyondEnd()) {
+    runDone = true;
+    return;
+  }
   for (;;) {
     Dispatch();
-    if (input->AtEnd()) return;
+    if (BeyondEnd()) {
+      runDone = true;
+      return;
+    }
     const std::int64_t next = input->GetPos() - 1;
     if (next >= end) {
       StepBack(1);
@@ -167,6 +183,17 @@ void CConvertACIP::ConvertByRules(std::int64_t end) {
     }
     state.curChar = input->ReReadAt(next);
   }
+}
+
+bool CConvertACIP::ReadBeyondEnd() {
+  static constexpr unsigned char kLineEnd[] = {13, 10};
+  if (beyond == static_cast<int>(sizeof kLineEnd)) {
+    state.curChar = 0;
+    return false;
+  }
+  state.curChar = kLineEnd[beyond++];
+  ++readsBeyond;
+  return true;
 }
 
 void CConvertACIP::WriteFontGroup(int font, bool small) {

@@ -45,7 +45,7 @@ bool CConvertACIP::ReadCluster() {
       AppendToCluster(closing);
       AppendToCluster('-');
       NextChar();
-      AppendToCluster(state.curChar);
+      if (!BeyondEnd()) AppendToCluster(state.curChar);
       if (!NextChar()) return false;
     } else {
       StepBack(1);

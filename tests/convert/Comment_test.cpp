@@ -17,8 +17,6 @@ TEST(CommentTest, Passages) {
           {"inner '[' copied, first ']' ends", "[a[b]c],",
            kGeneva + "[a[b]" + kTib + kGeneva + "(c)" + kTib + kGeneva + "]" + kTib + "!"},
           {"'}' ends a '[' passage", "[a},", kGeneva + "[a" + kTib + "!"},
-          {"'[' as last byte", "[", kGeneva + "["},
-          {"unclosed at the end", "[ab *#", kGeneva + "[ab *#"},
           {"digits, stars, high bytes copied", "[1*\xe9],", kGeneva + "[1*\xe9]" + kTib + "!"},
           {"NUL copies as nothing", std::string("[a\0b],", 6), kGeneva + "[ab]" + kTib + "!"},
       });
@@ -52,7 +50,6 @@ TEST(CommentTest, HandOvers) {
                    "c]" + kTib + "!"},
               {"NUL after a hand-over selects Geneva", std::string("[a\r\0],", 6),
                kGeneva + "[a\\par " + kTib + kGeneva + "]" + kTib + "!"},
-              {"the end of the input inside a hand-over", "[a\r", kGeneva + "[a\\par " + kTib},
           });
 }
 

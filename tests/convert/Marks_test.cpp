@@ -42,7 +42,6 @@ TEST(MarksTest, Hyphens) {
   ExpectBodies(kTables, {
                             {"double", "K--K,", "k" + kGeneva + "--" + kTib + "k!"},
                             {"single in LTibetan writes nothing", "K-K,", "kk!"},
-                            {"last byte", "K-", "k"},
                         });
 }
 
@@ -50,7 +49,6 @@ TEST(MarksTest, Digits) {
   ExpectBodies(kTables, {
                             {"digit and comma", "1,", kGeneva + "1)" + kTib},
                             {"two digits", "12,", kGeneva + "1" + kTib + kGeneva + "2)" + kTib},
-                            {"digit last: Geneva stays", "K1", "k" + kGeneva + "1"},
                             {"digit then space", "1 K,", kGeneva + "1" + kTib + " k!"},
                         });
 }
@@ -60,8 +58,6 @@ TEST(MarksTest, ClosingBracketAndQuestionMark) {
                             {"] space letter", "] K,", kGeneva + "]" + kTib + "-k!"},
                             {"] space comma", "] ,", kGeneva + "] " + kTib + "!"},
                             {"] letter", "]K,", kGeneva + "]" + kTib + "k!"},
-                            {"] last", "]", kGeneva + "]"},
-                            {"] space last", "] ", kGeneva + "]"},
                             {"? letter", "?K,", kGeneva + "?" + kTib + "k!"},
                             {"?] space letter", "?] K,", kGeneva + "?]" + kTib + "-k!"},
                             {"?] comma", "?],", kGeneva + "?]" + kTib + "!"},
@@ -78,8 +74,6 @@ TEST(MarksTest, PageMarkers) {
                    {"bare LF inside stays Geneva", "@1\nA K,",
                     kGeneva + "@1" + kTib + kGeneva + "A" + kTib + "-k!"},
                    {"specials escaped", "@{1}\\ K,", kGeneva + "@\\{1\\}\\\\" + kTib + "-k!"},
-                   {"last byte", "@", kGeneva + "@"},
-                   {"marker to the end", "@12B", kGeneva + "@12B"},
                });
 }
 

@@ -23,11 +23,77 @@ TEST(RunTest, DocumentFrame) {
                        {"empty input", "", ""},
                        {"a single delimiter", ".", "}{\\f3\\fs24 .}{\\f42\\fs48 "},
                        {"end-of-file mark", "\x1a", ""},
-                       {"a single NUL", std::string(1, '\0'), ""},
-                       {"a single high byte", "\xe9", ""},
+                       // An empty cluster, in no table, as anywhere in a text.
+                       {"a single NUL", std::string(1, '\0'), kGeneva + "()" + kTib},
+                       {"a single high byte", "\xe9", kGeneva + "(\xe9)" + kTib},
                        {"a lone CR", "\r", "}{\\f3\\fs24 \\par }{\\f42\\fs48 "},
-                       {"a lone @", "@", "}{\\f3\\fs24 @"},
                    });
+}
+
+// Every handler that can meet the end of the input converts its bytes as it
+// would if a line end followed, and writes nothing for that line end: the
+// body is where the body of the input with CR LF after it begins (but for a
+// line end that a cluster would take in).
+TEST(RunTest, TheEndOfTheInputIsConvertedAsBeforeALineEnd) {
+  struct EndCase {
+    const char* name;
+    std::string input;
+    std::string body;
+    bool beforeLineEnd = true;  // body begins the body of input + CR LF
+  };
+  const std::string latin = kGeneva + "(";
+  const std::string close = ")" + kTib;
+  const std::vector<EndCase> cases = {
+      {"empty input", "", ""},
+      // Clusters and vowels.
+      {"last consonant", "KHY", latin + "KHY" + close},
+      {"closing A, the '+' look-ahead", "KA", "k"},
+      {"closing vowel, the vowel sign", "KI", "k#"},
+      {"G whose closing byte is last", "GI", "g\xdc"},
+      {"the G look-ahead after a final G", "ZHIG", latin + "ZHI" + close + "g"},
+      {"a later cluster", "KAS", "ks"},
+      {"after a space", "GA KA", "g-k"},
+      {"in LMantra", "NG", kMantra + "r" + kTib},
+      {"an A+ join", "SA+", latin + "SA+" + close},
+      {"two A+ joins", "SA+MA+", latin + "SA+MA+" + close},
+      {"G, vowel, '-' and the end: no line end joins", "GA-", latin + "GA-" + close, false},
+      {"a two-letter vowel", "KEE", "k\xcc"},
+      {"the anusvara", "KAm", "k="},
+      {"U and anusvara", "KUm", "k=^"},
+      // The Latin fallback closes its parenthesis and returns to LTibetan.
+      {"Latin vowels", "QO", latin + "QO" + close},
+      {"Latin vowels of a later cluster", "KAXI", "k" + latin + "XI" + close},
+      {"Latin U and anusvara", "H'Um", latin + "H'Um" + close},
+      {"small size", "(XA", kTibSmall + kGenevaSmall + "(XA)" + kTibSmall},
+      // Spaces and line breaks.
+      {"a space after GA", "GA ", "g- "},
+      {"a space after AG", "KAG ", "ke- "},
+      {"CR LF after AG", "KAG\r\n", "ke\\par "},
+      {"CR after AG", "KAG\r", "ke\\par "},
+      {"LF after AG", "KAG\n", "ke"},
+      // Marks, digits, page markers.
+      {"a hyphen", "K-", "k"},
+      {"a digit", "K1", "k" + kGeneva + "1" + kTib},
+      {"a closing bracket", "]", kGeneva + "]" + kTib},
+      {"a closing bracket and a space", "] ", kGeneva + "] " + kTib},
+      {"a question mark", "?", kGeneva + "?" + kTib},
+      {"?] and a space", "?] ", kGeneva + "?] " + kTib},
+      {"'@' alone", "@", kGeneva + "@" + kTib},
+      {"a page marker", "@12B", kGeneva + "@12B" + kTib},
+      // Comments: the copy ends with the input, in Geneva.
+      {"'[' alone", "[", kGeneva + "["},
+      {"an unclosed comment", "[ab *#", kGeneva + "[ab *#"},
+      {"a hand-over in a comment", "[a\r", kGeneva + "[a\\par " + kTib},
+      {"'{*'", "{*", kGeneva + kTib},
+  };
+  const TableFiles tables = {{"Prefix.txt", "K k\nG g\n"}, {"Suffix.txt", "G e\nNG r\nS s\n"}};
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionFixture fixture(tables);
+    EXPECT_TRUE(BytesEqual(c.body, fixture.Body(c.input)));
+    const std::string withLineEnd = fixture.Body(c.input + "\r\n");
+    EXPECT_EQ(c.beforeLineEnd, withLineEnd.starts_with(c.body)) << withLineEnd;
+  }
 }
 
 TEST(RunTest, StatusTextsAndEvents) {
@@ -160,7 +226,7 @@ TEST(RunTest, ARunResetsOnlyFontAndSlash) {
   fixture.Convert("1/", &converter);  // ends in LTibetan with one '/' open
   EXPECT_TRUE(converter.State().slashOpen);
   EXPECT_EQ(Document("}{\\f46\\fs48 [}{\\f42\\fs48 "), fixture.Convert("/", &converter));
-  fixture.Convert("1", &converter);  // ends in Geneva
+  fixture.Convert("[", &converter);  // ends in Geneva
   EXPECT_EQ(3, converter.State().fontState);
   EXPECT_EQ(Document(")"), fixture.Convert("*", &converter));
 }

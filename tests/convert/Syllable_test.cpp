@@ -14,8 +14,8 @@ TEST(SyllableTest, ClustersAsAssembled) {
                    {"consonants then vowel", "KHYA ", Latin("KHYA") + "-"},
                    {"cluster before a delimiter", "K ", Latin("K") + "-"},
                    {"G with a subscript", "GYA ", Latin("GYA") + "-"},
-                   {"G before '-' stops at the hyphen", "G-YAG",
-                    Latin("G") + Latin("YA")},  // the last G is cut off by the end of the input
+                   {"G before '-' stops at the hyphen", "G-YAG,",
+                    Latin("G") + Latin("YA") + Latin("G") + "!"},
                    {"G, vowel, '-' joins three more", "GA-KI ", Latin("GA-KI") + "-"},
                    {"one A+ join", "SA+MA ", Latin("SA+MA") + "-"},
                    {"only two A+ joins", "SA+MA+NA+PA ", Latin("SA+MA+NA") + Latin("+PA") + "-"},
@@ -24,26 +24,6 @@ TEST(SyllableTest, ClustersAsAssembled) {
                    {"longer clusters held whole", std::string(40, 'K') + "A ",
                     Latin(std::string(40, 'K') + "A") + "-"},
                    {"every vowel letter after the cluster", "XYAI ", Latin("XYAI") + "-"},
-               });
-}
-
-TEST(SyllableTest, TheEndOfTheInputInsideAClusterWritesNothingForIt) {
-  ExpectBodies({{"Prefix.txt", "K k\nG g\n"}, {"Suffix.txt", "S s\n"}},
-               {
-                   {"last consonant", "KHY", ""},
-                   {"closing A is last", "KA", ""},
-                   {"G whose closing byte is last", "GI", ""},
-                   {"earlier clusters stay", "KAS", "k"},
-                   {"closing vowel other than A", "KI", "k"},
-               });
-}
-
-TEST(SyllableTest, TheEndOfTheInputInsideLatinVowels) {
-  ExpectBodies({{"Prefix.txt", "K k\n"}},
-               {
-                   // The vowel renderer then selects LTibetan again.
-                   {"first cluster", "XI", "}{\\f3\\fs24 (XI}{\\f42\\fs48 "},
-                   {"later cluster", "KAXI", "k}{\\f3\\fs24 (XI"},
                });
 }
 
@@ -60,8 +40,8 @@ TEST(SyllableTest, TryOrders) {
                            {"first cluster: Sanskrit", "D+MA ", "D-"},
                            {"first cluster: Sanskrit before Xtras", "SKRA ", "s1-"},
                            {"first cluster: Xtras", "XYA ", "x-"},
-                           {"first cluster only in Suffix: LMantra", "NGA ",
-                            "}{\\f44\\fs48 n}{\\f42\\fs48 -"},
+                           {"first cluster only in Suffix: LMantra", "NGA K",
+                            "}{\\f44\\fs48 n}{\\f42\\fs48 -k"},
                            {"after a vowel, only in Prefix", "KAPO ", "kp1(-"},
                            {"after a vowel, Sanskrit", "KAD+MA ", "kD-"},
                            {"after a vowel, none: Latin", "KAQA ", "k" + Latin("QA") + "-"},
@@ -88,15 +68,16 @@ TEST(SyllableTest, LatinFallback) {
           });
 }
 
-// The host hears of every fallback, at the offset of the cluster's first byte;
-// a cluster cut off by the end of the input is not written and not reported.
+// The host hears of every fallback, at the offset of the cluster's first byte,
+// also of a cluster that the end of the input closes.
 TEST(SyllableTest, LatinFallbackIsReportedWithItsOffset) {
   ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\n"}});
   RecordingHost host("", "");
   const std::string input = "XA KAQI GA-YU ZA+MAE,XI KAXY";
   const std::string doc = fixture.Convert(input, nullptr, &host);
-  EXPECT_EQ((std::vector<std::string>{"0:X|A", "5:Q|I", "8:GA-Y|U", "14:ZA+M|AE", "21:X|I"}),
-            host.noTable);
+  EXPECT_EQ(
+      (std::vector<std::string>{"0:X|A", "5:Q|I", "8:GA-Y|U", "14:ZA+M|AE", "21:X|I", "26:XY|"}),
+      host.noTable);
   ConversionFixture quiet(TableFiles{{"Prefix.txt", "K k\n"}});
   EXPECT_TRUE(BytesEqual(quiet.Convert(input), doc));
 }

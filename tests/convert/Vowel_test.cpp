@@ -61,14 +61,6 @@ TEST(VowelTest, UWithAnusvaraLooksBack) {
                         });
 }
 
-TEST(VowelTest, TheEndOfTheInput) {
-  ExpectBodies(kTables, {
-                            {"a vowel as last byte renders nothing", "KI", "k"},
-                            {"a two-letter vowel as last bytes is written", "KEE", "k\xcc"},
-                            {"anusvara last", "KAm", "k="},
-                        });
-}
-
 TEST(VowelTest, LTibetanIsSelectedBeforeTheSign) {
   ExpectBodies(
       kTables,
