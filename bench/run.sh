@@ -158,7 +158,7 @@ instructions() {
 }
 
 # Status lines go to stderr, here /dev/null: they are made and written as usual.
-ltibetan=("$acip2rtf" -t "$tables" -o "$work/out.rtf")
+ltibetan=("$acip2rtf" --tables "$tables" -o "$work/out.rtf")
 to_utf8=(iconv -f MACINTOSH -t UTF-8 -o "$work/out.txt")
 convert=("$acip2rtf" -t)
 
@@ -175,7 +175,7 @@ rm -f "$work/n.log" "$work/o.log"
 for _ in $(seq "$((2 * runs + 1))"); do
   time_one "$work/n.log" "${ltibetan[@]}" "$work/norepeat.acp"
   if [ -n "${BASELINE:-}" ]; then
-    time_one "$work/o.log" "$BASELINE" -t "$tables" -o "$work/out.rtf" "$work/norepeat.acp"
+    time_one "$work/o.log" "$BASELINE" --tables "$tables" -o "$work/out.rtf" "$work/norepeat.acp"
   fi
 done
 n=$(cut -d' ' -f1 "$work/n.log" | median)
@@ -194,7 +194,7 @@ if command -v valgrind >/dev/null; then
   [ -f "$work/in10.acp" ] && in=$work/in10.acp
   baseline() {
     if [ -n "${BASELINE:-}" ]; then
-      instructions "$1" "$BASELINE" -t "$tables" -o "$work/out.rtf"
+      instructions "$1" "$BASELINE" --tables "$tables" -o "$work/out.rtf"
     else
       echo -
     fi
@@ -250,7 +250,7 @@ echo "read calls (strace):"
 if command -v strace >/dev/null; then
   for s in $sizes; do
     in=$work/in$s.acp
-    strace -f -e trace=openat,read,close -o "$work/trace" "$acip2rtf" -q -t "$tables" -o "$work/out.rtf" "$in"
+    strace -f -e trace=openat,read,close -o "$work/trace" "$acip2rtf" -q --tables "$tables" -o "$work/out.rtf" "$in"
     # The reads on the input's descriptor, from its open to its close.
     reads=$(awk -v name="$in" '
       index($0, "\"" name "\"") && /openat/ { fd = $NF; open = 1; next }

@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
     Settle(&form);
     auto* pane = form.findChild<TRichEdit*>("RichEdit2");
 
-    const std::string cli = "'" + acip2rtf + "' -t '" + dir.Path() + "' -o '" + cliOutput + "' '" +
+    const std::string cli = "'" + acip2rtf + "' --tables '" + dir.Path() + "' -o '" + cliOutput + "' '" +
                             input + "' 2>/dev/null";
     std::vector<double> cliTimes, runTimes, loadTimes, readTimes, plainTimes;
     std::size_t runCount = 0;

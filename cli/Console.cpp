@@ -55,6 +55,11 @@ void Console::TableMissing(const std::string& path) {
   Line("acip2rtf: warning: no table file \"" + path + "\"; its clusters fall back to Latin");
 }
 
+bool Console::WarnedOfTables() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return !missingTables.empty();
+}
+
 void Console::Finish() {
   std::lock_guard<std::mutex> lock(mutex);
   if (lineOpen) {

@@ -19,6 +19,9 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  // True when status texts are one line rewritten in place.
+  bool Live() const { return liveStatus; }
+
   // Shows a status text.
   void Status(const std::string& text);
 
@@ -27,6 +30,9 @@ class Console {
 
   // The warning that the table file at path is missing, once per path in a run.
   void TableMissing(const std::string& path);
+
+  // True when TableMissing has warned of a table in this run.
+  bool WarnedOfTables();
 
   // Ends the live status line, leaving its last text standing, and flushes.
   void Finish();

@@ -2,6 +2,7 @@
 #include "cli/FileReport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -11,6 +12,20 @@
 namespace {
 
 constexpr std::size_t kSummaryClusters = 5;
+
+// How the engines word their progress.
+constexpr std::string_view kProgressStart = "Convert input file: ";
+constexpr std::string_view kProgressEnd = " characters converted.";
+
+// The count of a progress text, or -1 when text is none.
+std::int64_t ProgressCount(std::string_view text) {
+  if (!text.starts_with(kProgressStart) || !text.ends_with(kProgressEnd)) return -1;
+  const std::string_view digits =
+      text.substr(kProgressStart.size(), text.size() - kProgressStart.size() - kProgressEnd.size());
+  std::int64_t count = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  return ec == std::errc() && end == digits.data() + digits.size() ? count : -1;
+}
 
 // Distinct clusters counted one by one; past this many, new ones count only
 // in the total, so that memory stays bounded whatever the input.
@@ -27,7 +42,23 @@ FileReport::FileReport(Console& console, std::string fileName, bool statusTexts,
       notes(notes) {}
 
 void FileReport::ShowStatus(const std::string& text) {
-  if (statusTexts) console.Status(text);
+  if (!statusTexts) return;
+  const std::int64_t count = ProgressCount(text);
+  if (count < 0) {
+    console.Status(text);
+  } else if (progress) {
+    if (inputSize <= 0) {
+      console.Status(text);
+    } else {
+      const std::int64_t percent = std::min<std::int64_t>(100, count * 100 / inputSize);
+      console.Status(text + " (" + std::to_string(percent) + "%)");
+    }
+  }
+}
+
+void FileReport::ShowProgress(std::int64_t size) {
+  progress = true;
+  inputSize = size;
 }
 
 void FileReport::TableMissing(const std::string& path) {
@@ -67,7 +98,7 @@ void FileReport::CountNoTable(std::string_view written) {
 }
 
 std::string FileReport::NoTableSummary() const {
-  if (noTable == 0) return "";
+  if (noTable == 0 || spots) return "";
   std::vector<std::pair<std::string, std::int64_t>> counts(noTableCounts.begin(),
                                                            noTableCounts.end());
   const std::size_t shown = std::min(kSummaryClusters, counts.size());

@@ -21,8 +21,14 @@ class FileReport {
   FileReport(Console& console, std::string fileName, bool statusTexts, bool spots,
              bool notes = false);
 
-  // Shows a status text of the conversion.
+  // Shows a status text of the conversion. The progress texts ("Convert
+  // input file: N characters converted.") only when ShowProgress was
+  // called, with the share of the input done when its size is known.
   void ShowStatus(const std::string& text);
+
+  // Lets the progress texts through; inputSize is the input's size in
+  // bytes, or -1 when it is not known.
+  void ShowProgress(std::int64_t inputSize);
 
   // A table file the conversion could not open, by the path it tried.
   void TableMissing(const std::string& path);
@@ -47,13 +53,20 @@ class FileReport {
   void CountNoTable(std::string_view written);
 
   // "acip2rtf: FILE: N clusters in no table: (A) xK, ..." with the five most
-  // frequent, most frequent first; "" when every cluster was in a table.
+  // frequent, most frequent first; "" when every cluster was in a table, or
+  // when spots are shown, which list them.
   std::string NoTableSummary() const;
+
+  // The warnings given or counted: spots of the Unicode engine that are not
+  // notes, and clusters in no table.
+  std::int64_t Warnings() const { return warnings + noTable; }
 
  private:
   Console& console;
   std::string fileName;
   bool statusTexts;
+  bool progress = false;
+  std::int64_t inputSize = -1;
   bool spots;
   bool notes;
   std::int64_t warnings = 0;

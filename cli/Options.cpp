@@ -3,12 +3,29 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+
+#include "cli/FormatChoice.h"
 
 namespace {
 
 constexpr int kMostJobs = 1024;
 
-enum class Key { kOutput, kTables, kJobs, kTo, kWarn, kQuiet, kHelp, kVersion };
+enum class Key {
+  kOutput,
+  kOutputDir,
+  kTo,
+  kTables,
+  kRecursive,
+  kExtensions,
+  kJobs,
+  kWarn,
+  kStrict,
+  kProgress,
+  kQuiet,
+  kHelp,
+  kVersion
+};
 
 struct KnownOption {
   char letter;  // 0: long form only
@@ -18,10 +35,19 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {'o', "output", Key::kOutput, "a file name"}, {'t', "tables", Key::kTables, "a folder"},
-    {'j', "jobs", Key::kJobs, "a number"},        {0, "to", Key::kTo, "a format"},
-    {'W', "warn", Key::kWarn, nullptr},           {'q', "quiet", Key::kQuiet, nullptr},
-    {'h', "help", Key::kHelp, nullptr},           {'V', "version", Key::kVersion, nullptr},
+    {'o', "output", Key::kOutput, "a file name"},
+    {0, "output-dir", Key::kOutputDir, "a folder"},
+    {'t', "to", Key::kTo, "a format"},
+    {'T', "tables", Key::kTables, "a folder"},
+    {'r', "recursive", Key::kRecursive, nullptr},
+    {0, "ext", Key::kExtensions, "extensions"},
+    {'j', "jobs", Key::kJobs, "a number"},
+    {'W', "warn", Key::kWarn, nullptr},
+    {0, "strict", Key::kStrict, nullptr},
+    {0, "progress", Key::kProgress, nullptr},
+    {'q', "quiet", Key::kQuiet, nullptr},
+    {'h', "help", Key::kHelp, nullptr},
+    {'V', "version", Key::kVersion, nullptr},
 };
 
 const KnownOption* ByLetter(char letter) {
@@ -38,10 +64,26 @@ const KnownOption* ByName(std::string_view name) {
   return nullptr;
 }
 
-std::string KnownFormats() {
-  std::string known;
-  for (const auto& f : kFormatNames) known += (known.empty() ? "" : ", ") + std::string(f.name);
-  return known;
+bool IsFolder(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path.empty() ? "." : path, ignored);
+}
+
+// The extensions of --ext: "txt,.ACP" is ".txt" and ".acp"; false when one
+// is empty.
+bool ParseExtensions(const std::string& list, std::vector<std::string>* extensions) {
+  extensions->clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::string e = list.substr(start, comma - start);
+    if (!e.empty() && e[0] == '.') e.erase(0, 1);
+    if (e.empty()) return false;
+    for (char& c : e) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    extensions->push_back("." + e);
+    if (comma == list.size()) return true;
+    start = comma + 1;
+  }
 }
 
 Options UsageError(std::string message) {
@@ -58,9 +100,21 @@ std::string Apply(const KnownOption& option, const std::string& shown, const std
     case Key::kOutput:
       o->output = value;
       return "";
+    case Key::kOutputDir:
+      if (value.empty()) return "option '" + shown + "' needs a folder";
+      o->outputDir = value;
+      return "";
     case Key::kTables:
       o->tableFolderGiven = true;
       o->tableFolder = value;
+      return "";
+    case Key::kRecursive:
+      o->recursive = true;
+      return "";
+    case Key::kExtensions:
+      if (!ParseExtensions(value, &o->extensions)) {
+        return "option '" + shown + "' needs extensions, such as 'acp,txt'";
+      }
       return "";
     case Key::kJobs: {
       int n = 0;
@@ -71,16 +125,25 @@ std::string Apply(const KnownOption& option, const std::string& shown, const std
       o->jobs = n;
       return "";
     }
-    case Key::kTo:
-      for (const auto& f : kFormatNames) {
-        if (f.name == value) {
-          o->format = &f;
-          return "";
-        }
+    case Key::kTo: {
+      if (const FormatName* f = FormatByName(value)) {
+        o->format = f;
+        o->formatGiven = true;
+        return "";
       }
-      return "unknown format '" + value + "' (known: " + KnownFormats() + ")";
+      std::string error = "unknown format '" + value + "' (known: " + KnownFormatNames() + ")";
+      // -t once named the tables folder.
+      if (shown == "-t" && IsFolder(value)) error += "; the tables folder is given with -T";
+      return error;
+    }
     case Key::kWarn:
       o->warn = true;
+      return "";
+    case Key::kStrict:
+      o->strict = true;
+      return "";
+    case Key::kProgress:
+      o->progress = true;
       return "";
     case Key::kQuiet:
       o->quiet = true;
@@ -159,17 +222,35 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (o.action != Options::Action::kConvert) return o;
   }
   if (o.inputs.empty()) o.inputs.emplace_back(kDefaultInput);
-  if (o.output && o.inputs.size() > 1) {
-    return UsageError("option '-o' needs exactly one input FILE, but " +
-                      std::to_string(o.inputs.size()) + " were given");
+  if (o.output) {
+    if (o.outputDir) return UsageError("options '-o' and '--output-dir' exclude each other");
+    if (o.inputs.size() > 1) {
+      return UsageError("option '-o' needs exactly one input FILE, but " +
+                        std::to_string(o.inputs.size()) + " were given");
+    }
+    if (o.inputs[0] != kStandardStream && IsFolder(o.inputs[0])) {
+      return UsageError("option '-o' needs an input FILE, but '" + o.inputs[0] +
+                        "' is a folder; use --output-dir");
+    }
+    if (!o.formatGiven) {
+      if (const FormatName* f = FormatByOutputName(*o.output)) o.format = f;
+    }
+  }
+  if (o.tableFolderGiven && !IsFolder(o.tableFolder)) {
+    return UsageError("the tables folder '" + o.tableFolder + "' is not a folder");
   }
   return o;
 }
 
-std::string OutputFor(const Options& options, const std::string& input) {
+std::string OutputFor(const Options& options, const std::string& input,
+                      const std::string& relative) {
   if (options.output) return *options.output;
   if (input == kStandardStream) return std::string(kStandardStream);
-  return input + std::string(options.format->extension);
+  const std::string extension(options.format->extension);
+  if (!options.outputDir) return input + extension;
+  const std::filesystem::path name =
+      relative.empty() ? std::filesystem::path(input).filename() : std::filesystem::path(relative);
+  return (std::filesystem::path(*options.outputDir) / name).string() + extension;
 }
 
 std::string UsageText() {
@@ -184,40 +265,53 @@ std::string UsageText() {
          "Convert each ACIP text FILE (default lama.acp) into a document beside it,\n"
          "named FILE plus the format's extension (FILE.rtf): by default set in the\n"
          "LTibetan fonts, with --to in Unicode Tibetan.\n"
+         "A FILE that is a folder stands for its ACIP texts (.acp .act .ace .inc).\n"
          "With FILE '-', read standard input and write standard output.\n"
          "\n"
          "  -o, --output FILE  write the document to FILE ('-': standard output);\n"
-         "                     only with a single input FILE\n"
-         "      --to FORMAT    the output format (default " +
-         std::string(kFormatNames[0].name) + "):\n" + formats +
-         "  -t, --tables DIR   read the table files from DIR (ltibetan-rtf only)\n"
+         "                     only with a single input FILE; without --to, the\n"
+         "                     format follows its extension (.txt, .html, .htm,\n"
+         "                     .unicode.rtf, ...; .rtf: ltibetan-rtf)\n"
+         "      --output-dir DIR  write the documents into DIR, as the inputs'\n"
+         "                     folders are below the folders given; made as needed\n"
+         "  -t, --to FORMAT    the output format (default " +
+         std::string(kFormatNames[0].name) + "), in any letter case:\n" + formats +
+         "                     also txt, htm, and rtf for ltibetan-rtf\n"
+         "  -T, --tables DIR   read the table files from DIR (ltibetan-rtf only)\n"
+         "  -r, --recursive    search the folders given through all their folders\n"
+         "      --ext LIST     the extensions of the texts a folder gives, such as\n"
+         "                     'acp,txt' (default: acp,act,ace,inc; any letter case)\n"
          "  -j, --jobs N       convert N files at a time (default: one per core)\n"
          "  -W, --warn         list the warnings as FILE:LINE:COL: for ltibetan-rtf\n"
          "                     each cluster that no table holds; for the Unicode\n"
          "                     formats each slip or illegal spot of the input\n"
          "      --warn=all     as -W, with the notes of doubtful but legal readings\n"
+         "      --strict       exit with 1 when there was any warning\n"
+         "      --progress     show the progress also when standard error is no\n"
+         "                     terminal, one line each\n"
          "  -q, --quiet        no status texts, per-file lines or summaries;\n"
          "                     errors and warnings still show\n"
          "  -h, --help         show this help and exit\n"
          "  -V, --version      show the version and exit\n"
          "\n"
          "Tables: Prefix.txt, Sanskrit.txt, Xtras.txt and Suffix.txt are read from the\n"
-         "first of: the folder of -t; $ACIP_TABLES; the current directory when it\n"
+         "first of: the folder of -T; $ACIP_TABLES; the current directory when it\n"
          "holds any of them; the installed examples folder (installed program only);\n"
          "else the current directory. A missing table file is reported once, and its\n"
          "clusters fall back to Latin letters in parentheses. The Unicode formats\n"
          "need no tables.\n"
          "\n"
-         "A single FILE shows the status texts on standard error (one line rewritten\n"
-         "in place on a terminal) and, unless -q, one summary line of the clusters no\n"
-         "table holds, or of the warnings without -W. Several FILEs print one line per\n"
-         "file, in the order given ('FILE -> OUTPUT', or the error), then\n"
-         "'N converted, M failed'.\n"
+         "A single FILE shows the status texts on standard error (the progress only\n"
+         "on a terminal, one line rewritten in place) and, unless -q or -W, one\n"
+         "summary line of the clusters no table holds, or of the warnings. Several\n"
+         "FILEs, or a folder, print one line per file, in the order given ('FILE ->\n"
+         "OUTPUT', or the error), after its warnings, then 'N converted, M failed'.\n"
          "An output is written under a temporary name and takes its own name only\n"
          "when complete: a failed run leaves an earlier output as it was. An output\n"
-         "that is an input or a table file of the run is refused.\n"
+         "that is an input or a table file of the run is refused, and a folder never\n"
+         "gives a file that is an output of this program.\n"
          "\n"
-         "Exit status: 0 on success (warnings too), 1 when a file cannot be opened,\n"
-         "created, read or written (with several FILEs: when any failed), 2 on a\n"
-         "usage error.\n";
+         "Exit status: 0 on success (warnings too, unless --strict), 1 when a file\n"
+         "cannot be opened, created, read or written (with several FILEs: when any\n"
+         "failed), or with --strict a warning was given, 2 on a usage error.\n";
 }

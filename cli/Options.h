@@ -22,11 +22,15 @@ struct FormatName {
 inline constexpr FormatName kFormatNames[] = {
     {"ltibetan-rtf", OutputFormat::kLTibetanRtf, ".rtf", "RTF set in the LTibetan glyph fonts"},
     {"text", OutputFormat::kText, ".txt", "Unicode Tibetan as plain text, UTF-8"},
-    {"unicode-rtf", OutputFormat::kUnicodeRtf, ".rtf", "RTF in Unicode Tibetan"},
+    {"unicode-rtf", OutputFormat::kUnicodeRtf, ".unicode.rtf", "RTF in Unicode Tibetan"},
     {"html", OutputFormat::kHtml, ".html", "HTML in Unicode Tibetan"},
 };
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";
+
+// The extensions of ACIP texts, the files a folder given as an input
+// contributes unless --ext says otherwise.
+inline constexpr std::string_view kAcipExtensions[] = {".acp", ".act", ".ace", ".inc"};
 
 // The name that stands for standard input (as a FILE) and output (with -o).
 inline constexpr std::string_view kStandardStream = "-";
@@ -36,30 +40,40 @@ struct Options {
 
   Action action = Action::kConvert;
   bool quiet = false;
-  bool warn = false;   // one warning line per spot
-  bool notes = false;  // --warn=all: the notes of doubtful but legal spellings too
-  int jobs = 0;        // files converted at a time; 0: one per core
+  bool warn = false;       // one warning line per spot
+  bool notes = false;      // --warn=all: the notes of doubtful but legal spellings too
+  bool strict = false;     // a warning fails the run
+  bool recursive = false;  // folders given as inputs are searched through
+  bool progress = false;   // progress texts also off a terminal
+  int jobs = 0;            // files converted at a time; 0: one per core
   const FormatName* format = &kFormatNames[0];
-  bool tableFolderGiven = false;      // -t was given
-  std::string tableFolder;            // with -t: its folder (empty: the current directory)
-  std::optional<std::string> output;  // -o; none: each input's name plus the extension
-  std::vector<std::string> inputs;    // never empty for kConvert
-  std::string error;                  // for kUsageError: what was wrong
+  bool formatGiven = false;              // --to was given
+  bool tableFolderGiven = false;         // -T was given
+  std::string tableFolder;               // with -T: its folder (empty: the current directory)
+  std::optional<std::string> output;     // -o; none: each input's name plus the extension
+  std::optional<std::string> outputDir;  // --output-dir: where the outputs go
+  // The extensions of the files a folder contributes, lower case, each with
+  // its dot.
+  std::vector<std::string> extensions{std::begin(kAcipExtensions), std::end(kAcipExtensions)};
+  std::vector<std::string> inputs;  // never empty for kConvert
+  std::string error;                // for kUsageError: what was wrong
 };
 
 // Parses the arguments after the program name:
 //   [OPTION]... [FILE]...
-// with the options -o FILE, -t DIR, -j N, --to FORMAT, -W (--warn=all with
-// the notes), -q, -h, -V and
-// their long forms (--output, --tables, --jobs, --to, --warn, --quiet,
-// --help, --version; a value also as --name=VALUE, or joined to a short
-// letter as -tDIR). Short letters without a value combine (-qW). "--" ends
-// the options; a lone "-" is a FILE. No FILE: lama.acp.
+// with the options of UsageText(): short letters and long names, a value
+// also as --name=VALUE or joined to its letter (-j4); letters without a
+// value combine (-qW). "--" ends the options; a lone "-" is a FILE. No
+// FILE: lama.acp. Without --to, the format follows the extension of -o.
+// A tables folder that is not a folder is a usage error.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // The output of input: -o when given, standard output for standard input,
-// else input plus the format's extension.
-std::string OutputFor(const Options& options, const std::string& input);
+// else input plus the format's extension, in --output-dir when given (there
+// as relative, the input's path below the folder it was found in, or its
+// bare name for an input given as a file).
+std::string OutputFor(const Options& options, const std::string& input,
+                      const std::string& relative = "");
 
 // The text --help prints.
 std::string UsageText();

@@ -16,6 +16,7 @@
 
 #include "cli/Conversions.h"
 #include "cli/FileReport.h"
+#include "cli/Inputs.h"
 #include "cli/StandardStreams.h"
 #include "cli/TableFolder.h"
 #include "toolkit/FileErrors.h"
@@ -27,11 +28,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kOtherInputReason = "it is one of the input files";
 
-// An input and its output, as the user named them.
-struct Planned {
-  std::string input;
-  std::string output;
-};
+using Planned = PlannedFile;
 
 std::string ShownInput(const std::string& input) {
   return input == kStandardStream ? kStandardInputName : input;
@@ -67,7 +64,9 @@ std::string OutputKey(const std::string& output) {
 int CheckPlan(const std::vector<Planned>& plans, const std::string& tableFolder, Console& console) {
   int status = 0;
   std::map<std::string, std::size_t> inputs;
-  for (std::size_t i = 0; i < plans.size(); ++i) inputs.emplace(InputKey(plans[i].input), i);
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    if (!plans[i].input.empty()) inputs.emplace(InputKey(plans[i].input), i);
+  }
   std::map<std::string, bool> tables;
   for (const char* name : kTableFileNames) {
     const std::string path = TablePathIn(tableFolder, name);
@@ -76,6 +75,7 @@ int CheckPlan(const std::vector<Planned>& plans, const std::string& tableFolder,
   }
   std::map<std::string, std::size_t> outputs;
   for (std::size_t i = 0; i < plans.size(); ++i) {
+    if (plans[i].output.empty()) continue;  // an entry that is only a message
     const std::string key = OutputKey(plans[i].output);
     const auto [first, isNew] = outputs.emplace(key, i);
     if (!isNew) {
@@ -111,6 +111,16 @@ std::string Described(const EFileStreamError& e, const StandardStreams& streams)
   return what;
 }
 
+// Makes the folders an output of --output-dir goes into; throws
+// EFCreateError naming the output.
+void MakeFolderOf(const std::string& output) {
+  const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw EFCreateError(output, error.message());
+}
+
 class Conversions {
  public:
   Conversions(const Options& options, std::string tableFolder, StandardStreams& streams,
@@ -119,13 +129,20 @@ class Conversions {
         convert(ConverterFor(options.format->format)),
         tableFolder(std::move(tableFolder)),
         streams(streams),
-        console(console) {}
+        console(console),
+        showProgress(options.progress || console.Live()) {}
 
   // Converts plan; throws EFileStreamError.
   void Convert(const Planned& plan, FileReport& report) {
+    if (options.outputDir) MakeFolderOf(plan.output);
     FileJob job{plan.input, plan.output, tableFolder};
     if (StandardStreams::MustSpool(plan.input)) job.input = streams.Spool(plan.input);
     if (plan.output == kStandardStream) job.output = streams.OutputPath();
+    if (showProgress) {
+      struct stat st;
+      const bool sized = ::stat(job.input.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      report.ShowProgress(sized ? static_cast<std::int64_t>(st.st_size) : -1);
+    }
     convert(job, report);
     if (plan.output == kStandardStream) streams.DeliverOutput();
   }
@@ -150,7 +167,7 @@ class Conversions {
         if (!summary.empty()) console.Line(summary);
       }
     }
-    return 0;
+    return options.strict && (report.Warnings() > 0 || console.WarnedOfTables()) ? kExitFailed : 0;
   }
 
   int Batch(const std::vector<Planned>& plans) {
@@ -165,13 +182,16 @@ class Conversions {
       console.Line(std::to_string(converted) + " converted, " + std::to_string(failed) + " failed");
     }
     console.Finish();
-    return failed > 0 ? kExitFailed : 0;
+    const bool warned = warnings > 0 || console.WarnedOfTables();
+    return failed > 0 || (options.strict && warned) ? kExitFailed : 0;
   }
 
  private:
   struct Outcome {
     bool done = false;
     bool converted = false;
+    bool failed = false;
+    std::int64_t warnings = 0;
     std::vector<std::string> lines;
   };
 
@@ -180,11 +200,20 @@ class Conversions {
       const std::size_t i = next++;
       if (i >= plans.size()) return;
       const Planned& plan = plans[i];
-      FileReport report(console, ShownInput(plan.input), false, options.warn, options.notes);
       Outcome outcome;
+      if (!plan.warning.empty() || !plan.error.empty()) {
+        outcome.lines.push_back("acip2rtf: " + (plan.error.empty() ? plan.warning : plan.error));
+        outcome.failed = !plan.error.empty();
+        outcome.warnings = plan.error.empty() ? 1 : 0;
+        outcome.done = true;
+        Ended(i, std::move(outcome));
+        continue;
+      }
+      FileReport report(console, ShownInput(plan.input), false, options.warn, options.notes);
       try {
         Convert(plan, report);
         outcome.converted = true;
+        outcome.warnings = report.Warnings();
         if (!options.quiet) {
           for (std::string summary : {report.NoTableSummary(), report.WarningSummary()}) {
             if (!summary.empty()) outcome.lines.push_back(std::move(summary));
@@ -192,8 +221,10 @@ class Conversions {
           outcome.lines.push_back(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
         }
       } catch (const EFileStreamError& e) {
+        outcome.failed = true;
         outcome.lines.push_back("acip2rtf: " + Described(e, streams));
       } catch (const std::exception& e) {
+        outcome.failed = true;
         outcome.lines.push_back("acip2rtf: " + ShownInput(plan.input) + ": " +
                                 (dynamic_cast<const std::bad_alloc*>(&e) != nullptr
                                      ? std::string("out of memory")
@@ -208,7 +239,9 @@ class Conversions {
   // of every file before it.
   void Ended(std::size_t i, Outcome outcome) {
     std::lock_guard<std::mutex> lock(mutex);
-    (outcome.converted ? converted : failed) += 1;
+    converted += outcome.converted ? 1 : 0;
+    failed += outcome.failed ? 1 : 0;
+    warnings += outcome.warnings;
     outcomes[i] = std::move(outcome);
     bool printed = false;
     while (nextToPrint < outcomes.size() && outcomes[nextToPrint].done) {
@@ -225,6 +258,7 @@ class Conversions {
   const std::string tableFolder;
   StandardStreams& streams;
   Console& console;
+  const bool showProgress;  // progress texts: on a terminal, or asked for
 
   std::atomic<std::size_t> next{0};
   std::mutex mutex;  // guards what follows
@@ -232,21 +266,27 @@ class Conversions {
   std::size_t nextToPrint = 0;
   int converted = 0;
   int failed = 0;
+  std::int64_t warnings = 0;
 };
 
 }  // namespace
 
 int RunConversions(const Options& options, Console& console) {
-  std::vector<Planned> plans;
-  bool standardOutput = false;
-  for (const auto& input : options.inputs) {
-    plans.push_back({input, OutputFor(options, input)});
-    standardOutput = standardOutput || plans.back().output == kStandardStream;
+  const InputPlan inputs = PlanInputs(options);
+  const std::vector<Planned>& plans = inputs.files;
+  const bool many = plans.size() != 1 || inputs.folderGiven;
+  // A file that cannot be read is one line, before any table is read.
+  if (!many && !plans[0].error.empty()) {
+    console.Line("acip2rtf: " + plans[0].error);
+    console.Finish();
+    return kExitFailed;
   }
+  bool standardOutput = false;
+  for (const auto& plan : plans) standardOutput = standardOutput || plan.output == kStandardStream;
   const std::string tableFolder =
       FindTableFolder(options.tableFolderGiven ? &options.tableFolder : nullptr,
                       std::getenv("ACIP_TABLES"), InstalledExamplesFolder());
-  if (plans.size() > 1) {
+  if (many) {
     if (const int status = CheckPlan(plans, tableFolder, console); status != 0) {
       console.Finish();
       return status;
@@ -255,7 +295,7 @@ int RunConversions(const Options& options, Console& console) {
   try {
     StandardStreams streams(standardOutput);
     Conversions conversions(options, tableFolder, streams, console);
-    return plans.size() == 1 ? conversions.Single(plans[0]) : conversions.Batch(plans);
+    return many ? conversions.Batch(plans) : conversions.Single(plans[0]);
   } catch (const EFileStreamError& e) {
     console.Line(std::string("acip2rtf: ") + e.what());
     console.Finish();

@@ -48,7 +48,7 @@ class BatchTest : public ::testing::Test {
 
 // Once, the second of two texts was taken as the output of the first.
 TEST_F(BatchTest, TwoTextsAreBothConvertedAndNeitherIsWritten) {
-  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-t", ".", "a.acp", "b.acp"});
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-T", ".", "a.acp", "b.acp"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.err);
   EXPECT_EQ("(KA KHA,", dir.Read("a.acp"));
@@ -121,7 +121,7 @@ TEST_F(BatchTest, OutputsAreCheckedBeforeAnythingIsWritten) {
        1,
        "acip2rtf: Cannot create file \"a.acp.rtf\": it is one of the input files\n"},
       {"an output that links to a table",
-       {"-t", ".", "b.acp", "Prefix"},
+       {"-T", ".", "b.acp", "Prefix"},
        1,
        "acip2rtf: Cannot create file \"Prefix.rtf\": it is a table file\n"},
   };

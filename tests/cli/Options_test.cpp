@@ -14,7 +14,7 @@ TEST(OptionsTest, Parses) {
     Action action;
     Names inputs;
     std::string output;  // "" when -o is not given
-    std::string tables;  // "<none>" when -t is not given
+    std::string tables;  // "<none>" when -T is not given
     bool quiet, warn;
     int jobs;
   } kCases[] = {
@@ -56,17 +56,17 @@ TEST(OptionsTest, Parses) {
        true,
        true,
        0},
-      {"tables", {"-t", "dir", "a"}, Action::kConvert, {"a"}, "", "dir", false, false, 0},
+      {"tables", {"-T", "/", "a"}, Action::kConvert, {"a"}, "", "/", false, false, 0},
       {"tables forms",
-       {"--tables=d/", "-tT"},
+       {"--tables=/tmp", "-T/"},
        Action::kConvert,
        {"lama.acp"},
        "",
-       "T",
+       "/",
        false,
        false,
        0},
-      {"empty tables folder", {"-t", ""}, Action::kConvert, {"lama.acp"}, "", "", false, false, 0},
+      {"empty tables folder", {"-T", ""}, Action::kConvert, {"lama.acp"}, "", "", false, false, 0},
       {"jobs", {"-j", "4", "-qj2"}, Action::kConvert, {"lama.acp"}, "", "<none>", true, false, 2},
       {"jobs long", {"--jobs=16"}, Action::kConvert, {"lama.acp"}, "", "<none>", false, false, 16},
       {"options after names", {"a", "-q"}, Action::kConvert, {"a"}, "", "<none>", true, false, 0},
@@ -97,6 +97,47 @@ TEST(OptionsTest, Parses) {
   }
 }
 
+TEST(OptionsTest, RunFlags) {
+  Options o =
+      ParseOptions({"-r", "--strict", "--progress", "--output-dir=out", "--ext", "TXT,.acp"});
+  EXPECT_EQ(Action::kConvert, o.action) << o.error;
+  EXPECT_TRUE(o.recursive && o.strict && o.progress);
+  EXPECT_EQ("out", o.outputDir.value_or(""));
+  EXPECT_EQ((Names{".txt", ".acp"}), o.extensions);
+  o = ParseOptions({});
+  EXPECT_FALSE(o.recursive || o.strict || o.progress || o.outputDir);
+  EXPECT_EQ((Names{".acp", ".act", ".ace", ".inc"}), o.extensions);
+}
+
+// -t is --to; without it the format follows the extension of -o.
+TEST(OptionsTest, FormatByNameOrOutputExtension) {
+  static const struct {
+    Names args;
+    const char* format;
+  } kCases[] = {
+      {{"-t", "html"}, "html"},
+      {{"-tTXT"}, "text"},
+      {{"--to=HTM"}, "html"},
+      {{"--to", "Unicode-RTF"}, "unicode-rtf"},
+      {{"--to", "rtf"}, "ltibetan-rtf"},
+      {{"-o", "out.html"}, "html"},
+      {{"-o", "out.HTM"}, "html"},
+      {{"-o", "dir.x/out.txt"}, "text"},
+      {{"-o", "out.unicode.rtf"}, "unicode-rtf"},
+      {{"-o", "out.rtf"}, "ltibetan-rtf"},
+      {{"-o", "out.doc"}, "ltibetan-rtf"},
+      {{"-o", "-"}, "ltibetan-rtf"},
+      {{"-t", "text", "-o", "out.html"}, "text"},
+      {{"-o", "out.html", "--to", "unicode-rtf"}, "unicode-rtf"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Options o = ParseOptions(c.args);
+    ASSERT_EQ(Action::kConvert, o.action) << o.error;
+    EXPECT_EQ(c.format, o.format->name);
+  }
+}
+
 TEST(OptionsTest, OutputNames) {
   Options o = ParseOptions({"a.acp", "-", "dir/b"});
   EXPECT_EQ("a.acp.rtf", OutputFor(o, "a.acp"));
@@ -105,13 +146,19 @@ TEST(OptionsTest, OutputNames) {
   o = ParseOptions({"--to", "ltibetan-rtf", "-o", "out", "a.acp"});
   EXPECT_EQ(Action::kConvert, o.action);
   EXPECT_EQ("out", OutputFor(o, "a.acp"));
+  // No two formats share a default name.
   const struct {
     const char* format;
     const char* output;
-  } kUnicode[] = {{"text", "a.acp.txt"}, {"unicode-rtf", "a.acp.rtf"}, {"html", "a.acp.html"}};
+  } kUnicode[] = {
+      {"text", "a.acp.txt"}, {"unicode-rtf", "a.acp.unicode.rtf"}, {"html", "a.acp.html"}};
   for (const auto& u : kUnicode) {
     EXPECT_EQ(u.output, OutputFor(ParseOptions({"--to", u.format, "a.acp"}), "a.acp"));
   }
+  o = ParseOptions({"--output-dir", "out/", "-t", "text"});
+  EXPECT_EQ("out/b.acp.txt", OutputFor(o, "texts/b.acp"));
+  EXPECT_EQ("out/sub/b.acp.txt", OutputFor(o, "texts/sub/b.acp", "sub/b.acp"));
+  EXPECT_EQ("-", OutputFor(o, "-"));
 }
 
 TEST(OptionsTest, WarnAllAddsTheNotes) {
@@ -132,11 +179,23 @@ TEST(OptionsTest, UsageErrors) {
       {{"-qx"}, "unknown option '-x'"},
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
       {{"--quiet=yes"}, "option '--quiet' takes no value"},
-      {{"-t"}, "option '-t' needs a folder"},
+      {{"-T"}, "option '-T' needs a folder"},
+      {{"-t"}, "option '-t' needs a format"},
+      {{"-T", "/nonexistent"}, "the tables folder '/nonexistent' is not a folder"},
+      {{"--tables=/dev/null"}, "the tables folder '/dev/null' is not a folder"},
+      {{"-t", "/"},
+       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html); "
+       "the tables folder is given with -T"},
+      {{"-o", "x", "--output-dir", "d"}, "options '-o' and '--output-dir' exclude each other"},
+      {{"-o", "x", "/"}, "option '-o' needs an input FILE, but '/' is a folder; use --output-dir"},
+      {{"--output-dir="}, "option '--output-dir' needs a folder"},
+      {{"--ext", "acp,"}, "option '--ext' needs extensions, such as 'acp,txt'"},
+      {{"--ext=."}, "option '--ext' needs extensions, such as 'acp,txt'"},
       {{"--output"}, "option '--output' needs a file name"},
       {{"-j", "0"}, "option '-j' needs a number from 1 to 1024"},
       {{"--jobs=4x"}, "option '--jobs' needs a number from 1 to 1024"},
       {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html)"},
+      {{"--strict=yes"}, "option '--strict' takes no value"},
       {{"--to"}, "option '--to' needs a format"},
   };
   for (const auto& c : kCases) {

@@ -25,7 +25,7 @@ TEST_F(UnicodeFormatsTest, EachFormatGetsItsDefaultName) {
     const char* name;
     const char* start;
   } kFormats[] = {{"text", "in.acp.txt", "\u0F56\u0F51\u0F42\u0F0B"},
-                  {"unicode-rtf", "in.acp.rtf", "{\\rtf1"},
+                  {"unicode-rtf", "in.acp.unicode.rtf", "{\\rtf1"},
                   {"html", "in.acp.html", "<!DOCTYPE html>"}};
   for (const auto& f : kFormats) {
     SCOPED_TRACE(f.format);

@@ -55,7 +55,7 @@ TEST_F(Acip2rtfTest, NamesQuietAndTableFolder) {
   tables.Write("Prefix.txt", "K q\n");
   for (const char* name : {"Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) tables.Write(name, "");
   ProgramResult r =
-      RunAcip2rtf(dir.Path(), {"-q", "-t", tables.Path(), "-o", "out.rtf", "lama.acp"});
+      RunAcip2rtf(dir.Path(), {"-q", "-T", tables.Path(), "-o", "out.rtf", "lama.acp"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.err);
   EXPECT_EQ(Document("q!"), dir.Read("out.rtf"));
@@ -72,26 +72,38 @@ TEST_F(Acip2rtfTest, FileErrorsExitOneWithOneLineNamingTheFile) {
     const char* name;
     std::vector<std::string> args;
     std::string error;
+    bool tablesRead;  // the input could be read, so the tables were
   } kCases[] = {
       {"missing input",
        {"none.acp"},
-       "acip2rtf: Cannot open file \"none.acp\": No such file or directory"},
-      {"input is a folder", {"."}, "acip2rtf: Cannot open file \".\": Is a directory"},
+       "acip2rtf: Cannot open file \"none.acp\": No such file or directory",
+       false},
+      {"missing input in a missing folder",
+       {"-o", "out.rtf", "no/none.acp"},
+       "acip2rtf: Cannot open file \"no/none.acp\": No such file or directory",
+       false},
       {"output in a missing folder",
        {"-o", "no/out.rtf", "lama.acp"},
-       "acip2rtf: Cannot create file \"no/out.rtf\": No such file or directory"},
+       "acip2rtf: Cannot create file \"no/out.rtf\": No such file or directory",
+       true},
       {"output is the input",
        {"-o", "./lama.acp", "lama.acp"},
-       "acip2rtf: Cannot create file \"./lama.acp\": it is the input file"},
+       "acip2rtf: Cannot create file \"./lama.acp\": it is the input file",
+       true},
       {"full disk",
        {"-o", "/dev/full", "lama.acp"},
-       "acip2rtf: Cannot write file \"/dev/full\": No space left on device"},
+       "acip2rtf: Cannot write file \"/dev/full\": No space left on device",
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ProgramResult r = RunAcip2rtf(dir.Path(), c.args);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("KA,", dir.Read("lama.acp"));
+    if (!c.tablesRead) {
+      EXPECT_EQ(c.error + "\n", r.err);
+      continue;
+    }
     // The error is the last line; only status texts stand before it.
     ASSERT_GE(r.err.size(), c.error.size() + 1);
     EXPECT_EQ(c.error + "\n", r.err.substr(r.err.size() - c.error.size() - 1));
@@ -99,6 +111,7 @@ TEST_F(Acip2rtfTest, FileErrorsExitOneWithOneLineNamingTheFile) {
   }
   EXPECT_FALSE(dir.Exists("none.acp.rtf"));
   EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
+  EXPECT_FALSE(dir.Exists("out.rtf"));
 }
 
 TEST_F(Acip2rtfTest, UsageHelpAndVersion) {
@@ -147,9 +160,10 @@ TEST_F(Acip2rtfTest, StandardInputAndOutput) {
 }
 
 TEST_F(Acip2rtfTest, MissingTablesAreNamedOnceEachWithTheirFullPath) {
-  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-t", "none", "lama.acp"});
+  std::filesystem::create_directory(dir.Path("empty"));
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-T", "empty", "lama.acp"});
   EXPECT_EQ(0, r.status);
-  const std::string folder = std::filesystem::canonical(dir.Path()).string() + "/none/";
+  const std::string folder = std::filesystem::canonical(dir.Path()).string() + "/empty/";
   std::string expected;
   for (const char* name : {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) {
     expected += "acip2rtf: warning: no table file \"" + folder + name +
@@ -158,6 +172,19 @@ TEST_F(Acip2rtfTest, MissingTablesAreNamedOnceEachWithTheirFullPath) {
   EXPECT_EQ(expected, r.err);
   // The conversion goes on as without tables.
   EXPECT_EQ(Document("}{\\f3\\fs24 (KA)}{\\f42\\fs48 !"), dir.Read("lama.acp.rtf"));
+  EXPECT_EQ(1, RunAcip2rtf(dir.Path(), {"-q", "--strict", "-T", "empty", "lama.acp"}).status);
+}
+
+// A tables folder that is not there is a slip of the command line, not a
+// reason to convert without tables.
+TEST_F(Acip2rtfTest, AMissingTablesFolderIsAUsageError) {
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-T", "none", "lama.acp"});
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ(
+      "acip2rtf: the tables folder 'none' is not a folder\n"
+      "Try 'acip2rtf --help' for more information.\n",
+      r.err);
+  EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
 }
 
 // Lines end at LF, CR LF and a lone CR; columns count bytes from 1.
@@ -193,7 +220,7 @@ TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
 
   // Without -q: one summary line, the five most frequent first.
   dir.Write("many.acp", "QA QA QA XI XI ZA BA CA DA KA ");
-  r = RunAcip2rtf(dir.Path(), {"-t", ".", "many.acp"});
+  r = RunAcip2rtf(dir.Path(), {"-T", ".", "many.acp"});
   EXPECT_TRUE(Succeeded(r, 30));
   EXPECT_EQ(
       "acip2rtf: many.acp: 9 clusters in no table: (QA) x3, (XI) x2, (BA) x1, (CA) x1, "
@@ -247,7 +274,7 @@ TEST(Acip2rtfTablesTest, FolderOfTheOptionEnvironmentCurrentDirectoryOrInstalled
     if (c.environmentSet) args.push_back("ACIP_TABLES=" + environment.Path());
     args.push_back(c.installedProgram ? installed : std::string(ACIP2RTF_PATH));
     args.push_back("-q");
-    if (c.optionGiven) args.insert(args.end(), {"-t", option.Path()});
+    if (c.optionGiven) args.insert(args.end(), {"-T", option.Path()});
     const ProgramResult r = RunProgram("/usr/bin/env", here.Path(), args);
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(Document(c.body), here.Read("lama.acp.rtf"));

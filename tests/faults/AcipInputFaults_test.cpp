@@ -91,7 +91,7 @@ TEST(AcipInputFaults, Acip2rtfConvertsOddInputs) {
   for (const auto& c : kOddInputs) {
     SCOPED_TRACE(c.name);
     dir.Write("in.acp", c.text);
-    EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp"}),
+    EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-T", ".", "in.acp"}),
                           static_cast<long long>(c.text.size())));
     EXPECT_TRUE(WholeDocument(dir.Read("in.acp.rtf")));
     EXPECT_TRUE(Unchanged(dir.Path("in.acp"), c.text));

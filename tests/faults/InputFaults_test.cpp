@@ -62,10 +62,13 @@ TEST_F(InputFaults, MissingInputCreatesNoOutput) {
   EXPECT_FALSE(dir.Exists("out.rtf"));
 }
 
+// The command line takes a folder for its texts; the engine takes no folder.
 TEST_F(InputFaults, DirectoryIsNoInput) {
   std::filesystem::create_directory(dir.Path("texts"));
-  EXPECT_TRUE(
-      FailedWith(RunAcip2rtf(dir.Path(), {"texts"}), OpenErrorMessage("texts", "Is a directory")));
+  EXPECT_EQ(
+      "acip2rtf: warning: no text in folder \"texts\" (.acp .act .ace .inc; -r searches its "
+      "folders)\n",
+      RunAcip2rtf(dir.Path(), {"-q", "texts"}).err);
   EXPECT_FALSE(dir.Exists("texts.rtf"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path("texts")));
   RecordingHost host("", "");
@@ -76,7 +79,7 @@ TEST_F(InputFaults, DirectoryIsNoInput) {
 
 TEST_F(InputFaults, FailedFirstReadIsAnErrorNotAnEmptyInput) {
   const std::string message = ReadErrorMessage(kUnreadable, "Input/output error");
-  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "out.rtf", kUnreadable});
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-T", ".", "-o", "out.rtf", kUnreadable});
   EXPECT_TRUE(FailedWith(r, message));
   EXPECT_EQ(std::string::npos, r.err.find("Converted input file"));
 

@@ -73,7 +73,7 @@ TEST_F(OutputFaults, FullDeviceFailsAtTheLastFlushAndMidRun) {
     SCOPED_TRACE(input.size());
     dir.Write("in.acp", input);
     EXPECT_TRUE(
-        FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "/dev/full", "in.acp"}), message));
+        FailedWith(RunAcip2rtf(dir.Path(), {"-T", ".", "-o", "/dev/full", "in.acp"}), message));
     RecordingHost host("", "");
     EXPECT_EQ(message, EngineError(dir.Path("in.acp"), "/dev/full", &host));
     ExpectInputsUnchanged(input);
@@ -96,7 +96,7 @@ TEST_F(OutputFaults, UncreatableOutputsCreateNothing) {
     SCOPED_TRACE(c.name);
     const std::string message = CreateErrorMessage(c.output, c.reason);
     EXPECT_TRUE(
-        FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", c.output, "in.acp"}), message));
+        FailedWith(RunAcip2rtf(dir.Path(), {"-T", ".", "-o", c.output, "in.acp"}), message));
 
     RecordingHost host("", "");
     std::string error;
@@ -140,7 +140,7 @@ TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string message = CreateErrorMessage(c.output, kSameFileReason);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", c.output, c.input}), message));
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-T", ".", "-o", c.output, c.input}), message));
     ExpectInputsUnchanged();
 
     // The engine refuses before the output pane is emptied or anything is read.
@@ -158,7 +158,7 @@ TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
 }
 
 TEST_F(OutputFaults, DefaultOutputNameBesideTheInputIsFine) {
-  EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp"}),
+  EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-T", ".", "in.acp"}),
                         static_cast<long long>(kInput.size())));
   EXPECT_TRUE(WholeDocument(dir.Read("in.acp.rtf")));
   ExpectInputsUnchanged();
@@ -183,7 +183,7 @@ TEST_F(OutputFaults, AFailedRunLeavesAnEarlierOutputAsItWas) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     dir.Write("out.rtf", earlier);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-t", ".", "-o", "out.rtf", c.input},
+    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-T", ".", "-o", "out.rtf", c.input},
                                        RunSetup{"", c.fileSizeLimit}),
                            c.message));
     EXPECT_TRUE(Unchanged(dir.Path("out.rtf"), earlier));

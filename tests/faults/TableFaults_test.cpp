@@ -57,7 +57,7 @@ TEST(TableFaults, BinaryTablesAreReadAsTokens) {
   TempDir dir;
   for (const auto& [name, bytes] : tables) dir.Write(name, bytes);
   dir.Write("in.acp", kText);
-  EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-t", ".", "in.acp"}),
+  EXPECT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"-T", ".", "in.acp"}),
                         static_cast<long long>(kText.size())));
   for (const auto& [name, bytes] : tables) EXPECT_TRUE(Unchanged(dir.Path(name), bytes)) << name;
 }
@@ -139,12 +139,12 @@ TEST(TableFaults, MillionEntriesAreAllFound) {
   TempDir small;
   small.Write("Prefix.txt", few);
   small.Write("in.acp", text);
-  ASSERT_TRUE(Succeeded(RunAcip2rtf(small.Path(), {"-t", ".", "in.acp"}),
+  ASSERT_TRUE(Succeeded(RunAcip2rtf(small.Path(), {"-T", ".", "in.acp"}),
                         static_cast<long long>(text.size())));
   TempDir large;
   large.Write("Prefix.txt", all);
   large.Write("in.acp", text);
-  EXPECT_TRUE(Succeeded(RunAcip2rtf(large.Path(), {"-t", ".", "in.acp"}),
+  EXPECT_TRUE(Succeeded(RunAcip2rtf(large.Path(), {"-T", ".", "in.acp"}),
                         static_cast<long long>(text.size())));
   EXPECT_TRUE(BytesEqual(small.Read("in.acp.rtf"), large.Read("in.acp.rtf")));
   EXPECT_TRUE(Unchanged(large.Path("Prefix.txt"), all));

@@ -1,0 +1,168 @@
+// Listing the inputs: files as named, folders by the extensions of their
+// texts.
+#include "cli/Inputs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "toolkit/FileErrors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return text;
+}
+
+bool EndsWithAny(const std::string& lowerName, const std::vector<std::string>& extensions) {
+  return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
+    return lowerName.size() > e.size() && lowerName.ends_with(e);
+  });
+}
+
+class Lister {
+ public:
+  explicit Lister(const Options& options) : options(options) {
+    textExtensions = options.extensions;
+    textExtensions.insert(textExtensions.end(), std::begin(kAcipExtensions),
+                          std::end(kAcipExtensions));
+    if (options.outputDir) {
+      struct stat st;
+      if (::stat(options.outputDir->c_str(), &st) == 0) {
+        outputFolder = {st.st_dev, st.st_ino};
+        outputFolderExists = true;
+      }
+    }
+  }
+
+  InputPlan Plan() {
+    for (const std::string& input : options.inputs) Add(input);
+    return std::move(plan);
+  }
+
+ private:
+  void Add(const std::string& input) {
+    if (input == kStandardStream) {
+      plan.files.push_back({input, OutputFor(options, input), "", ""});
+      return;
+    }
+    struct stat st;
+    if (::stat(input.c_str(), &st) != 0) {
+      Failed(input, errno);
+      return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      plan.folderGiven = true;
+      const std::size_t before = plan.files.size();
+      ListFolder(input, fs::path());
+      if (plan.files.size() == before) {
+        std::string extensions;
+        for (const auto& e : options.extensions) extensions += " " + e;
+        plan.files.push_back({"", "", "",
+                              "warning: no text in folder \"" + input + "\" (" +
+                                  extensions.substr(1) +
+                                  (options.recursive ? "" : "; -r searches its folders") + ")"});
+      }
+      return;
+    }
+    if (S_ISREG(st.st_mode)) {
+      // Opening a pipe or a device could block or take its data; a regular
+      // file can be tried.
+      const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        Failed(input, errno);
+        return;
+      }
+      ::close(fd);
+    }
+    plan.files.push_back({input, OutputFor(options, input), "", ""});
+  }
+
+  void Failed(const std::string& input, int error) {
+    plan.files.push_back({input, "", OpenErrorMessage(input, std::strerror(error)), ""});
+  }
+
+  // Adds the texts of root/below in the order of their names, and with -r
+  // those of its folders where their names fall.
+  void ListFolder(const fs::path& root, const fs::path& below) {
+    const fs::path folder = below.empty() ? root : root / below;
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+      Failed(folder.string(), error.value());
+      return;
+    }
+    std::vector<std::string> names;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+      if (error) break;
+      names.push_back(entries->path().filename().string());
+    }
+    if (error) {
+      Failed(folder.string(), error.value());
+      return;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      if (name[0] == '.') continue;  // hidden, also our own temporaries
+      const fs::path path = folder / name;
+      struct stat st;
+      if (::stat(path.c_str(), &st) != 0) {
+        // A dangling link names no text; anything else is a file we cannot read.
+        if (errno != ENOENT) Failed(path.string(), errno);
+        continue;
+      }
+      if (S_ISDIR(st.st_mode)) {
+        if (options.recursive && !IsOutputFolder(st) && !IsLinkedFolder(path)) {
+          ListFolder(root, below / name);
+        }
+        continue;
+      }
+      const std::string lower = Lower(name);
+      if (!EndsWithAny(lower, options.extensions) || IsOutputName(lower)) continue;
+      plan.files.push_back(
+          {path.string(), OutputFor(options, path.string(), (below / name).string()), "", ""});
+    }
+  }
+
+  // A name an output of this program gets: a text's name plus a format's
+  // extension.
+  bool IsOutputName(const std::string& lowerName) const {
+    for (const auto& f : kFormatNames) {
+      const std::string extension(f.extension);
+      if (lowerName.size() > extension.size() && lowerName.ends_with(extension) &&
+          EndsWithAny(lowerName.substr(0, lowerName.size() - extension.size()), textExtensions)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool IsOutputFolder(const struct stat& st) const {
+    return outputFolderExists && st.st_dev == outputFolder.first &&
+           st.st_ino == outputFolder.second;
+  }
+
+  // A link to a folder is not followed: it could lead back up the tree.
+  static bool IsLinkedFolder(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_symlink(path, ignored);
+  }
+
+  const Options& options;
+  std::vector<std::string> textExtensions;  // of --ext and the ACIP ones
+  std::pair<dev_t, ino_t> outputFolder{};
+  bool outputFolderExists = false;
+  InputPlan plan;
+};
+
+}  // namespace
+
+InputPlan PlanInputs(const Options& options) { return Lister(options).Plan(); }

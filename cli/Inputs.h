@@ -1,0 +1,35 @@
+// The files a run converts: the inputs named on the command line, the texts
+// of the folders among them, and each one's output.
+#ifndef ACIP_CLI_INPUTS_H_
+#define ACIP_CLI_INPUTS_H_
+
+#include <string>
+#include <vector>
+
+#include "cli/Options.h"
+
+// One entry of a run, in the order it is reported.
+struct PlannedFile {
+  std::string input;    // as named or found; "-" for standard input
+  std::string output;   // as OutputFor names it; "-" for standard output
+  std::string error;    // when not empty, the input cannot be read: the message
+  std::string warning;  // when not empty, a folder that gave no text: the
+                        // message, and input and output are empty
+};
+
+struct InputPlan {
+  std::vector<PlannedFile> files;
+  bool folderGiven = false;  // an input was a folder
+};
+
+// The entries of options.inputs, in their order: each input that is a
+// folder stands for the files in it (with options.recursive, also in its
+// folders, leaving out hidden ones and the output folder) whose names end in
+// one of options.extensions, in the order of their names; never a hidden
+// file or an output of this program ("a.acp.txt" when ".acp" or ".txt" is
+// an extension of texts). Every other input is checked before anything is
+// read from it: one that does not exist or cannot be opened gets its open
+// error.
+InputPlan PlanInputs(const Options& options);
+
+#endif  // ACIP_CLI_INPUTS_H_
