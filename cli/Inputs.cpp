@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "toolkit/FileErrors.h"
 
@@ -110,6 +111,7 @@ class Lister {
       return;
     }
     std::sort(names.begin(), names.end());
+    const std::set<std::string> here(names.begin(), names.end());
     for (const std::string& name : names) {
       if (name[0] == '.') continue;  // hidden, also our own temporaries
       const fs::path path = folder / name;
@@ -126,19 +128,21 @@ class Lister {
         continue;
       }
       const std::string lower = Lower(name);
-      if (!EndsWithAny(lower, options.extensions) || IsOutputName(lower)) continue;
+      if (!EndsWithAny(lower, options.extensions) || IsOutputName(name, here)) continue;
       plan.files.push_back(
           {path.string(), OutputFor(options, path.string(), (below / name).string()), "", ""});
     }
   }
 
-  // A name an output of this program gets: a text's name plus a format's
-  // extension.
-  bool IsOutputName(const std::string& lowerName) const {
+  // A name an output of this program gets: a format's extension after the
+  // name of a text, or of a file beside it (an earlier run's input).
+  bool IsOutputName(const std::string& name, const std::set<std::string>& here) const {
+    const std::string lower = Lower(name);
     for (const auto& f : kFormatNames) {
       const std::string extension(f.extension);
-      if (lowerName.size() > extension.size() && lowerName.ends_with(extension) &&
-          EndsWithAny(lowerName.substr(0, lowerName.size() - extension.size()), textExtensions)) {
+      if (lower.size() <= extension.size() || !lower.ends_with(extension)) continue;
+      const std::size_t stem = name.size() - extension.size();
+      if (EndsWithAny(lower.substr(0, stem), textExtensions) || here.count(name.substr(0, stem))) {
         return true;
       }
     }

@@ -26,8 +26,8 @@ struct InputPlan {
 // folder stands for the files in it (with options.recursive, also in its
 // folders, leaving out hidden ones and the output folder) whose names end in
 // one of options.extensions, in the order of their names; never a hidden
-// file or an output of this program ("a.acp.txt" when ".acp" or ".txt" is
-// an extension of texts). Every other input is checked before anything is
+// file or one named as an output of this program: a format's extension
+// after a text's name ("a.acp.txt") or after that of a file beside it. Every other input is checked before anything is
 // read from it: one that does not exist or cannot be opened gets its open
 // error.
 InputPlan PlanInputs(const Options& options);

@@ -187,6 +187,92 @@ TEST_F(Acip2rtfTest, AMissingTablesFolderIsAUsageError) {
   EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
 }
 
+// -t is --to, as in other converters; without it -o's extension decides.
+TEST_F(Acip2rtfTest, TheFormatByNameOrByTheOutputsExtension) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* output;
+    const char* start;
+  } kCases[] = {
+      {{"-t", "HTML", "lama.acp"}, "lama.acp.html", "<!DOCTYPE html>"},
+      {{"-o", "out.htm", "lama.acp"}, "out.htm", "<!DOCTYPE html>"},
+      {{"-o", "out.TXT", "lama.acp"}, "out.TXT", "\u0F40"},
+      {{"-t", "unicode-rtf", "lama.acp"}, "lama.acp.unicode.rtf", "{\\rtf1"},
+      {{"-o", "out.rtf", "lama.acp"}, "out.rtf", "{\\rtf1\\mac"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.output);
+    const ProgramResult r = RunAcip2rtf(dir.Path(), c.args);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, dir.Read(c.output).find(c.start)) << dir.Read(c.output).substr(0, 40);
+  }
+  // Used as the tables folder, as -t once was, it is refused with a hint.
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", ".", "lama.acp"});
+  EXPECT_EQ(2, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("the tables folder is given with -T")) << r.err;
+}
+
+// --strict fails a run with a warning of any kind; the documents are written.
+TEST_F(Acip2rtfTest, StrictFailsARunWithAnyWarning) {
+  for (const char* name : {"Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) dir.Write(name, "");
+  dir.Write("unknown.acp", "XA KA,");
+  dir.Write("digit.acp", "KA TO9,");
+  dir.Write("note.acp", "BDAG ");
+  static const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  } kCases[] = {
+      {"glyphs, every cluster in a table", {"lama.acp"}, 0},
+      {"a cluster in no table", {"unknown.acp"}, 1},
+      {"a cluster in no table, listed", {"-W", "unknown.acp"}, 1},
+      {"Unicode, no slip", {"-t", "text", "lama.acp"}, 0},
+      {"a slip of the input", {"-t", "text", "digit.acp"}, 1},
+      {"a note is no warning", {"--warn=all", "-t", "text", "note.acp"}, 0},
+      {"one file of many", {"-t", "text", "lama.acp", "digit.acp"}, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(0, RunAcip2rtf(dir.Path(), args).status) << "without --strict";
+    args.insert(args.begin(), "--strict");
+    const ProgramResult r = RunAcip2rtf(dir.Path(), args);
+    EXPECT_EQ(c.status, r.status) << r.err;
+  }
+  EXPECT_FALSE(dir.Read("digit.acp.txt").empty());
+}
+
+// A redirected stderr gets no progress lines unless --progress; a terminal
+// gets them in one line rewritten in place, with the share done.
+TEST_F(Acip2rtfTest, ProgressOnlyOnATerminalOrWhenAskedFor) {
+  std::string text;
+  while (text.size() < 9999) text += "KA ";
+  dir.Write("long.acp", text + "\n");
+  const std::string end = "Converted input file: 10000 characters\n";
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", "text", "long.acp"});
+  EXPECT_EQ(end, r.err);
+  r = RunAcip2rtf(dir.Path(), {"--progress", "-t", "text", "long.acp"});
+  EXPECT_EQ(
+      "Convert input file: 2000 characters converted. (20%)\n"
+      "Convert input file: 4000 characters converted. (40%)\n"
+      "Convert input file: 6000 characters converted. (60%)\n"
+      "Convert input file: 8000 characters converted. (80%)\n"
+      "Convert input file: 10000 characters converted. (100%)\n" +
+          end,
+      r.err);
+  // Standard input has its size once it is kept for the conversion.
+  r = RunAcip2rtf(dir.Path(), {"--progress", "-t", "text", "-o", "out.txt", "-"},
+                  RunSetup{dir.Read("long.acp")});
+  EXPECT_EQ(0u, r.err.find("Convert input file: 2000 characters converted. (20%)\n")) << r.err;
+  r = RunAcip2rtf(dir.Path(), {"-t", "text", "long.acp"}, RunSetup{.terminal = true});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(0u, r.err.find("\rConvert input file: 2000 characters converted. (20%)\x1b[K"))
+      << r.err;
+  EXPECT_EQ("\r" + end.substr(0, end.size() - 1) + "\x1b[K\n", r.err.substr(r.err.rfind('\r')));
+  EXPECT_EQ("", RunAcip2rtf(dir.Path(), {"-q", "--progress", "-t", "text", "long.acp"}).err);
+}
+
 // Lines end at LF, CR LF and a lone CR; columns count bytes from 1.
 TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   dir.Write("spots.acp", "XA KA\r\nXI KA QA\nKA\rXU KA ");
@@ -228,10 +314,14 @@ TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
       r.err.substr(r.err.rfind("acip2rtf: many.acp")));
   EXPECT_EQ(std::string::npos, r.err.find(": warning: cluster")) << "spots only with -W";
 
-  // The document is the same with -W.
+  // The document is the same with -W, which lists the clusters instead of
+  // counting them.
   const std::string plain = dir.Read("many.acp.rtf");
-  ASSERT_EQ(0, RunAcip2rtf(dir.Path(), {"-q", "-W", "many.acp"}).status);
+  r = RunAcip2rtf(dir.Path(), {"-W", "many.acp"});
+  ASSERT_EQ(0, r.status);
   EXPECT_EQ(plain, dir.Read("many.acp.rtf"));
+  EXPECT_NE(std::string::npos, r.err.find("many.acp:1:1: warning: cluster 'Q' is in no table\n"));
+  EXPECT_EQ(std::string::npos, r.err.find(" in no table: ")) << r.err;
 }
 
 // The table folder: -t, then $ACIP_TABLES, then the current directory when

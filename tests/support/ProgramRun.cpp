@@ -2,11 +2,15 @@
 #include "tests/support/ProgramRun.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 
 #include "tests/support/Documents.h"
@@ -44,8 +48,24 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  int terminal = -1;
+  int terminalSide = -1;
+  if (setup.terminal) {
+    struct termios raw;
+    ::cfmakeraw(&raw);
+    if (::openpty(&terminal, &terminalSide, nullptr, &raw, nullptr) != 0) return ProgramResult{};
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (setup.terminal) ::close(terminal);
+    for (const std::string& setting : setup.environment) {
+      const std::size_t equals = setting.find('=');
+      if (equals == std::string::npos) {
+        ::unsetenv(setting.c_str());
+      } else {
+        ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+      }
+    }
     if (setup.fileSizeLimit >= 0) {
       // Writes past the limit then fail with EFBIG instead of killing the child.
       const rlim_t limit = static_cast<rlim_t>(setup.fileSizeLimit);
@@ -55,7 +75,8 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
     }
     int in = ::open(inPath.c_str(), O_RDONLY);
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err =
+        setup.terminal ? terminalSide : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
     ::dup2(in, 0);
     ::dup2(out, 1);
@@ -64,11 +85,22 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
     ::_exit(121);
   }
   ProgramResult r;
+  if (setup.terminal) {
+    ::close(terminalSide);
+    // Read as the child writes, or a full terminal would stop it; the end
+    // is an error (EIO) once the child has closed its side.
+    char buffer[4096];
+    for (ssize_t n;
+         (n = ::read(terminal, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+      if (n > 0) r.err.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(terminal);
+  }
   int wstatus = 0;
   if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid) return r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   r.out = ReadFileBytes(outPath);
-  r.err = ReadFileBytes(errPath);
+  if (!setup.terminal) r.err = ReadFileBytes(errPath);
   return r;
 }
 

@@ -15,12 +15,15 @@ struct ProgramResult {
 
 // What the child gets besides its arguments.
 struct RunSetup {
-  std::string input;             // its standard input ("": /dev/null)
+  std::string input = "";        // its standard input ("": /dev/null)
   long long fileSizeLimit = -1;  // bytes any file it writes may reach; -1: no limit
+  bool terminal = false;         // stderr a terminal (bytes passed as written), not a file
+  std::vector<std::string> environment = {};  // "NAME=VALUE" set for it, "NAME" unset
 };
 
 // Runs program with args in folder cwd; stdout and stderr go to files, so
-// stderr is not a terminal and every status text is a line of its own.
+// stderr is not a terminal and every status text is a line of its own
+// (unless setup.terminal).
 // Past setup.fileSizeLimit, writes fail with "File too large".
 ProgramResult RunProgram(const std::string& program, const std::string& cwd,
                          const std::vector<std::string>& args, const RunSetup& setup = {});

@@ -1,0 +1,126 @@
+// acip2rtf on folders: the texts a folder gives (-r, --ext), never a hidden
+// file or an output of an earlier run, and --output-dir mirroring the tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class FoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"texts/sub/deeper", "texts/.git"}) {
+      std::filesystem::create_directories(dir.Path(folder));
+    }
+    for (const char* name :
+         {"texts/a.acp", "texts/B.ACT", "texts/sub/c.inc", "texts/sub/deeper/d.ace",
+          "texts/notes.md", "texts/x.txt", "texts/.hidden.acp", "texts/.git/e.acp"}) {
+      dir.Write(name, "KA KHA,\n");
+    }
+    // Outputs of earlier runs, in several formats; "b.txt" beside "b" too.
+    for (const char* name : {"texts/a.acp.rtf", "texts/a.acp.txt", "texts/a.acp.unicode.rtf",
+                             "texts/x.txt.txt", "texts/sub/c.inc.html", "texts/b", "texts/b.txt",
+                             "texts/gone.acp.txt", "texts/.a.acp.txt.Xy12Ab34"}) {
+      dir.Write(name, "an output");
+    }
+  }
+
+  // The per-file lines of a run: the files it converted, in its order.
+  static std::string Converted(const std::vector<std::string>& pairs) {
+    std::string lines;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      lines += pairs[i] + " -> " + pairs[i + 1] + "\n";
+    }
+    return lines + std::to_string(pairs.size() / 2) + " converted, 0 failed\n";
+  }
+
+  TempDir dir;
+};
+
+TEST_F(FoldersTest, AFolderGivesItsTextsInTheOrderOfTheirNames) {
+  static const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> converted;  // input, output, ...
+  } kCases[] = {
+      {"the ACIP extensions in any case",
+       {"-t", "text", "texts"},
+       {"texts/B.ACT", "texts/B.ACT.txt", "texts/a.acp", "texts/a.acp.txt"}},
+      {"-r descends, a trailing slash is the same folder",
+       {"-r", "-t", "text", "texts/"},
+       {"texts/B.ACT", "texts/B.ACT.txt", "texts/a.acp", "texts/a.acp.txt", "texts/sub/c.inc",
+        "texts/sub/c.inc.txt", "texts/sub/deeper/d.ace", "texts/sub/deeper/d.ace.txt"}},
+      {"--ext replaces the extensions",
+       {"-r", "--ext", "INC,.md", "-t", "html", "texts"},
+       {"texts/notes.md", "texts/notes.md.html", "texts/sub/c.inc", "texts/sub/c.inc.html"}},
+      {"a text's output is no text, whatever --ext says",
+       {"--ext", "txt,rtf,html", "-t", "text", "texts"},
+       {"texts/x.txt", "texts/x.txt.txt"}},
+      {"folders and files in the order given",
+       {"-t", "text", "texts/sub/deeper/d.ace", "texts", "texts/x.txt"},
+       {"texts/sub/deeper/d.ace", "texts/sub/deeper/d.ace.txt", "texts/B.ACT", "texts/B.ACT.txt",
+        "texts/a.acp", "texts/a.acp.txt", "texts/x.txt", "texts/x.txt.txt"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult r = RunAcip2rtf(dir.Path(), c.args);
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(Converted(c.converted), r.err);
+    for (std::size_t i = 1; i < c.converted.size(); i += 2) {
+      EXPECT_NE(std::string::npos, dir.Read(c.converted[i]).find("\u0F40")) << c.converted[i];
+    }
+  }
+  EXPECT_EQ("an output", dir.Read("texts/a.acp.unicode.rtf"));
+  EXPECT_EQ("an output", dir.Read("texts/a.acp.rtf"));
+}
+
+TEST_F(FoldersTest, OutputDirMirrorsTheTreeAndIsNeverAnInput) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    const ProgramResult r = RunAcip2rtf(
+        dir.Path(), {"-r", "-t", "html", "--output-dir", "texts/html", "texts", "texts/x.txt"});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(
+        Converted({"texts/B.ACT", "texts/html/B.ACT.html", "texts/a.acp", "texts/html/a.acp.html",
+                   "texts/sub/c.inc", "texts/html/sub/c.inc.html", "texts/sub/deeper/d.ace",
+                   "texts/html/sub/deeper/d.ace.html", "texts/x.txt", "texts/html/x.txt.html"}),
+        r.err);
+  }
+  EXPECT_EQ(0u, dir.Read("texts/html/sub/deeper/d.ace.html").find("<!DOCTYPE html>"));
+  EXPECT_EQ("an output", dir.Read("texts/sub/c.inc.html"));
+
+  // A folder that cannot be made fails its files alone.
+  dir.Write("file", "");
+  const ProgramResult r =
+      RunAcip2rtf(dir.Path(), {"-t", "text", "--output-dir", "file/x", "texts"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(
+      "acip2rtf: Cannot create file \"file/x/B.ACT.txt\": Not a directory\n"
+      "acip2rtf: Cannot create file \"file/x/a.acp.txt\": Not a directory\n"
+      "0 converted, 2 failed\n",
+      r.err);
+}
+
+TEST_F(FoldersTest, AFolderWithoutTextsIsAWarningAndAMissingInputAnError) {
+  std::filesystem::create_directory(dir.Path("empty"));
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", "text", "empty", "missing.acp", "texts/sub"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(
+      "acip2rtf: warning: no text in folder \"empty\" (.acp .act .ace .inc; -r searches its "
+      "folders)\n"
+      "acip2rtf: Cannot open file \"missing.acp\": No such file or directory\n"
+      "texts/sub/c.inc -> texts/sub/c.inc.txt\n"
+      "1 converted, 1 failed\n",
+      r.err);
+  r = RunAcip2rtf(dir.Path(), {"-q", "-r", "--ext", "xyz", "texts"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("acip2rtf: warning: no text in folder \"texts\" (.xyz)\n", r.err);
+  EXPECT_EQ(1, RunAcip2rtf(dir.Path(), {"-q", "--strict", "--ext", "xyz", "texts"}).status);
+}
+
+}  // namespace
