@@ -16,6 +16,7 @@
 
 #include "cli/Conversions.h"
 #include "cli/FileReport.h"
+#include "cli/Fonts.h"
 #include "cli/Inputs.h"
 #include "cli/StandardStreams.h"
 #include "cli/TableFolder.h"
@@ -280,6 +281,11 @@ int RunConversions(const Options& options, Console& console) {
     console.Line("acip2rtf: " + plans[0].error);
     console.Finish();
     return kExitFailed;
+  }
+  if (options.format->format == OutputFormat::kLTibetanRtf && !options.quiet) {
+    if (const auto missing = MissingGlyphFonts(); !missing.empty()) {
+      console.Line(MissingFontsNotice(missing));
+    }
   }
   bool standardOutput = false;
   for (const auto& plan : plans) standardOutput = standardOutput || plan.output == kStandardStream;

@@ -273,6 +273,74 @@ TEST_F(Acip2rtfTest, ProgressOnlyOnATerminalOrWhenAskedFor) {
   EXPECT_EQ("", RunAcip2rtf(dir.Path(), {"-q", "--progress", "-t", "text", "long.acp"}).err);
 }
 
+// A font configuration of one folder; renamed, its fonts take the glyph
+// fonts' family names.
+std::string FontConfig(const TempDir& dir, const std::string& fonts, bool renamed) {
+  std::string config = "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts + "</dir><cachedir>" +
+                       dir.Path("cache") + "</cachedir>";
+  if (renamed) {
+    config +=
+        "<match target=\"scan\"><edit name=\"family\" mode=\"assign\" binding=\"same\">"
+        "<string>LTibetan</string><string>LTibetanExtension</string><string>LMantra</string>"
+        "</edit></match>";
+  }
+  return dir.Write("fonts.conf", config + "</fontconfig>\n");
+}
+
+// Any TrueType font of this machine; "" when there is none.
+std::string AnyFontFile() {
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().extension() == ".ttf") return it->path().string();
+  }
+  return "";
+}
+
+// Without the glyph fonts, the glyph RTF shows Latin letters: one line says
+// so, whatever the number of files, and names the Unicode formats.
+TEST_F(Acip2rtfTest, MissingGlyphFontsAreNamedOncePerRun) {
+  for (const char* name : {"Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) dir.Write(name, "");
+  dir.Write("b.acp", "KA,");
+  TempDir fonts;
+  const std::string none = "FONTCONFIG_FILE=" + FontConfig(fonts, fonts.Path(), false);
+  const std::string notice =
+      "acip2rtf: note: the fonts LTibetan, LTibetanExtension and LMantra are not installed here, "
+      "so the RTF shows Latin letters in their place; -t unicode-rtf, html or text write Unicode "
+      "Tibetan\n";
+  static const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool notice;
+  } kCases[] = {
+      {"one file", {"lama.acp"}, true},
+      {"many files, once", {"lama.acp", "b.acp"}, true},
+      {"quiet", {"-q", "lama.acp"}, false},
+      {"a Unicode format", {"-t", "html", "lama.acp"}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult r =
+        RunAcip2rtf(dir.Path(), c.args, RunSetup{.environment = {"ACIP_LTIBETAN_FONTS", none}});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(c.notice ? 0u : std::string::npos, r.err.find(notice)) << r.err;
+    EXPECT_EQ(r.err.find(notice), r.err.rfind(notice));
+  }
+  // Not a warning of the input.
+  EXPECT_EQ(0, RunAcip2rtf(dir.Path(), {"--strict", "lama.acp"},
+                           RunSetup{.environment = {"ACIP_LTIBETAN_FONTS=missing"}})
+                   .status);
+  EXPECT_EQ(std::string::npos, RunAcip2rtf(dir.Path(), {"lama.acp"}).err.find("note:"));
+
+  const std::string font = AnyFontFile();
+  if (font.empty()) GTEST_SKIP() << "no font to stand for the glyph fonts";
+  std::filesystem::copy_file(font, fonts.Path("glyphs.ttf"));
+  const std::string renamed = "FONTCONFIG_FILE=" + FontConfig(fonts, fonts.Path(), true);
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"lama.acp"},
+                                      RunSetup{.environment = {"ACIP_LTIBETAN_FONTS", renamed}});
+  EXPECT_EQ(std::string::npos, r.err.find("note:")) << r.err;
+}
+
 // Lines end at LF, CR LF and a lone CR; columns count bytes from 1.
 TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   dir.Write("spots.acp", "XA KA\r\nXI KA QA\nKA\rXU KA ");

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include "tests/support/TempDir.h"
 
 namespace {
+
+constexpr const char* kFontsVariable = "ACIP_LTIBETAN_FONTS";
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -29,6 +32,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 // file's summary of clusters in no table or of warnings.
 bool IsErrorLine(const std::string& line) {
   return line.rfind("acip2rtf:", 0) == 0 && line.rfind("acip2rtf: warning: ", 0) != 0 &&
+         line.rfind("acip2rtf: note: ", 0) != 0 &&
          line.find(" in no table: ") == std::string::npos && !line.ends_with("; --warn lists them");
 }
 
@@ -106,7 +110,12 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
 
 ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args,
                           const RunSetup& setup) {
-  return RunProgram(ACIP2RTF_PATH, cwd, args, setup);
+  RunSetup withFonts = setup;
+  const bool fontsSaid =
+      std::any_of(setup.environment.begin(), setup.environment.end(),
+                  [](const std::string& e) { return e.rfind(kFontsVariable, 0) == 0; });
+  if (!fontsSaid) withFonts.environment.push_back(std::string(kFontsVariable) + "=installed");
+  return RunProgram(ACIP2RTF_PATH, cwd, args, withFonts);
 }
 
 ::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message) {

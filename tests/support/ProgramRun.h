@@ -28,7 +28,8 @@ struct RunSetup {
 ProgramResult RunProgram(const std::string& program, const std::string& cwd,
                          const std::vector<std::string>& args, const RunSetup& setup = {});
 
-// RunProgram of the acip2rtf built beside the tests.
+// RunProgram of the acip2rtf built beside the tests, on a machine with the
+// LTibetan fonts unless setup.environment says $ACIP_LTIBETAN_FONTS.
 ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args,
                           const RunSetup& setup = {});
 

@@ -1,0 +1,22 @@
+// Whether the fonts the glyph RTF is set in are installed on this machine.
+#ifndef ACIP_CLI_FONTS_H_
+#define ACIP_CLI_FONTS_H_
+
+#include <string>
+#include <vector>
+
+// The font families the glyph RTF names for its Tibetan.
+inline constexpr const char* kGlyphFontFamilies[] = {"LTibetan", "LTibetanExtension", "LMantra"};
+
+// The families of kGlyphFontFamilies that fontconfig does not know, in
+// their order; none when it cannot be asked. $ACIP_LTIBETAN_FONTS, when
+// "installed" or "missing", answers instead (for documents read on another
+// machine, and for tests).
+std::vector<std::string> MissingGlyphFonts();
+
+// The line that says the glyph RTF will show Latin letters for want of the
+// families missing, and which formats write Unicode Tibetan.
+// REQUIRES: missing is not empty.
+std::string MissingFontsNotice(const std::vector<std::string>& missing);
+
+#endif  // ACIP_CLI_FONTS_H_
