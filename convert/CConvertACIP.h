@@ -26,9 +26,11 @@ class CConvertACIP : public TList {
 
   // One whole run: loads the four tables (adding to what they hold), converts
   // the host's input file into its output file and closes both.
-  // Throws EFileStreamError when the input cannot be opened or read, or the
-  // output cannot be created (also when it is the input or a table file that
-  // was read) or written; nothing is reported as success then.
+  // Throws EFileStreamError when a table file that exists cannot be opened
+  // or read (before anything is written), when the input cannot be opened or
+  // read, or the output cannot be created (also when it is the input or a
+  // table file that was read) or written; nothing is reported as success
+  // then. A table file that does not exist is no error: the host hears of it.
   // *host must outlive the call.
   void Convert(ConverterHost& host);
 
@@ -114,6 +116,8 @@ class CConvertACIP : public TList {
   void ClosingStep();
 
   // Tables.
+  // Adds the entries of fileName to table; false when it does not exist.
+  // Throws EFOpenError or EReadError when it exists but cannot be read.
   bool LoadTable(const std::string& fileName, TStringList& table);
   // The tries look the cluster up through the index: the values found by
   // ReadCluster for the cluster it assembled.

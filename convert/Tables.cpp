@@ -2,6 +2,9 @@
 // lookups, the tries.
 #include "convert/Tables.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <memory>
 
 #include "convert/CConvertACIP.h"
@@ -27,6 +30,12 @@ bool ReadToken(TFileStream& file, std::string* token) {
     token->push_back(static_cast<char>(c));
   } while (file.ReadByte(&c) && !IsTableSpace(c));
   return true;
+}
+
+// True when nothing stands at path (nor at the end of a symbolic link).
+bool DoesNotExist(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 }  // namespace
@@ -61,6 +70,10 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   try {
     file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
   } catch (const EFOpenError&) {
+    // Only a table that is not there is missing; one that is there but
+    // cannot be opened (no permission, no descriptor left) would turn the
+    // document into Latin unannounced: that is the run's error.
+    if (!DoesNotExist(fileName)) throw;
     host->TableMissing(fileName);
     return false;
   }
@@ -68,14 +81,11 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   filesRead.push_back(ProtectedFile{file->Identity(), kTableFileReason});
   std::string key;
   std::string value;
-  try {
-    while (ReadToken(*file, &key) && ReadToken(*file, &value)) {
-      auto values = std::make_unique<TStringList>();
-      values->Add(value);
-      table.AddObject(EncodeKey(key), std::move(values));
-    }
-  } catch (const EReadError&) {
-    // A read error ends the table as the end of the file would.
+  // A read error is thrown on: a table cut short is no table.
+  while (ReadToken(*file, &key) && ReadToken(*file, &value)) {
+    auto values = std::make_unique<TStringList>();
+    values->Add(value);
+    table.AddObject(EncodeKey(key), std::move(values));
   }
   file.reset();
   table.Sort();

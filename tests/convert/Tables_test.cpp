@@ -100,9 +100,10 @@ TEST(TablesTest, TheEntryLoadedLastWins) {
   EXPECT_EQ(nullptr, Lookup("", converter.PrefixTable()));
 }
 
-TEST(TablesTest, MissingTablesAndDirectoriesAreSkipped) {
+// A table that does not exist, also behind a dangling link, is missing.
+TEST(TablesTest, MissingTablesAreSkipped) {
   ConversionFixture fixture(TableFiles{{"Suffix.txt", "K s\n"}});
-  ASSERT_EQ(0, ::mkdir(fixture.dir.Path("Prefix.txt").c_str(), 0755));
+  ASSERT_EQ(0, ::symlink("nowhere", fixture.dir.Path("Prefix.txt").c_str()));
   RecordingHost host("", "");
   // K only in the suffix table: written in LMantra.
   EXPECT_EQ(Document("}{\\f44\\fs48 s}{\\f42\\fs48 !"), fixture.Convert("K,", nullptr, &host));

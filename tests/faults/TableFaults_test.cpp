@@ -1,14 +1,21 @@
-// Table files as users may bring them: binary, empty, a directory, unreadable,
-// enormous, holding NUL bytes. The run goes on, and no table file changes.
+// Table files as users may bring them: binary, empty, enormous, holding NUL
+// bytes: the run goes on, and no table file changes; a directory or an
+// unreadable file: the run fails.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/support/Conversion.h"
 #include "tests/support/ProgramRun.h"
+#include "toolkit/FileErrors.h"
 
 namespace {
 
@@ -82,16 +89,84 @@ TEST(TableFaults, TablesWithoutEntriesActAsMissingOnes) {
   }
 }
 
-TEST(TableFaults, UnopenableOrUnreadableTableIsSkipped) {
-  const std::string none = Converted({}, kText);
-  ConversionFixture folder;
-  std::filesystem::create_directory(folder.dir.Path("Prefix.txt"));
-  EXPECT_TRUE(BytesEqual(none, folder.Convert(kText)));
+// A table that is there but cannot be opened or read fails the run before
+// anything is written: converting without it would give a wrong document.
+TEST(TableFaults, ATableThatCannotBeReadFailsTheRun) {
+  struct Case {
+    const char* name;
+    const char* table;
+    std::function<void(const std::string&)> make;
+    std::function<std::string(const std::string&)> message;
+  };
+  const Case cases[] = {
+      {"a directory", "Prefix.txt",
+       [](const std::string& path) { ASSERT_TRUE(std::filesystem::create_directory(path)); },
+       [](const std::string& path) { return OpenErrorMessage(path, std::strerror(EISDIR)); }},
+      // Opens, then fails on the first read.
+      {"a read error", "Sanskrit.txt",
+       [](const std::string& path) { ASSERT_EQ(0, ::symlink("/proc/self/mem", path.c_str())); },
+       [](const std::string& path) { return ReadErrorMessage(path, std::strerror(EIO)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionFixture fixture;
+    const std::string table = fixture.dir.Path(c.table);
+    c.make(table);
+    try {
+      fixture.Convert(kText);
+      ADD_FAILURE() << "no error";
+    } catch (const EFileStreamError& e) {
+      EXPECT_EQ(c.message(table), e.what());
+    }
+    EXPECT_FALSE(std::filesystem::exists(fixture.dir.Path("in.acp.rtf")));
+  }
+}
 
-  // Opens, then fails on the first read: loading ends as at the end of the file.
-  ConversionFixture unreadable;
-  ASSERT_EQ(0, ::symlink("/proc/self/mem", unreadable.dir.Path("Sanskrit.txt").c_str()));
-  EXPECT_TRUE(BytesEqual(none, unreadable.Convert(kText)));
+// With no descriptor left, a table is not taken for a missing one.
+TEST(TableFaults, NoDescriptorLeftIsAnErrorNotAMissingTable) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\n"}});
+  fixture.dir.Write("in.acp", kText);
+  const std::string table = fixture.dir.Path("Prefix.txt");
+  const std::string expected = OpenErrorMessage(table, std::strerror(EMFILE));
+  // In a child: the limit must not reach the other tests.
+  const auto convertAtTheLimit = [&] {
+    const int lowest = ::dup(0);
+    ::close(lowest);
+    const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(2);
+    RecordingHost host(fixture.dir.Path("in.acp"), fixture.dir.Path("in.acp.rtf"));
+    CConvertACIP converter;
+    converter.SetTableFolder(fixture.dir.Path());
+    try {
+      converter.Convert(host);
+    } catch (const EFOpenError& e) {
+      std::_Exit(e.what() == expected && host.missingTables.empty() ? 0 : 3);
+    }
+    std::_Exit(4);
+  };
+  EXPECT_EXIT(convertAtTheLimit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(std::filesystem::exists(fixture.dir.Path("in.acp.rtf")));
+}
+
+// Every file of a run that reads such a table fails with the error.
+TEST(TableFaults, EveryFileOfARunReportsAnUnreadableTable) {
+  TempDir dir;
+  dir.Write("a.acp", kText);
+  dir.Write("b.acp", kText);
+  ASSERT_TRUE(std::filesystem::create_directories(dir.Path("tables/Xtras.txt")));
+  for (const char* name : {"Prefix.txt", "Sanskrit.txt", "Suffix.txt"}) {
+    dir.Write(std::string("tables/") + name, "K k\n");
+  }
+  const ProgramResult r =
+      RunAcip2rtf(dir.Path(), {"-j", "2", "--tables", "tables", "a.acp", "b.acp"});
+  const std::string error = OpenErrorMessage("tables/Xtras.txt", std::strerror(EISDIR));
+  EXPECT_EQ(1, r.status);
+  for (const char* input : {"a.acp", "b.acp"}) {
+    EXPECT_NE(std::string::npos, r.err.find("acip2rtf: " + error + "\n")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path(std::string(input) + ".rtf")));
+  }
+  EXPECT_NE(std::string::npos, r.err.find("0 converted, 2 failed")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("no table file")) << r.err;
 }
 
 // A 1 MB key and a 1 MB value are read whole: nothing is cut, and the
