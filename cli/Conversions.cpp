@@ -18,7 +18,10 @@ void ConvertToLTibetanRtf(const FileJob& job, FileReport& report) {
 template <UnicodeFormat format>
 void ConvertToUnicode(const FileJob& job, FileReport& report) {
   UnicodeConsoleHost host(job.input, job.output, report);
-  UnicodeConverter().Convert(host, format);
+  UnicodeConverter converter;
+  // A spooled input is named as the user gave it, not by its stand-in.
+  converter.SetDocumentNames(job.title, job.shownInput == job.input ? "" : job.shownInput);
+  converter.Convert(host, format);
 }
 
 }  // namespace
@@ -33,6 +36,8 @@ ConvertFileFunction ConverterFor(OutputFormat format) {
       return ConvertToUnicode<UnicodeFormat::kRtf>;
     case OutputFormat::kHtml:
       return ConvertToUnicode<UnicodeFormat::kHtml>;
+    case OutputFormat::kTei:
+      return ConvertToUnicode<UnicodeFormat::kTei>;
   }
   return ConvertToLTibetanRtf;
 }

@@ -8,12 +8,15 @@
 #include "cli/Options.h"
 
 // One file to convert: the paths to read and write (for standard input and
-// output, their temporary stand-ins) and the folder of the tables ("": the
-// current directory).
+// output, their temporary stand-ins), the folder of the tables ("": the
+// current directory), and for a TEI header the title ("": the input's name)
+// and the input's name as the user gave it.
 struct FileJob {
   std::string input;
   std::string output;
   std::string tableFolder;
+  std::string title;
+  std::string shownInput;
 };
 
 // Converts job.input into job.output with a fresh engine, reporting to

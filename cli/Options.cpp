@@ -19,6 +19,7 @@ enum class Key {
   kRecursive,
   kExtensions,
   kJobs,
+  kTitle,
   kWarn,
   kStrict,
   kProgress,
@@ -42,6 +43,7 @@ constexpr KnownOption kKnownOptions[] = {
     {'r', "recursive", Key::kRecursive, nullptr},
     {0, "ext", Key::kExtensions, "extensions"},
     {'j', "jobs", Key::kJobs, "a number"},
+    {0, "title", Key::kTitle, "a title"},
     {'W', "warn", Key::kWarn, nullptr},
     {0, "strict", Key::kStrict, nullptr},
     {0, "progress", Key::kProgress, nullptr},
@@ -136,6 +138,9 @@ std::string Apply(const KnownOption& option, const std::string& shown, const std
       if (shown == "-t" && IsFolder(value)) error += "; the tables folder is given with -T";
       return error;
     }
+    case Key::kTitle:
+      o->title = value;
+      return "";
     case Key::kWarn:
       o->warn = true;
       return "";
@@ -282,6 +287,8 @@ std::string UsageText() {
          "      --ext LIST     the extensions of the texts a folder gives, such as\n"
          "                     'acp,txt' (default: acp,act,ace,inc; any letter case)\n"
          "  -j, --jobs N       convert N files at a time (default: one per core)\n"
+         "      --title TEXT   the title a tei document's header gives (default: the\n"
+         "                     input's file name)\n"
          "  -W, --warn         list the warnings as FILE:LINE:COL: for ltibetan-rtf\n"
          "                     each cluster that no table holds; for the Unicode\n"
          "                     formats each slip or illegal spot of the input\n"

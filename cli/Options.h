@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml };
+enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml, kTei };
 
 // An output format as --to names it, the extension its outputs get, and
 // what --help says of it.
@@ -24,6 +24,7 @@ inline constexpr FormatName kFormatNames[] = {
     {"text", OutputFormat::kText, ".txt", "Unicode Tibetan as plain text, UTF-8"},
     {"unicode-rtf", OutputFormat::kUnicodeRtf, ".unicode.rtf", "RTF in Unicode Tibetan"},
     {"html", OutputFormat::kHtml, ".html", "HTML in Unicode Tibetan"},
+    {"tei", OutputFormat::kTei, ".xml", "TEI P5 XML in Unicode Tibetan"},
 };
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";
@@ -52,6 +53,7 @@ struct Options {
   std::string tableFolder;               // with -T: its folder (empty: the current directory)
   std::optional<std::string> output;     // -o; none: each input's name plus the extension
   std::optional<std::string> outputDir;  // --output-dir: where the outputs go
+  std::string title;                     // --title: of TEI documents; empty: each input's name
   // The extensions of the files a folder contributes, lower case, each with
   // its dot.
   std::vector<std::string> extensions{std::begin(kAcipExtensions), std::end(kAcipExtensions)};

@@ -136,7 +136,7 @@ class Conversions {
   // Converts plan; throws EFileStreamError.
   void Convert(const Planned& plan, FileReport& report) {
     if (options.outputDir) MakeFolderOf(plan.output);
-    FileJob job{plan.input, plan.output, tableFolder};
+    FileJob job{plan.input, plan.output, tableFolder, options.title, ShownInput(plan.input)};
     if (StandardStreams::MustSpool(plan.input)) job.input = streams.Spool(plan.input);
     if (plan.output == kStandardStream) job.output = streams.OutputPath();
     if (showProgress) {

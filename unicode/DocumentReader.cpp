@@ -440,10 +440,12 @@ void DocumentReader::Comment(unsigned char open) {
   };
   auto unclosed = [&] {
     flush();
+    layout->CommentEnd(false);
     inComment = false;
     Warn(at, open == '[' ? "unclosed comment" : "unclosed '{' passage", start);
   };
   inComment = true;
+  layout->CommentStart(static_cast<char>(open));
   int depth = 1;
   unsigned char c;
   while (Next(&c)) {
@@ -456,6 +458,7 @@ void DocumentReader::Comment(unsigned char open) {
       if (--depth == 0) {
         if (open == '[') piece += ']';
         flush();
+        layout->CommentEnd(true);
         inComment = false;
         return;
       }

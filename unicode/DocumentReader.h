@@ -20,7 +20,7 @@
 // The bytes a syllable is made of, by value.
 extern const std::array<bool, 256> kIsLetter;
 
-class DocumentReader {
+class DocumentReader : public MarkupRepairs {
  public:
   // The objects must outlive the reader.
   DocumentReader(InputBuffer* input, SyllableCache* cache, Layout* layout,
@@ -31,6 +31,11 @@ class DocumentReader {
 
   // Reads the whole input, once.
   void Run();
+
+  // Warns of a writer's repair at the byte read last.
+  void Repaired(std::string what, std::string_view text) override {
+    Warn(Here(), std::move(what), text);
+  }
 
   // A syllable longer than this is cut here (and the cut warned about).
   static constexpr std::size_t kMaxSyllable = 64;

@@ -22,6 +22,17 @@ enum class Passage {
   kBold,   // _ ... _
 };
 
+// Told of each change a writer makes to the marks of the input so that its
+// document nests (a passage closed and reopened around another's end).
+class MarkupRepairs {
+ public:
+  virtual ~MarkupRepairs() = default;
+
+  // A repair at the byte read last: what says what was done, text is the
+  // ACIP mark that made it needed.
+  virtual void Repaired(std::string what, std::string_view text) = 0;
+};
+
 // Writes one document in one format. The calls come in document order,
 // between one Begin and one End.
 class DocumentWriter {
@@ -68,6 +79,15 @@ class DocumentWriter {
   // A line end of the input that the document keeps: eol is "\n", "\r\n"
   // or "\r", as the input had it.
   virtual void LineEnd(std::string_view eol) = 0;
+
+  // A comment starts: open is '[' or '{'. Its text follows as Latin of
+  // kComment, with the brackets of a '[' comment, and its line ends as
+  // LineEnd.
+  virtual void CommentStart(char open) { (void)open; }
+
+  // The comment ends: closed is false when its block or the input ended
+  // first.
+  virtual void CommentEnd(bool closed) { (void)closed; }
 
   // A passage starts (on) or ends; mark is the ACIP byte that says so
   // ('(', ')', '<', '>', '_'), for formats that can only keep it as it is;

@@ -100,6 +100,12 @@ void Layout::Latin(LatinKind kind, std::string_view text) {
   prev = Prev::kOther;
 }
 
+void Layout::CommentStart(char open) {
+  WritePending();
+  writer->CommentStart(open);
+  prev = Prev::kOther;
+}
+
 void Layout::MarkPassage(Passage passage, bool on, char mark) {
   // The marks are no text: the syllable before them still decides what a
   // shad after them takes.

@@ -77,6 +77,11 @@ class Layout {
   // Latin pass-through.
   void Latin(LatinKind kind, std::string_view text);
 
+  // A comment starts (open is '[' or '{') or ends (closed is false when it
+  // ended with its block or the input).
+  void CommentStart(char open);
+  void CommentEnd(bool closed) { writer->CommentEnd(closed); }
+
   // A passage starts or ends; mark is its ACIP byte, or 0 when the input
   // has none (a passage ended because its block ended).
   void MarkPassage(Passage passage, bool on, char mark);

@@ -44,6 +44,7 @@ void OutputBuffer::HandOff() {
       alone = true;  // no thread to be had: the file is written here
     }
   }
+  handedOff += static_cast<std::int64_t>(used);
   if (alone) {
     file->Write(data, static_cast<std::int64_t>(used));
     used = 0;
@@ -64,6 +65,7 @@ void OutputBuffer::Flush() {
   if (!writer.joinable()) {
     // A small document: no thread for it.
     if (used > 0) file->Write(data, static_cast<std::int64_t>(used));
+    handedOff += static_cast<std::int64_t>(used);
     used = 0;
     return;
   }

@@ -73,6 +73,16 @@ class OutputBuffer {
     data[used++] = c;
   }
 
+  // The bytes appended so far, in all.
+  std::int64_t Appended() const { return handedOff + static_cast<std::int64_t>(used); }
+
+  // The last bytes appended that are still in the block being filled: at
+  // most the bytes appended since the last hand-off to the file.
+  std::string_view Tail() const { return std::string_view(data, used); }
+
+  // Takes back the last n bytes appended. REQUIRES: n <= Tail().size().
+  void DropTail(std::size_t n) { used -= n; }
+
   // Hands every byte collected to the file (which may still buffer it) and
   // returns once the file has them. Throws what the file threw, for this or
   // an earlier block (EWriteError).
@@ -94,6 +104,7 @@ class OutputBuffer {
 
   TFileStream* file;
   std::size_t used = 0;
+  std::int64_t handedOff = 0;  // bytes of the blocks handed to the file
   std::unique_ptr<char[]> blocks[2];
   char* data;  // the block being filled
 

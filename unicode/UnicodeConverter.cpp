@@ -10,10 +10,17 @@
 #include "unicode/InputBuffer.h"
 #include "unicode/Layout.h"
 #include "unicode/RtfWriter.h"
+#include "unicode/Sha256.h"
 #include "unicode/SyllableCache.h"
+#include "unicode/TeiWriter.h"
 #include "unicode/TextWriter.h"
 
 namespace {
+
+std::string WithoutFolder(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
 
 std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, TFileStream* file,
                                            const std::string& inputName) {
@@ -26,6 +33,7 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, TFileStream* fi
           file, slash == std::string::npos ? inputName : inputName.substr(slash + 1));
     }
     case UnicodeFormat::kText:
+    case UnicodeFormat::kTei:  // made by Convert, which reads the input first
       break;
   }
   return std::make_unique<TextWriter>(file);
@@ -38,13 +46,28 @@ void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   TFileStream input(inputName, kFmOpenReadShared);
   TFileStream output(host.OutputFileName(), kFmCreate,
                      {ProtectedFile{input.Identity(), kSameFileReason}});
-  const std::unique_ptr<DocumentWriter> writer = MakeWriter(format, &output, inputName);
+  std::unique_ptr<DocumentWriter> writer;
+  TeiWriter* tei = nullptr;
+  if (format == UnicodeFormat::kTei) {
+    // The header names the input's SHA-256: the input is read twice.
+    TeiHeader header;
+    header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
+    header.title = documentTitle.empty() ? header.source : documentTitle;
+    header.sha256 = FileSha256(&input);
+    header.generator = "acip2rtf " ACIP_VERSION;
+    auto made = std::make_unique<TeiWriter>(&output, std::move(header));
+    tei = made.get();
+    writer = std::move(made);
+  } else {
+    writer = MakeWriter(format, &output, inputName);
+  }
   SyllableCache cache(writer.get(), cacheSlots);
   Layout layout(writer.get());
   Diagnostics diagnostics(&host);
   // The buffer is large: on the heap.
   const auto buffer = std::make_unique<InputBuffer>(&input, &host);
   DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
+  if (tei != nullptr) tei->SetRepairs(&reader);
   writer->Begin();
   reader.Run();
   writer->End();

@@ -1,14 +1,15 @@
 // The Unicode conversion: one run turns an ACIP file into Unicode Tibetan as
-// plain text, RTF or HTML, through a host that names the files and shows
+// plain text, RTF, HTML or TEI, through a host that names the files and shows
 // progress and warnings.
 #ifndef ACIP_UNICODE_UNICODECONVERTER_H_
 #define ACIP_UNICODE_UNICODECONVERTER_H_
 
 #include <cstddef>
+#include <string>
 
 #include "unicode/UnicodeHost.h"
 
-enum class UnicodeFormat { kText, kRtf, kHtml };
+enum class UnicodeFormat { kText, kRtf, kHtml, kTei };
 
 class UnicodeConverter {
  public:
@@ -23,8 +24,18 @@ class UnicodeConverter {
   // 0 reads every syllable afresh. The output is the same either way.
   void SetSyllableCacheSlots(std::size_t slots) { cacheSlots = slots; }
 
+  // The names a TEI header gives: the document's title (empty: the
+  // source's name) and the source's name (empty: the input file's name
+  // without its folder).
+  void SetDocumentNames(std::string title, std::string source) {
+    documentTitle = std::move(title);
+    sourceName = std::move(source);
+  }
+
  private:
   std::size_t cacheSlots = kDefaultCacheSlots;
+  std::string documentTitle;
+  std::string sourceName;
   static constexpr std::size_t kDefaultCacheSlots = 8192;
 };
 

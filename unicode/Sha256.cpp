@@ -1,0 +1,58 @@
+// SHA-256 through libcrypto's EVP interface.
+#include "unicode/Sha256.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+EVP_MD_CTX* Context(void* p) { return static_cast<EVP_MD_CTX*>(p); }
+
+void Start(void* context) {
+  if (EVP_DigestInit_ex(Context(context), EVP_sha256(), nullptr) != 1) throw std::bad_alloc();
+}
+
+}  // namespace
+
+Sha256::Sha256() : context(EVP_MD_CTX_new()) {
+  if (context == nullptr) throw std::bad_alloc();
+  Start(context);
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(Context(context)); }
+
+void Sha256::Update(std::string_view bytes) {
+  EVP_DigestUpdate(Context(context), bytes.data(), bytes.size());
+}
+
+std::string Sha256::HexDigest() {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(Context(context), digest, &length);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0xF];
+  }
+  Start(context);
+  return hex;
+}
+
+std::string FileSha256(TFileStream* file) {
+  // Large reads: the digest runs at several GB/s, the system calls would
+  // cost more than it.
+  constexpr std::int64_t kChunk = 1024 * 1024;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+  Sha256 sha;
+  file->Seek(0);
+  for (;;) {
+    const std::int64_t n = file->Read(buffer.get(), kChunk);
+    if (n <= 0) break;
+    sha.Update(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
+  }
+  file->Seek(0);
+  return sha.HexDigest();
+}

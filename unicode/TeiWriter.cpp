@@ -1,0 +1,387 @@
+// TEI P5: the header, the markup of the ACIP conventions, and the repairs
+// that keep elements nested whatever the input's marks do.
+#include "unicode/TeiWriter.h"
+
+#include <algorithm>
+
+#include "unicode/Syllable.h"
+
+namespace {
+
+constexpr std::string_view kBodyStart =
+    "<text>\n<body xml:lang=\"bo\">\n<p xml:space=\"preserve\">";
+constexpr std::string_view kTail = "</p>\n</body>\n</text>\n</TEI>\n";
+
+// The UTF-8 of the code points U+0F0B, U+0F0C: the tshegs after a syllable.
+constexpr std::string_view kTsheg = "\xE0\xBC\x8B";
+constexpr std::string_view kNonBreakingTsheg = "\xE0\xBC\x8C";
+
+// True when the three bytes at p are a code point of U+0F40-U+0FBC: the
+// letters, vowel signs and marks a syllable's stacks are made of.
+bool IsStackByte(const char* p) {
+  const auto b0 = static_cast<unsigned char>(p[0]);
+  const auto b1 = static_cast<unsigned char>(p[1]);
+  const auto b2 = static_cast<unsigned char>(p[2]);
+  return b0 == 0xE0 && (b1 == 0xBD || (b1 == 0xBE && b2 <= 0xBC));
+}
+
+// The length of the UTF-8 sequence at the start of bytes that is a
+// character XML 1.0 allows; 0 when it is none.
+std::size_t XmlCharLength(std::string_view bytes) {
+  const auto c = static_cast<unsigned char>(bytes[0]);
+  if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+  std::size_t n = 0;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c < 0xE0) {
+    n = 2;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c < 0xF0) {
+    n = 3;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c < 0xF5) {
+    n = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000) || cp == 0xFFFE ||
+      cp == 0xFFFF) {
+    return 0;
+  }
+  return n;
+}
+
+// Appends bytes as XML text: what is no character XML allows (control bytes,
+// broken UTF-8) as U+FFFD.
+void AppendXmlText(std::string_view bytes, OutputBuffer& out) {
+  while (!bytes.empty()) {
+    const std::size_t n = XmlCharLength(bytes);
+    if (n == 0) {
+      out.Append("\xEF\xBF\xBD");
+      bytes.remove_prefix(1);
+      continue;
+    }
+    switch (bytes[0]) {
+      case '&':
+        out.Append("&amp;");
+        break;
+      case '<':
+        out.Append("&lt;");
+        break;
+      case '>':
+        out.Append("&gt;");
+        break;
+      case '"':
+        out.Append("&quot;");
+        break;
+      default:
+        out.Append(bytes.substr(0, n));
+    }
+    bytes.remove_prefix(n);
+  }
+}
+
+// The number of a folio marker as TEI gives it: without leading zeros.
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+  return digits;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void TeiWriter::Begin() {
+  out.Append(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<TEI xmlns=\"http://www.tei-c.org/ns/1.0\">\n"
+      "<teiHeader>\n<fileDesc>\n<titleStmt>\n<title>");
+  AppendXmlText(header.title, out);
+  out.Append("</title>\n</titleStmt>\n<publicationStmt>\n<p>Converted from ACIP by ");
+  AppendXmlText(header.generator, out);
+  out.Append(".</p>\n</publicationStmt>\n<sourceDesc>\n<bibl>ACIP file <name type=\"file\">");
+  AppendXmlText(header.source, out);
+  out.Append("</name>, SHA-256 <idno type=\"SHA-256\">");
+  AppendXmlText(header.sha256, out);
+  out.Append("</idno></bibl>\n</sourceDesc>\n</fileDesc>\n</teiHeader>\n");
+  Put(kBodyStart);
+  lineEndAt = textStart;
+}
+
+void TeiWriter::Encode(std::u32string_view text, std::string* encoded) const {
+  // Tibetan and spaces need no escape; anything else is escaped all the same.
+  for (char32_t c : text) {
+    switch (c) {
+      case '&':
+        *encoded += "&amp;";
+        break;
+      case '<':
+        *encoded += "&lt;";
+        break;
+      case '>':
+        *encoded += "&gt;";
+        break;
+      default:
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = 0xFFFD;
+        AppendUtf8(std::u32string_view(&c, 1), encoded);
+    }
+  }
+}
+
+void TeiWriter::AppendEscaped(std::string_view text) {
+  // Latin reaches the writer as printable ASCII; anything else is replaced
+  // all the same.
+  AppendXmlText(text, out);
+}
+
+bool TeiWriter::Nested() const {
+  if (openCount != wantedCount) return false;
+  for (int i = 0; i < openCount; ++i) {
+    if (open[i] != wanted[i]) return false;
+  }
+  return true;
+}
+
+void TeiWriter::CloseUnwanted() {
+  int keep = 0;
+  while (keep < openCount && keep < wantedCount && open[keep] == wanted[keep]) ++keep;
+  while (openCount > keep) {
+    Put("</hi>");
+    --openCount;
+  }
+}
+
+void TeiWriter::BeforeText() {
+  if (asIs) return;
+  CloseUnwanted();
+  if (pendingLineBreak) {
+    Put("<lb/>");
+    pendingLineBreak = false;
+  }
+  while (openCount < wantedCount) {
+    const Passage p = wanted[openCount];
+    open[openCount++] = p;
+    Put(p == Passage::kSmall ? "<hi rend=\"small\">" : "<hi rend=\"bold\">");
+  }
+  UpdateAsIs();
+}
+
+void TeiWriter::Mark(Passage passage, bool on, char mark) {
+  int at = 0;
+  while (at < wantedCount && wanted[at] != passage) ++at;
+  if (on) {
+    if (at == wantedCount) wanted[wantedCount++] = passage;
+  } else if (at < wantedCount) {
+    // A passage that ends inside another that started after it: the other
+    // is closed with it and reopened. A passage that ends with its block
+    // (mark 0) ends all the others too.
+    if (at + 1 < wantedCount && mark != 0 && repairs != nullptr) {
+      const char* other = passage == Passage::kSmall ? "bold" : "small";
+      repairs->Repaired(std::string(other) + " passage closed and reopened to nest",
+                        std::string_view(&mark, 1));
+    }
+    for (int i = at; i + 1 < wantedCount; ++i) wanted[i] = wanted[i + 1];
+    --wantedCount;
+  }
+  UpdateAsIs();
+}
+
+void TeiWriter::Latin(LatinKind kind, std::string_view text) {
+  if (comment != CommentState::kNone) {
+    CommentText(text);
+    return;
+  }
+  if (kind == LatinKind::kMarker && Marker(text)) return;
+  asIs = false;
+  BeforeText();
+  AppendEscaped(text);
+  textStart = out.Appended();
+}
+
+// "@12A" and "@012A": a page break; "@12A.3": the page break if the side is
+// another, then a line break. Any other '@' is Latin.
+bool TeiWriter::Marker(std::string_view marker) {
+  std::size_t i = 1;
+  while (i < marker.size() && IsDigit(marker[i])) ++i;
+  if (i == 1 || i >= marker.size() || (marker[i] != 'A' && marker[i] != 'B')) return false;
+  std::string n(WithoutLeadingZeros(marker.substr(1, i - 1)));
+  n += static_cast<char>(marker[i] - 'A' + 'a');
+  const bool hasLine = i + 2 < marker.size() && marker[i + 1] == '.';
+  CloseUnwanted();
+  if (!hasLine || n != page) {
+    Put("<pb n=\"" + n + "\"/>");
+    page = std::move(n);
+  }
+  if (hasLine) {
+    Put("<lb n=\"" + std::string(WithoutLeadingZeros(marker.substr(i + 2))) + "\"/>");
+    pendingLineBreak = false;
+  }
+  asIs = false;  // the highlights that hold open before the next text
+  return true;
+}
+
+void TeiWriter::LineEnd(std::string_view eol) {
+  if (comment == CommentState::kHead) {
+    head += eol;
+    return;
+  }
+  if (comment == CommentState::kNote) {
+    NoteText(eol);
+    return;
+  }
+  const bool afterText = out.Appended() != lineEndAt;
+  CloseUnwanted();
+  Put(eol);
+  lineEndAt = textStart;
+  if (afterText) {
+    lineEnds = 1;
+  } else if (lineEnds > 0) {
+    ++lineEnds;
+  }
+  if (lineEnds >= 2) pendingLineBreak = true;
+  UpdateAsIs();
+}
+
+void TeiWriter::CommentStart(char open) {
+  asIs = false;
+  BeforeText();
+  comment = CommentState::kHead;
+  bracket = open;
+  skipBracket = open == '[';
+  head.clear();
+  heldBack = 0;
+  asIs = false;
+}
+
+void TeiWriter::CommentText(std::string_view text) {
+  if (skipBracket && !text.empty()) {
+    text.remove_prefix(1);
+    skipBracket = false;
+  }
+  if (comment == CommentState::kNote) {
+    NoteText(text);
+    return;
+  }
+  head += text;
+  if (head.size() <= kMaxHeld) return;
+  // Too long for any of the short forms: a note, written as it comes.
+  NoteTag(head);
+  comment = CommentState::kNote;
+  NoteText(std::string_view(head).substr(head[0] == '#' && bracket == '[' ? 1 : 0));
+}
+
+void TeiWriter::NoteTag(std::string_view content) {
+  Put(bracket == '[' && !content.empty() && content[0] == '#'
+          ? "<note type=\"editorial\" xml:lang=\"en\">"
+          : "<note xml:lang=\"en\">");
+}
+
+void TeiWriter::NoteText(std::string_view text) {
+  if (text.empty()) return;
+  if (bracket != '[') {
+    AppendEscaped(text);
+    return;
+  }
+  // The last byte may be the comment's ']': it waits for what comes next.
+  if (heldBack != 0) AppendEscaped(std::string_view(&heldBack, 1));
+  AppendEscaped(text.substr(0, text.size() - 1));
+  heldBack = text.back();
+}
+
+void TeiWriter::CommentEnd(bool closed) {
+  if (comment == CommentState::kHead) {
+    std::string_view content = head;
+    if (closed && bracket == '[') {
+      if (!content.empty() && content.back() == ']') content.remove_suffix(1);
+      if (Special(content)) {
+        comment = CommentState::kNone;
+        UpdateAsIs();
+        return;
+      }
+    }
+    NoteTag(content);
+    if (bracket == '[' && !content.empty() && content[0] == '#') content.remove_prefix(1);
+    AppendEscaped(content);
+  } else if (comment == CommentState::kNote && heldBack != 0 && !(closed && bracket == '[')) {
+    AppendEscaped(std::string_view(&heldBack, 1));
+  }
+  Put("</note>");
+  comment = CommentState::kNone;
+  UpdateAsIs();
+}
+
+// The comments that say something of the text: an illegible syllable, a
+// drawing, a blank page, a reading for the syllable before.
+bool TeiWriter::Special(std::string_view content) {
+  if (content == "?") {
+    Put("<gap reason=\"illegible\" unit=\"syllable\" quantity=\"1\"/>");
+  } else if (content == "DD") {
+    Put("<figure/>");
+  } else if (content == "BP") {
+    Put("<gap reason=\"blank\"/>");
+  } else if (content.size() > 1 && content[0] == '*') {
+    return Correction(content.substr(1));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "[*X?]" or "[*X]" right after a syllable S, or after S and its tsheg:
+// X (syllables, one space between them) in Tibetan as S's correction.
+bool TeiWriter::Correction(std::string_view reading) {
+  const bool doubtful = reading.back() == '?';
+  if (doubtful) reading.remove_suffix(1);
+  if (reading.empty() || reading.front() == ' ' || reading.back() == ' ') return false;
+  std::u32string corrected;
+  for (std::size_t i = 0; i < reading.size();) {
+    std::size_t j = i;
+    while (j < reading.size() && IsSyllableByte(static_cast<unsigned char>(reading[j]))) ++j;
+    if (j == i || (j < reading.size() && reading[j] != ' ')) return false;
+    if (!corrected.empty()) corrected += U'\u0F0B';
+    ReadSyllable(reading.substr(i, j - i), &corrected, nullptr);
+    i = j + 1;
+  }
+  // S: the stacks at the end of the text since the last markup, before the
+  // tsheg or space after it. Only what is still in the block in hand can be
+  // taken back: S would be cut short at a block's start.
+  const std::string_view tail = out.Tail();
+  const auto since = static_cast<std::size_t>(out.Appended() - textStart);
+  const std::string_view text = tail.substr(tail.size() - std::min(since, tail.size()));
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  if (end >= 3 &&
+      (text.substr(end - 3, 3) == kTsheg || text.substr(end - 3, 3) == kNonBreakingTsheg)) {
+    end -= 3;
+  }
+  std::size_t start = end;
+  while (start >= 3 && IsStackByte(text.data() + start - 3)) start -= 3;
+  if (start == end) return false;
+  scratch.assign(text.substr(start));
+  const std::size_t syllable = end - start;
+  out.DropTail(text.size() - start);
+  out.Append("<choice><orig>");
+  out.Append(std::string_view(scratch).substr(0, syllable));
+  out.Append(doubtful ? "</orig><corr cert=\"low\">" : "</orig><corr>");
+  std::string encoded;
+  Encode(corrected, &encoded);
+  out.Append(encoded);
+  Put("</corr></choice>");
+  out.Append(std::string_view(scratch).substr(syllable));
+  return true;
+}
+
+void TeiWriter::End() {
+  if (comment != CommentState::kNone) CommentEnd(false);
+  wantedCount = 0;
+  CloseUnwanted();
+  out.Append(kTail);
+  out.Flush();
+}
