@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6svg6 libgl-dev xvfb xauth fonts-liberation fonts-tibetan-machine
   clang-14 libclang-rt-14-dev
   time strace valgrind
+  libssl-dev jing
 )
 
 missing=()

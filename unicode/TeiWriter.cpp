@@ -341,12 +341,13 @@ bool TeiWriter::Correction(std::string_view reading) {
   if (doubtful) reading.remove_suffix(1);
   if (reading.empty() || reading.front() == ' ' || reading.back() == ' ') return false;
   std::u32string corrected;
+  SyllableReader reader;  // readings are rare: one for each
   for (std::size_t i = 0; i < reading.size();) {
     std::size_t j = i;
     while (j < reading.size() && IsSyllableByte(static_cast<unsigned char>(reading[j]))) ++j;
     if (j == i || (j < reading.size() && reading[j] != ' ')) return false;
     if (!corrected.empty()) corrected += U'\u0F0B';
-    ReadSyllable(reading.substr(i, j - i), &corrected, nullptr);
+    reader.Read(reading.substr(i, j - i), &corrected, nullptr);
     i = j + 1;
   }
   // S: the stacks at the end of the text since the last markup, before the

@@ -150,8 +150,10 @@ TEST(OptionsTest, OutputNames) {
   const struct {
     const char* format;
     const char* output;
-  } kUnicode[] = {
-      {"text", "a.acp.txt"}, {"unicode-rtf", "a.acp.unicode.rtf"}, {"html", "a.acp.html"}};
+  } kUnicode[] = {{"text", "a.acp.txt"},
+                  {"unicode-rtf", "a.acp.unicode.rtf"},
+                  {"html", "a.acp.html"},
+                  {"tei", "a.acp.xml"}};
   for (const auto& u : kUnicode) {
     EXPECT_EQ(u.output, OutputFor(ParseOptions({"--to", u.format, "a.acp"}), "a.acp"));
   }
@@ -184,7 +186,7 @@ TEST(OptionsTest, UsageErrors) {
       {{"-T", "/nonexistent"}, "the tables folder '/nonexistent' is not a folder"},
       {{"--tables=/dev/null"}, "the tables folder '/dev/null' is not a folder"},
       {{"-t", "/"},
-       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html); "
+       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html, tei); "
        "the tables folder is given with -T"},
       {{"-o", "x", "--output-dir", "d"}, "options '-o' and '--output-dir' exclude each other"},
       {{"-o", "x", "/"}, "option '-o' needs an input FILE, but '/' is a folder; use --output-dir"},
@@ -194,7 +196,7 @@ TEST(OptionsTest, UsageErrors) {
       {{"--output"}, "option '--output' needs a file name"},
       {{"-j", "0"}, "option '-j' needs a number from 1 to 1024"},
       {{"--jobs=4x"}, "option '--jobs' needs a number from 1 to 1024"},
-      {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html)"},
+      {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html, tei)"},
       {{"--strict=yes"}, "option '--strict' takes no value"},
       {{"--to"}, "option '--to' needs a format"},
   };

@@ -26,7 +26,8 @@ TEST_F(UnicodeFormatsTest, EachFormatGetsItsDefaultName) {
     const char* start;
   } kFormats[] = {{"text", "in.acp.txt", "\u0F56\u0F51\u0F42\u0F0B"},
                   {"unicode-rtf", "in.acp.unicode.rtf", "{\\rtf1"},
-                  {"html", "in.acp.html", "<!DOCTYPE html>"}};
+                  {"html", "in.acp.html", "<!DOCTYPE html>"},
+                  {"tei", "in.acp.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI "}};
   for (const auto& f : kFormats) {
     SCOPED_TRACE(f.format);
     const ProgramResult r = RunAcip2rtf(dir.Path(), {"--to", f.format, "in.acp"});
@@ -62,6 +63,24 @@ TEST_F(UnicodeFormatsTest, WarnListsThemByPosition) {
       "in.acp:1:10: warning: unknown symbol '?'\n",
       r.err);
   EXPECT_EQ(2, RunAcip2rtf(dir.Path(), {"--warn=notes", "in.acp"}).status);
+}
+
+// The title of --title, else the input's name; standard input by the name
+// the user sees, not by its spooled copy.
+TEST_F(UnicodeFormatsTest, TeiHeaderNamesTheInput) {
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "--to", "tei", "--title", "A & B", "in.acp"});
+  EXPECT_EQ(0, r.status) << r.err;
+  std::string tei = dir.Read("in.acp.xml");
+  EXPECT_NE(std::string::npos, tei.find("<title>A &amp; B</title>"));
+  EXPECT_NE(std::string::npos, tei.find("<name type=\"file\">in.acp</name>"));
+
+  RunSetup setup;
+  setup.input = kInput;
+  r = RunAcip2rtf(dir.Path(), {"-q", "--to=tei", "-"}, setup);
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("<title>&lt;stdin&gt;</title>"));
+  EXPECT_NE(std::string::npos, r.out.find("<name type=\"file\">&lt;stdin&gt;</name>"));
+  EXPECT_NE(std::string::npos, r.out.find("\u0F56\u0F51\u0F42\u0F0B"));
 }
 
 TEST_F(UnicodeFormatsTest, TheInputIsNeverWrittenOver) {
