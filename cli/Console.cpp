@@ -47,12 +47,28 @@ void Console::Line(std::string_view line) {
   if (lineOpen) Paint(shown);
 }
 
+void Console::Write(std::string_view lines) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (lineOpen) Erase();
+  std::fwrite(lines.data(), 1, lines.size(), err);
+  if (lineOpen) Paint(shown);
+}
+
 void Console::TableMissing(const std::string& path) {
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (!missingTables.insert(path).second) return;
   }
-  Line("acip2rtf: warning: no table file \"" + path + "\"; its clusters fall back to Latin");
+  Line(TableMissingLine(path));
+}
+
+void Console::CountTableMissing(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex);
+  missingTables.insert(path);
+}
+
+std::string Console::TableMissingLine(const std::string& path) {
+  return "acip2rtf: warning: no table file \"" + path + "\"; its clusters fall back to Latin";
 }
 
 bool Console::WarnedOfTables() {

@@ -28,8 +28,18 @@ class Console {
   // Writes line and a line end. A live status line stays below it.
   void Line(std::string_view line);
 
+  // Writes lines, each ended by a line end, as Line does one.
+  void Write(std::string_view lines);
+
   // The warning that the table file at path is missing, once per path in a run.
   void TableMissing(const std::string& path);
+
+  // Counts the table file at path as missing, for WarnedOfTables, without
+  // a line: another prints it.
+  void CountTableMissing(const std::string& path);
+
+  // The line of TableMissing.
+  static std::string TableMissingLine(const std::string& path);
 
   // True when TableMissing has warned of a table in this run.
   bool WarnedOfTables();

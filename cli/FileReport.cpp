@@ -64,21 +64,40 @@ void FileReport::ShowProgress(std::int64_t size) {
 void FileReport::TableMissing(const std::string& path) {
   std::error_code ignored;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  console.TableMissing(absolute.empty() ? path : absolute.lexically_normal().string());
+  const std::string shown = absolute.empty() ? path : absolute.lexically_normal().string();
+  if (ordered == nullptr) {
+    console.TableMissing(shown);
+    return;
+  }
+  console.CountTableMissing(shown);
+  ordered->LineOnce(fileNumber, Console::TableMissingLine(shown));
+}
+
+void FileReport::PrintInOrder(OrderedLines* lines, std::size_t file) {
+  ordered = lines;
+  fileNumber = file;
+}
+
+void FileReport::Line(std::string_view line) {
+  if (ordered != nullptr) {
+    ordered->Line(fileNumber, line);
+  } else {
+    console.Line(line);
+  }
 }
 
 void FileReport::Warning(const LinePosition& at, std::string_view message) {
   if (!spots) return;
-  console.Line(fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-               ": warning: " + std::string(message));
+  Line(fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+       ": warning: " + std::string(message));
 }
 
 void FileReport::InputSpot(const InputWarning& spot) {
   const bool note = spot.severity == IssueSeverity::kNote;
   if (!note) ++warnings;
   if (!spots || (note && !notes)) return;
-  console.Line(fileName + ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column) +
-               (note ? ": note: " : ": warning: ") + spot.what + " '" + Escaped(spot.text) + "'");
+  Line(fileName + ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column) +
+       (note ? ": note: " : ": warning: ") + spot.what + " '" + Escaped(spot.text) + "'");
 }
 
 std::string FileReport::WarningSummary() const {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "cli/Console.h"
+#include "cli/OrderedLines.h"
 #include "stream/LineCounter.h"
 #include "unicode/UnicodeHost.h"
 
@@ -25,6 +26,14 @@ class FileReport {
   // input file: N characters converted.") only when ShowProgress was
   // called, with the share of the input done when its size is known.
   void ShowStatus(const std::string& text);
+
+  // Sends the report's lines (warnings, missing tables) to *lines as those
+  // of its file number file, to wait for the files before it. *lines must
+  // outlive the report.
+  void PrintInOrder(OrderedLines* lines, std::size_t file);
+
+  // Prints a line of the file's own, in order when PrintInOrder was called.
+  void Line(std::string_view line);
 
   // Lets the progress texts through; inputSize is the input's size in
   // bytes, or -1 when it is not known.
@@ -63,6 +72,8 @@ class FileReport {
 
  private:
   Console& console;
+  OrderedLines* ordered = nullptr;
+  std::size_t fileNumber = 0;
   std::string fileName;
   bool statusTexts;
   bool progress = false;

@@ -27,9 +27,8 @@ struct InputPlan {
 // folders, leaving out hidden ones and the output folder) whose names end in
 // one of options.extensions, in the order of their names; never a hidden
 // file or one named as an output of this program: a format's extension
-// after a text's name ("a.acp.txt") or after that of a file beside it. Every other input is checked before anything is
-// read from it: one that does not exist or cannot be opened gets its open
-// error.
+// after a text's name ("a.acp.txt") or after that of a file beside it. Every other input is checked
+// before anything is read from it: one that does not exist or cannot be opened gets its open error.
 InputPlan PlanInputs(const Options& options);
 
 #endif  // ACIP_CLI_INPUTS_H_

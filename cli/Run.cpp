@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "cli/FileReport.h"
 #include "cli/Fonts.h"
 #include "cli/Inputs.h"
+#include "cli/OrderedLines.h"
 #include "cli/StandardStreams.h"
 #include "cli/TableFolder.h"
 #include "toolkit/FileErrors.h"
@@ -172,7 +174,7 @@ class Conversions {
   }
 
   int Batch(const std::vector<Planned>& plans) {
-    outcomes.assign(plans.size(), Outcome{});
+    ordered.emplace(console, plans.size());
     unsigned workers = options.jobs > 0 ? static_cast<unsigned>(options.jobs)
                                         : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min<unsigned>(workers, static_cast<unsigned>(plans.size()));
@@ -189,11 +191,9 @@ class Conversions {
 
  private:
   struct Outcome {
-    bool done = false;
     bool converted = false;
     bool failed = false;
     std::int64_t warnings = 0;
-    std::vector<std::string> lines;
   };
 
   void Work(const std::vector<Planned>& plans) {
@@ -201,57 +201,48 @@ class Conversions {
       const std::size_t i = next++;
       if (i >= plans.size()) return;
       const Planned& plan = plans[i];
+      FileReport report(console, ShownInput(plan.input), false, options.warn, options.notes);
+      report.PrintInOrder(&*ordered, i);
       Outcome outcome;
       if (!plan.warning.empty() || !plan.error.empty()) {
-        outcome.lines.push_back("acip2rtf: " + (plan.error.empty() ? plan.warning : plan.error));
+        report.Line("acip2rtf: " + (plan.error.empty() ? plan.warning : plan.error));
         outcome.failed = !plan.error.empty();
         outcome.warnings = plan.error.empty() ? 1 : 0;
-        outcome.done = true;
-        Ended(i, std::move(outcome));
+        Ended(i, outcome);
         continue;
       }
-      FileReport report(console, ShownInput(plan.input), false, options.warn, options.notes);
       try {
         Convert(plan, report);
         outcome.converted = true;
         outcome.warnings = report.Warnings();
         if (!options.quiet) {
-          for (std::string summary : {report.NoTableSummary(), report.WarningSummary()}) {
-            if (!summary.empty()) outcome.lines.push_back(std::move(summary));
+          for (const std::string& summary : {report.NoTableSummary(), report.WarningSummary()}) {
+            if (!summary.empty()) report.Line(summary);
           }
-          outcome.lines.push_back(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
+          report.Line(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
         }
       } catch (const EFileStreamError& e) {
         outcome.failed = true;
-        outcome.lines.push_back("acip2rtf: " + Described(e, streams));
+        report.Line("acip2rtf: " + Described(e, streams));
       } catch (const std::exception& e) {
         outcome.failed = true;
-        outcome.lines.push_back("acip2rtf: " + ShownInput(plan.input) + ": " +
-                                (dynamic_cast<const std::bad_alloc*>(&e) != nullptr
-                                     ? std::string("out of memory")
-                                     : std::string(e.what())));
+        report.Line("acip2rtf: " + ShownInput(plan.input) + ": " +
+                    (dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+                         ? std::string("out of memory")
+                         : std::string(e.what())));
       }
-      outcome.done = true;
-      Ended(i, std::move(outcome));
+      Ended(i, outcome);
     }
   }
 
-  // Files are reported in the order given: a file's lines wait for those
-  // of every file before it.
-  void Ended(std::size_t i, Outcome outcome) {
-    std::lock_guard<std::mutex> lock(mutex);
-    converted += outcome.converted ? 1 : 0;
-    failed += outcome.failed ? 1 : 0;
-    warnings += outcome.warnings;
-    outcomes[i] = std::move(outcome);
-    bool printed = false;
-    while (nextToPrint < outcomes.size() && outcomes[nextToPrint].done) {
-      for (const auto& line : outcomes[nextToPrint].lines) console.Line(line);
-      outcomes[nextToPrint].lines.clear();
-      ++nextToPrint;
-      printed = true;
+  void Ended(std::size_t i, const Outcome& outcome) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      converted += outcome.converted ? 1 : 0;
+      failed += outcome.failed ? 1 : 0;
+      warnings += outcome.warnings;
     }
-    if (printed) console.Finish();
+    ordered->Done(i);
   }
 
   const Options& options;
@@ -262,9 +253,10 @@ class Conversions {
   const bool showProgress;  // progress texts: on a terminal, or asked for
 
   std::atomic<std::size_t> next{0};
+  // Files are reported in the order given: a file's lines wait for those
+  // of every file before it.
+  std::optional<OrderedLines> ordered;
   std::mutex mutex;  // guards what follows
-  std::vector<Outcome> outcomes;
-  std::size_t nextToPrint = 0;
   int converted = 0;
   int failed = 0;
   std::int64_t warnings = 0;

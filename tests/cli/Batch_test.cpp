@@ -78,6 +78,48 @@ TEST_F(BatchTest, EachOutputIsTheOneOfItsFileAloneWhateverTheJobs) {
   }
 }
 
+// The warnings of a long first file come before those of the short files
+// converted beside it, though the short ones end first.
+TEST_F(BatchTest, WarningsOfFilesConvertedSideBySideInTheOrderGiven) {
+  std::string longText;
+  for (int i = 0; i < 1000000; ++i) longText += "KA ";
+  dir.Write("long.acp", longText + "TO9 XA\n");
+  dir.Write("d.acp", "KA TO9 ?\n");
+  static const struct {
+    const char* format;
+    std::string err;
+  } kFormats[] = {
+      {"text",
+       "long.acp:1:3000003: warning: digit inside a syllable 'TO9'\n"
+       "long.acp:1:3000005: warning: letter that ACIP does not use 'X'\n"
+       "long.acp -> long.acp.txt\n"
+       "d.acp:1:6: warning: digit inside a syllable 'TO9'\n"
+       "d.acp:1:8: warning: unknown symbol '?'\n"
+       "d.acp -> d.acp.txt\n"
+       "b.acp:1:6: warning: letter that ACIP does not use 'X'\n"
+       "b.acp -> b.acp.txt\n"
+       "3 converted, 0 failed\n"},
+      {"ltibetan-rtf",
+       "long.acp:1:3000001: warning: cluster 'T' is in no table\n"
+       "long.acp:1:3000005: warning: cluster 'X' is in no table\n"
+       "long.acp -> long.acp.rtf\n"
+       "d.acp:1:4: warning: cluster 'T' is in no table\n"
+       "d.acp -> d.acp.rtf\n"
+       "b.acp:1:6: warning: cluster 'X' is in no table\n"
+       "b.acp -> b.acp.rtf\n"
+       "3 converted, 0 failed\n"},
+  };
+  for (const auto& f : kFormats) {
+    SCOPED_TRACE(f.format);
+    for (int run = 0; run < 3; ++run) {
+      const ProgramResult r =
+          RunAcip2rtf(dir.Path(), {"-j", "3", "-W", "-t", f.format, "long.acp", "d.acp", "b.acp"});
+      EXPECT_EQ(0, r.status);
+      EXPECT_EQ(f.err, r.err);
+    }
+  }
+}
+
 TEST_F(BatchTest, AFailingFileAmongGoodOnesFailsTheRunAndNoOther) {
   const ProgramResult r =
       RunAcip2rtf(dir.Path(), {"-j", "3", "a.acp", "missing.acp", "/proc/self/mem", "c.acp"});
