@@ -117,6 +117,11 @@ struct SyllableEnd {
   std::uint64_t key[2];
 };
 
+// FindEnd reads the 16 bytes at any byte of the block in hand, or at its
+// end, as one load and as the cache's key; the reader's slack covers them.
+static_assert(SyllableCache::kMaxKey == 16);
+static_assert(InputBuffer::kSlack >= static_cast<std::int64_t>(SyllableCache::kMaxKey));
+
 // No branch: the length of a syllable is no pattern to predict. With SSE2 one
 // load gives both the end and the key.
 SyllableEnd FindEnd(const unsigned char* p) {
@@ -264,11 +269,11 @@ void DocumentReader::Dispatch(unsigned char c) {
 }
 
 // Most of a text is syllables read before, each followed by one space:
-// these go from the block in hand to the writer as their text and a tsheg,
+// these go from the block in hand to the layout with what follows them,
 // while nothing is open that the general path must see. Returns true when
 // it took any.
 bool DocumentReader::QuietSyllables() {
-  if (syllableLength != 0 || lastWordByte != WordByte::kNone || !layout->TakesSyllableWithTsheg()) {
+  if (syllableLength != 0 || lastWordByte != WordByte::kNone || !layout->TakesQuietSyllables()) {
     return false;
   }
   const unsigned char* p = input->next;
@@ -286,23 +291,34 @@ bool DocumentReader::QuietSyllables() {
     if (!cache->FindQuietKey(syllableEnd.key, length, &found)) break;
     const unsigned char stop = p[length];
     if (stop == ',') {
-      if (!layout->WriteSyllableWithShad({found.text, found.length}, found.last)) break;
+      if (!layout->QuietSyllableWithShad({found.text, found.length}, found.last)) break;
       p += length + 1;
       continue;
     }
-    // A space, or a line end inside a block (the next line starts with a
-    // letter): a tsheg, even after a final GA or KA, as a letter follows.
-    // (Bytes past the block are read from its slack, then not used.)
-    const std::size_t eol = stop == '\r' && p[length + 1] == '\n' ? 2 : 1;
-    const std::size_t next = length + eol;
-    const bool letterNext = next < avail && kIsLetter[p[next]];
-    const bool tsheg = stop == ' ' ? found.last != LastStack::kGaOrKa || letterNext : letterNext;
-    if (!tsheg || !layout->WriteSyllableWithTsheg({found.text, found.withTsheg})) break;
-    p += next;
-    if (stop != ' ') {
-      ++line;
-      lineStart = input->OffsetOf(p);
+    if (stop == ' ') {
+      // A separator that waits is settled as a tsheg by a letter next;
+      // without one it is left to Space. (The next byte is looked at only
+      // then.)
+      if ((Layout::SeparatorWaits(found.last) &&
+           !(length + 1 < avail && kIsLetter[p[length + 1]])) ||
+          !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
+        break;
+      }
+      p += length + 1;
+      continue;
     }
+    // A line end before a letter is one inside a block, which LineEnd joins
+    // to the next line, and the letter settles its separator as a tsheg;
+    // any other is left to LineEnd. (The byte after a CR that ends the block
+    // is read from its slack, then not used.)
+    const std::size_t next = length + (stop == '\r' && p[length + 1] == '\n' ? 2 : 1);
+    if (next >= avail || !kIsLetter[p[next]] ||
+        !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
+      break;
+    }
+    p += next;
+    ++line;
+    lineStart = input->OffsetOf(p);
   }
   input->next = p;
   return p != start;

@@ -39,6 +39,8 @@ class DocumentReader : public MarkupRepairs {
 
   // A syllable longer than this is cut here (and the cut warned about).
   static constexpr std::size_t kMaxSyllable = 64;
+  // The cache reads a whole key from the syllable's bytes, however short.
+  static_assert(kMaxSyllable >= SyllableCache::kMaxKey);
 
  private:
   // Where an opening byte stands, for the warning when it is never closed.

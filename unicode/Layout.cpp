@@ -47,7 +47,7 @@ void Layout::JoinedLineEnd() {
 }
 
 void Layout::KeptLineEnd(std::string_view eol) {
-  if (prev == Prev::kSyllable && !pending && last == LastStack::kGaOrKa) {
+  if (prev == Prev::kSyllable && !pending && SeparatorWaits(last)) {
     pending = true;
     pendingSpace = false;
   }

@@ -36,19 +36,38 @@ class Layout {
     SpaceAfterOther();
   }
 
-  // True when a syllable and the space after it may go as its text and a
-  // tsheg through WriteSyllableWithTsheg.
-  bool TakesSyllableWithTsheg() const { return !pending; }
+  // True when a syllable read before may go with what follows it through
+  // QuietSyllableWithTsheg or QuietSyllableWithShad.
+  bool TakesQuietSyllables() const { return !pending; }
 
-  // A syllable and the space after it, which the caller knows to be a tsheg
-  // (a lone GA or KA keeps a plain space only before a shad): textWithTsheg
-  // is its text and a tsheg in the writer's form. Returns
-  // false, having written nothing, when the writer cannot take it as it is.
-  // REQUIRES: TakesSyllableWithTsheg().
-  // OutputBuffer::kPadding bytes past its end must be readable.
-  bool WriteSyllableWithTsheg(std::string_view textWithTsheg) {
+  // True when the separator of a space or a joined line end right after a
+  // syllable whose last stack is lastStack waits for what follows: a letter
+  // settles it as a tsheg, a shad as a plain space or nothing. After any
+  // other last stack it is a tsheg at once.
+  static constexpr bool SeparatorWaits(LastStack lastStack) {
+    return lastStack == LastStack::kGaOrKa;
+  }
+
+  // A syllable read before and the space or joined line end after it, at
+  // once: textWithTsheg is its text in the writer's form and a tsheg, with
+  // OutputBuffer::kPadding bytes readable past its end. Returns false,
+  // having written nothing, when the writer cannot take it as it is.
+  // REQUIRES: TakesQuietSyllables(), and the separator is a tsheg as it stands.
+  bool QuietSyllableWithTsheg(std::string_view textWithTsheg) {
     if (!writer->AppendPaddedAsIs(textWithTsheg)) return false;
     prev = Prev::kSeparator;
+    return true;
+  }
+
+  // A syllable read before and the shad right after it, at once: text is
+  // its text in the writer's form, with OutputBuffer::kPadding bytes
+  // readable past its end. Returns false, having written nothing, when the
+  // writer cannot take it as it is. REQUIRES: TakesQuietSyllables().
+  bool QuietSyllableWithShad(std::string_view text, LastStack lastStack) {
+    if (!writer->AppendPaddedAsIs(text)) return false;
+    if (lastStack == LastStack::kNga) writer->WriteTibetan(nonBreakingTsheg);
+    writer->WriteTibetan(shad);
+    prev = Prev::kShad;
     return true;
   }
 
@@ -86,18 +105,6 @@ class Layout {
   // has none (a passage ended because its block ended).
   void MarkPassage(Passage passage, bool on, char mark);
 
-  // A syllable and the shad right after it: text is its text in the
-  // writer's form, with OutputBuffer::kPadding bytes readable past it.
-  // Returns false, having written nothing, when the writer cannot take it
-  // as it is. REQUIRES: TakesSyllableWithTsheg().
-  bool WriteSyllableWithShad(std::string_view text, LastStack lastStack) {
-    if (!writer->AppendPaddedAsIs(text)) return false;
-    if (lastStack == LastStack::kNga) writer->WriteTibetan(nonBreakingTsheg);
-    writer->WriteTibetan(shad);
-    prev = Prev::kShad;
-    return true;
-  }
-
   // The end of the input: writes what is still pending.
   void Finish() { WritePending(); }
 
@@ -116,7 +123,7 @@ class Layout {
   void SpaceAfterOther();
   // A space or a joined line end right after a syllable.
   void AfterSyllable() {
-    if (last == LastStack::kGaOrKa) {
+    if (SeparatorWaits(last)) {
       pending = true;
       pendingSpace = true;
     } else {

@@ -43,8 +43,9 @@ class SyllableCache {
   SyllableCache(const SyllableCache&) = delete;
   SyllableCache& operator=(const SyllableCache&) = delete;
 
-  // As Read, for a syllable at bytes that has kMaxKey bytes readable there,
-  // zeros past its length when it is shorter.
+  // The reading of the syllable of length bytes at bytes, which has kMaxKey
+  // bytes readable there, zeros past its length when it is shorter.
+  // REQUIRES: the syllable is as SyllableReader::Read takes it.
   SyllableReading ReadPadded(const char* bytes, std::size_t length) {
     if (!slots || length > kMaxKey) return ReadAfresh(std::string_view(bytes, length));
     std::uint64_t key[2];
@@ -99,6 +100,8 @@ class SyllableCache {
 
   // Syllables longer than this are read afresh each time.
   static constexpr std::size_t kMaxKey = 16;
+  // Bytes readable past the last text kept: a padded append reads that many
+  // from a text's start, whatever its length.
   static constexpr std::size_t kTextSlack = OutputBuffer::kPadding;
 
  private:
@@ -120,6 +123,8 @@ class SyllableCache {
     std::uint8_t keyLength = 0;  // 0: the slot is free
     LastStack last = LastStack::kOther;
   };
+  // A key is compared as two words, made with kKeepBytes.
+  static_assert(sizeof(Entry::key) == kMaxKey && sizeof(kKeepBytes) == 2 * kMaxKey);
 
   SyllableReading ReadAfresh(std::string_view syllable);
   const Entry* FindPastHome(const std::uint64_t key[2], std::size_t length, std::size_t home) const;
