@@ -59,6 +59,15 @@ const FormatName* FormatByOutputName(std::string_view path) {
   return best;
 }
 
+std::string FormatAliasesText() {
+  std::string text;
+  for (const auto& a : kNameAliases) {
+    if (OwnName(a.name) == nullptr) continue;
+    text += (text.empty() ? "" : ", ") + std::string(a.alias) + " for " + std::string(a.name);
+  }
+  return text;
+}
+
 std::string KnownFormatNames() {
   std::string known;
   for (const auto& f : kFormatNames) known += (known.empty() ? "" : ", ") + std::string(f.name);

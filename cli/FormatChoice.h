@@ -18,6 +18,9 @@ const FormatName* FormatByName(std::string_view name);
 // nullptr when path ends in none.
 const FormatName* FormatByOutputName(std::string_view path);
 
+// "txt for text, htm for html, ...": the short names, for --help.
+std::string FormatAliasesText();
+
 // "ltibetan-rtf, text, ...": every format's own name, for messages.
 std::string KnownFormatNames();
 

@@ -258,6 +258,31 @@ std::string OutputFor(const Options& options, const std::string& input,
   return (std::filesystem::path(*options.outputDir) / name).string() + extension;
 }
 
+namespace {
+
+// text in lines of the help's second column.
+std::string Wrapped(const std::string& text) {
+  constexpr std::size_t kIndent = 21;
+  constexpr std::size_t kWidth = 78;
+  std::string lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && kIndent + line.size() + 1 + word.size() > kWidth) {
+      lines += std::string(kIndent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) lines += std::string(kIndent, ' ') + line + "\n";
+  return lines;
+}
+
+}  // namespace
+
 std::string UsageText() {
   std::string formats;
   for (const auto& f : kFormatNames) {
@@ -270,18 +295,19 @@ std::string UsageText() {
          "Convert each ACIP text FILE (default lama.acp) into a document beside it,\n"
          "named FILE plus the format's extension (FILE.rtf): by default set in the\n"
          "LTibetan fonts, with --to in Unicode Tibetan.\n"
-         "A FILE that is a folder stands for its ACIP texts (.acp .act .ace .inc).\n"
+         "A FILE that is a folder stands for its ACIP texts (.acp .act .ace .inc),\n"
+         "with -r also for those in the folders below it.\n"
          "With FILE '-', read standard input and write standard output.\n"
          "\n"
          "  -o, --output FILE  write the document to FILE ('-': standard output);\n"
          "                     only with a single input FILE; without --to, the\n"
          "                     format follows its extension (.txt, .html, .htm,\n"
          "                     .unicode.rtf, ...; .rtf: ltibetan-rtf)\n"
-         "      --output-dir DIR  write the documents into DIR, as the inputs'\n"
+         "      --output-dir DIR\n"
+         "                     write the documents into DIR, as the inputs'\n"
          "                     folders are below the folders given; made as needed\n"
-         "  -t, --to FORMAT    the output format (default " +
-         std::string(kFormatNames[0].name) + "), in any letter case:\n" + formats +
-         "                     also txt, htm, and rtf for ltibetan-rtf\n"
+         "  -t, --to FORMAT    the output format, the first by default:\n" +
+         formats + Wrapped("in any letter case; also " + FormatAliasesText()) +
          "  -T, --tables DIR   read the table files from DIR (ltibetan-rtf only)\n"
          "  -r, --recursive    search the folders given through all their folders\n"
          "      --ext LIST     the extensions of the texts a folder gives, such as\n"
