@@ -25,6 +25,7 @@ extern "C" void RemoveTemporariesAndDie(int signal) {
 int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
                const std::optional<DesktopStart>& desktop,
                const std::optional<std::string>& input) {
+  InstallSignalHandlers();
   QApplication::setApplicationName(kApplicationTitle);
   try {
     std::string name = input.value_or(TForm1::kDefaultInput);

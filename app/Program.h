@@ -12,7 +12,8 @@
 
 inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Program";
 
-// REQUIRES: a QApplication exists. Titles the application, builds the main
+// REQUIRES: a QApplication exists. Installs the signal handlers below,
+// titles the application, builds the main
 // window on input (default: "lama.acp" in the working directory) and runs
 // the event loop until the window is closed; returns the loop's exit code.
 // With desktop, first enters (and on the first start fills) the desktop

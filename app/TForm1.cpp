@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColor>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,9 +21,11 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <fstream>
 
+#include "app/Background.h"
 #include "app/Codepages.h"
 #include "app/TRichEdit.h"
 #include "app/WarningsList.h"
@@ -82,18 +85,94 @@ bool CanOpenForReading(const std::string& fileName) {
   return file.is_open();
 }
 
+// The window lags at most this many actions behind a run; status texts
+// that follow each other replace one another, so only tables and the like
+// count.
+constexpr std::size_t kQueuedActions = 256;
+
+// Texts of the progress of a run: a later one makes an earlier one moot.
+constexpr std::string_view kProgressPrefix = "Convert input file: ";
+
+// Thrown through the engine from a status text of a cancelled run.
+struct ConversionCancelled : std::exception {
+  const char* what() const noexcept override { return "conversion cancelled"; }
+};
+
 }  // namespace
 
-class TForm1::UnicodeRunHost : public UnicodeHost {
+class TForm1::RunHost : public ConverterHost {
  public:
-  explicit UnicodeRunHost(TForm1& form) : form(form) {}
-  std::string InputFileName() override { return form.InputFileName(); }
-  std::string OutputFileName() override { return form.OutputFileName(); }
-  void ShowStatus(const std::string& text) override { form.ShowStatus(text); }
-  void Warn(const InputWarning& warning) override;
+  RunHost(TForm1& form, std::string input, std::string output)
+      : form(form), input(std::move(input)), output(std::move(output)) {}
+
+  std::string InputFileName() override { return input; }
+  std::string OutputFileName() override { return output; }
+  void ClearOutputPane() override {
+    gui.Post([&form = form] { form.ClearOutputPane(); });
+  }
+  void ShowList(const TStringList& list) override {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(list.Count()));
+    for (std::int64_t i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+    gui.Post([&form = form, lines = std::move(lines)] {
+      TStringList shown;
+      for (const std::string& line : lines) shown.Add(line);
+      form.ShowList(shown);
+    });
+  }
+  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                        std::string_view vowels) override {
+    // The spot is what went out as Latin: the cluster and the vowels after it.
+    const auto length = static_cast<std::int64_t>(cluster.size() + vowels.size());
+    found.push_back(
+        {offset, 0, 1, length, "cluster '" + FromWindows1252(cluster) + "' is in no table"});
+  }
+  void ShowStatus(const std::string& text) override {
+    // The run stops here, where every engine comes often and holds nothing
+    // half done that unwinding would not undo.
+    if (cancelled.load(std::memory_order_relaxed)) throw ConversionCancelled();
+    auto show = [&form = form, text] { form.ShowStatus(text); };
+    if (!started) {
+      // The run goes on once the window shows it has begun; a Cancel
+      // clicked by then stops it at the next text.
+      started = true;
+      gui.PostAndWait(show);
+    } else if (text.starts_with(kProgressPrefix)) {
+      gui.PostReplacing(show);
+    } else {
+      gui.Post(show);
+    }
+  }
+
+  void AddWarning(Warning w) { found.push_back(std::move(w)); }
+  void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
+
+  // After the run: runs what it left for the window, hands over its warnings.
+  std::vector<Warning> Finish() {
+    gui.Drain();
+    return std::move(found);
+  }
 
  private:
   TForm1& form;
+  const std::string input;
+  const std::string output;
+  GuiQueue gui{kQueuedActions};
+  std::vector<Warning> found;  // of the run's thread until Finish
+  bool started = false;        // the first status text was shown
+  std::atomic<bool> cancelled = false;
+};
+
+class TForm1::UnicodeRunHost : public UnicodeHost {
+ public:
+  explicit UnicodeRunHost(RunHost& run) : run(run) {}
+  std::string InputFileName() override { return run.InputFileName(); }
+  std::string OutputFileName() override { return run.OutputFileName(); }
+  void ShowStatus(const std::string& text) override { run.ShowStatus(text); }
+  void Warn(const InputWarning& warning) override;
+
+ private:
+  RunHost& run;
 };
 
 TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input, QWidget* parent)
@@ -191,6 +270,8 @@ void TForm1::BuildControls() {
   FontNotice->hide();
   WarningsButton = button("WarningsButton", "&Warnings...", 16, 433, 89, 25);
   WarningsButton->setEnabled(false);
+  CancelButton = button("CancelButton", "Cancel", 632, 20, 57, 25);
+  CancelButton->setEnabled(false);
 
   // The heading, the status line, Select Input File and the Unicode box
   // keep their places.
@@ -201,6 +282,7 @@ void TForm1::BuildControls() {
   Place(RichEdit1, Anchor::kLeftPane);
   Place(RichEdit2, Anchor::kRightPane);
   Place(WarningsButton, Anchor::kBelowLeft);
+  Place(CancelButton, Anchor::kRightMoves);
 
   setAcceptDrops(true);
   // A name dropped on an edit box would only change its text.
@@ -254,8 +336,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {Button1, RichEdit1, Edit1,   RichEdit2,     Edit2,         Button3,
-                      Button2, TibView,   EngView, UnicodeOutput, WarningsButton};
+  QWidget* order[] = {Button1, RichEdit1, Edit1,   RichEdit2,     Edit2,          Button3,
+                      Button2, TibView,   EngView, UnicodeOutput, WarningsButton, CancelButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   Button1->setFocus();
 }
@@ -267,15 +349,23 @@ void TForm1::ConnectCommands() {
   connect(TibView, &QPushButton::clicked, this, &TForm1::TibViewClick);
   connect(EngView, &QPushButton::clicked, this, &TForm1::EngViewClick);
   connect(WarningsButton, &QPushButton::clicked, this, &TForm1::WarningsClick);
+  connect(CancelButton, &QPushButton::clicked, this, &TForm1::CancelClick);
 }
 
 void TForm1::Guarded(const std::function<void()>& command) {
+  if (busy) return;
+  busy = true;
   try {
     command();
   } catch (const std::exception& e) {
     dialogs.ShowError(this, QString::fromLocal8Bit(e.what()));
   } catch (...) {
     dialogs.ShowError(this, "Unknown error");
+  }
+  busy = false;
+  if (closeAfterCommand) {
+    closeAfterCommand = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
 }
 
@@ -338,16 +428,67 @@ void TForm1::Button3Click() {
     } lastStatus{this};
     ForgetWarnings();
     warningsInput = FileName(Edit1);
-    if (UnicodeOutput->isChecked()) {
-      UnicodeRunHost host(*this);
-      unicodeConverter.Convert(host, UnicodeFormat::kRtf);
-    } else {
-      converter.Convert(*this);
+    const bool unicode = UnicodeOutput->isChecked();
+    RunHost host(*this, FileName(Edit1), FileName(Edit2));
+    run = &host;
+    ShowRunning(true);
+    struct Ended {
+      TForm1* form;
+      ~Ended() {
+        form->run = nullptr;
+        form->ShowRunning(false);
+      }
+    } ended{this};
+    try {
+      RunInBackground([&] {
+        if (unicode) {
+          UnicodeRunHost unicodeHost(host);
+          unicodeConverter.Convert(unicodeHost, UnicodeFormat::kRtf);
+        } else {
+          converter.Convert(host);
+        }
+      });
+    } catch (const ConversionCancelled&) {
+      host.Finish();
+      ShowStatus("Conversion cancelled; " + FileName(Edit2) + " was not written");
+      // The run emptied the pane; what it showed is still on disk.
+      if (CanOpenForReading(FileName(Edit2))) RichEdit2->LoadFromFile(FileName(Edit2));
+      UpdateFontNotice();
+      return;
     }
+    warnings = host.Finish();
     RichEdit2->LoadFromFile(FileName(Edit2));
     UpdateFontNotice();
     ShowWarnings();
   });
+}
+
+void TForm1::CancelClick() {
+  if (run != nullptr) run->Cancel();
+}
+
+void TForm1::ShowRunning(bool running) {
+  QWidget* focused = focusWidget();
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Button1, Button2, Button3, Edit1, Edit2, UnicodeOutput}) {
+    w->setEnabled(!running);
+  }
+  CancelButton->setEnabled(running);
+  if (running) {
+    CancelButton->setFocus();
+  } else if (focused == CancelButton) {
+    Button3->setFocus();
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!busy) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  closeAfterCommand = true;
+  CancelClick();
+  event->ignore();
 }
 
 void TForm1::TibViewClick() {
@@ -438,7 +579,7 @@ QString TForm1::DroppedFile(const QMimeData* mime) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!busy && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
@@ -486,7 +627,7 @@ void TForm1::PaintStatus() {
 void TForm1::UnicodeRunHost::Warn(const InputWarning& warning) {
   // Notes are doubtful but legal spellings; the window lists what is wrong.
   if (warning.severity != IssueSeverity::kWarning) return;
-  form.warnings.push_back(
+  run.AddWarning(
       {warning.offset, warning.line, warning.column, static_cast<std::int64_t>(warning.text.size()),
        QString::fromStdString(warning.what) + " '" + FromWindows1252(warning.text) + "'"});
 }

@@ -20,6 +20,7 @@
 #include "unicode/UnicodeConverter.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QResizeEvent;
@@ -54,8 +55,15 @@ class TForm1 : public QWidget, public ConverterHost {
 
   // "Convert File": one conversion run, then the output is shown. With
   // "Unicode output" ticked the run writes Unicode RTF, else the LTibetan
-  // document.
+  // document. The run has a thread of its own: the window goes on
+  // answering (Cancel stops the run; the other commands wait), and this
+  // returns when the run has ended.
   void Button3Click();
+
+  // "Cancel": stops the conversion in progress at its next status text; its
+  // output is not written, so an earlier document of that name stays as it
+  // was, and the pane shows it again. Nothing happens between runs.
+  void CancelClick();
 
   // "View Tibetan": the output pane in LTibetan, 30 pixels; a Unicode
   // document in its Unicode Tibetan font instead.
@@ -108,7 +116,9 @@ class TForm1 : public QWidget, public ConverterHost {
     QString text;
   };
 
-  // The window as the host of a Unicode run.
+  // The host of a run on its own thread: it hands what the window shows to
+  // the window's thread and keeps the warnings until the run has ended.
+  class RunHost;
   class UnicodeRunHost;
 
   // How a control follows the window's size: it keeps its place, or it
@@ -156,7 +166,15 @@ class TForm1 : public QWidget, public ConverterHost {
   static QString DroppedFile(const QMimeData* mime);
 
   // Runs command; an error it throws is shown, and the window goes on.
+  // While a command runs (a conversion, a large file loading), the window
+  // answers events but takes no other command.
   void Guarded(const std::function<void()>& command);
+
+  // Enables Cancel and disables what would change the run's files.
+  void ShowRunning(bool running);
+
+  // A window closed during a command closes when the command has ended.
+  void closeEvent(QCloseEvent* event) override;
 
   CConvertACIP& converter;
   UnicodeConverter unicodeConverter;
@@ -167,6 +185,9 @@ class TForm1 : public QWidget, public ConverterHost {
   std::string warningsInput;  // the input file of the run that found them
   std::string inputShown;     // the file RichEdit1 was loaded from; "" when none
   std::vector<Placed> placed;
+  bool busy = false;               // a command runs
+  bool closeAfterCommand = false;  // the window was closed meanwhile
+  RunHost* run = nullptr;          // the conversion in progress
 
   QLabel* Label1;
   QLabel* Label2;
@@ -182,6 +203,7 @@ class TForm1 : public QWidget, public ConverterHost {
   QCheckBox* UnicodeOutput;
   QLabel* FontNotice;
   QPushButton* WarningsButton;
+  QPushButton* CancelButton;
   WarningsList* WarningsWindow = nullptr;  // made when first shown
 };
 

@@ -1,6 +1,8 @@
 // The rich-text pane.
 #include "app/TRichEdit.h"
 
+#include <sys/stat.h>
+
 #include <QFont>
 #include <QMimeData>
 #include <QStringList>
@@ -8,6 +10,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Background.h"
 #include "app/Codepages.h"
 #include "toolkit/FileErrors.h"
 
@@ -51,6 +55,44 @@ QString PlainText(const std::string& bytes) {
     }
   }
   return text;
+}
+
+// A document of the calling thread, in font, that the caller owns: *fonts
+// gets the RTF's font table, *shown the families its text is shown in.
+QTextDocument* BuildRtfDocument(const RtfDocument& rtf, const QFont& font, QStringList* fonts,
+                                QStringList* shown) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setDefaultFont(font);
+  doc->setUndoRedoEnabled(false);
+  for (const std::u16string& name : rtf.fontNames) fonts->append(FromUtf16(name));
+  QTextCursor cursor(doc.get());
+  cursor.beginEditBlock();
+  for (const RtfRun& run : rtf.runs) {
+    QTextCharFormat format;
+    const QString& family = run.font >= 0 ? (*fonts)[run.font] : font.family();
+    if (run.font >= 0) format.setFontFamilies(QStringList{family});
+    if (!shown->contains(family)) shown->append(family);
+    format.setFontPointSize(run.halfPoints / 2.0);
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    cursor.insertText(FromUtf16(run.text), format);
+  }
+  cursor.endEditBlock();
+  doc->setUndoRedoEnabled(true);
+  return doc.release();
+}
+
+// As BuildRtfDocument, for the bytes of a file: RTF or plain text.
+QTextDocument* BuildDocument(const std::string& bytes, const QFont& font, QStringList* fonts,
+                             QStringList* shown) {
+  if (LooksLikeRtf(bytes)) return BuildRtfDocument(ReadRtf(bytes), font, fonts, shown);
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setDefaultFont(font);
+  doc->setUndoRedoEnabled(false);
+  const QString text = PlainText(bytes);
+  doc->setPlainText(text);
+  if (!text.isEmpty()) shown->append(font.family());
+  doc->setUndoRedoEnabled(true);
+  return doc.release();
 }
 
 }  // namespace
@@ -157,40 +199,46 @@ void TRichEdit::SetFont(const QString& name, int pixelHeight) {
 }
 
 void TRichEdit::LoadFromFile(const std::string& fileName) {
-  std::string bytes = ReadWholeFile(fileName);
-  if (LooksLikeRtf(bytes)) {
-    ShowDocument(ReadRtf(bytes));
-  } else {
-    ShowPlainText(PlainText(bytes));
+  struct stat st;
+  const bool large =
+      ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kBackgroundBytes;
+  if (!large) {
+    std::string bytes = ReadWholeFile(fileName);
+    if (LooksLikeRtf(bytes)) {
+      ShowDocument(ReadRtf(bytes));
+    } else {
+      ShowPlainText(PlainText(bytes));
+    }
+    return;
   }
+  // Reading, converting and filling a document of many megabytes takes
+  // seconds; the window answers meanwhile, and the view lays the document
+  // out in steps once it has it.
+  std::unique_ptr<QTextDocument> doc;
+  QStringList fonts, shown;
+  QThread* const here = thread();
+  const QFont paneFont = font();
+  RunInBackground([&] {
+    doc.reset(BuildDocument(ReadWholeFile(fileName), paneFont, &fonts, &shown));
+    doc->moveToThread(here);
+  });
+  Adopt(doc.release(), std::move(fonts), std::move(shown));
 }
 
-void TRichEdit::ShowDocument(const RtfDocument& rtf) {
-  QStringList families;
-  for (const std::u16string& name : rtf.fontNames) families.append(FromUtf16(name));
-  documentFonts = families;
-  shownFonts.clear();
-
-  // Built apart from the view, the document is laid out lazily once shown;
-  // filled in place, a large one would be laid out whole before returning.
+void TRichEdit::Adopt(QTextDocument* doc, QStringList fonts, QStringList shown) {
+  documentFonts = std::move(fonts);
+  shownFonts = std::move(shown);
   // A document that is a child of the pane is deleted when it is replaced.
-  auto* doc = new QTextDocument(this);
-  doc->setDefaultFont(font());
-  doc->setUndoRedoEnabled(false);
-  QTextCursor cursor(doc);
-  cursor.beginEditBlock();
-  for (const RtfRun& run : rtf.runs) {
-    QTextCharFormat format;
-    const QString& family = run.font >= 0 ? families[run.font] : font().family();
-    if (run.font >= 0) format.setFontFamilies(QStringList{family});
-    if (!shownFonts.contains(family)) shownFonts.append(family);
-    format.setFontPointSize(run.halfPoints / 2.0);
-    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-    cursor.insertText(FromUtf16(run.text), format);
-  }
-  cursor.endEditBlock();
-  doc->setUndoRedoEnabled(true);
+  doc->setParent(this);
   setDocument(doc);
   setCurrentCharFormat(QTextCharFormat());
   moveCursor(QTextCursor::Start);
+}
+
+void TRichEdit::ShowDocument(const RtfDocument& rtf) {
+  // Built apart from the view, the document is laid out lazily once shown;
+  // filled in place, a large one would be laid out whole before returning.
+  QStringList families, shown;
+  QTextDocument* doc = BuildRtfDocument(rtf, font(), &families, &shown);
+  Adopt(doc, std::move(families), std::move(shown));
 }

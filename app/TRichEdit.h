@@ -13,6 +13,7 @@
 #include "toolkit/TStringList.h"
 
 class QMimeData;
+class QTextDocument;
 
 class TRichEdit : public QTextEdit {
   Q_OBJECT
@@ -37,9 +38,14 @@ class TRichEdit : public QTextEdit {
 
   // Replaces the text by the file fileName (a byte string, as the system
   // takes it): formatted when it is RTF, else as Windows-1252 plain text.
-  // Throws EFOpenError when the file cannot be opened and EReadError when
-  // reading it fails; the pane is unchanged then.
+  // A file of kBackgroundBytes or more is read and laid out on a thread of
+  // its own while the window goes on processing events. Throws EFOpenError
+  // when the file cannot be opened and EReadError when reading it fails; the
+  // pane is unchanged then.
   void LoadFromFile(const std::string& fileName);
+
+  // Files this large are loaded in the background.
+  static constexpr std::int64_t kBackgroundBytes = 1 << 20;
 
   // Replaces the text by doc, with its fonts, sizes and weights.
   void ShowDocument(const RtfDocument& doc);
@@ -64,6 +70,10 @@ class TRichEdit : public QTextEdit {
  private:
   // Replaces the text by text in the pane's own font.
   void ShowPlainText(const QString& text);
+
+  // Shows doc, which becomes the pane's: fonts its RTF's font table (empty
+  // for plain text), shown the families its text is shown in.
+  void Adopt(QTextDocument* doc, QStringList fonts, QStringList shown);
 
   QStringList documentFonts;
   QStringList shownFonts;  // The families the runs of the text use.

@@ -51,7 +51,6 @@ int main(int argc, char* argv[]) {
   const CommandLine line = ParseCommandLine(args);
   if (auto status = AnswerWithoutWindow(line)) return *status;
 
-  InstallSignalHandlers();
   QtDialogs dialogs;
   std::optional<DesktopStart> desktop;
   if (line.desktop) {

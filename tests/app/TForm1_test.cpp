@@ -20,16 +20,20 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/QtDialogs.h"
@@ -72,6 +76,7 @@ class RecordingForm : public TForm1 {
     std::string shown;     // Label2's text when ShowStatus returned.
     bool painted;          // Label2 was painted before ShowStatus returned.
     bool eventsProcessed;  // A pending event had been delivered by then.
+    bool onWindowThread;   // ShowStatus ran on the window's thread.
   };
 
   void ShowList(const TStringList& list) override {
@@ -88,10 +93,13 @@ class RecordingForm : public TForm1 {
     int before = paintCounter.paints;
     TForm1::ShowStatus(text);
     statuses.push_back({text, findChild<QLabel*>("Label2")->text().toStdString(),
-                        paintCounter.paints > before, pendingEventDelivered});
+                        paintCounter.paints > before, pendingEventDelivered,
+                        QThread::currentThread() == thread()});
+    if (onStatus) onStatus(text);
   }
 
   QStringList installedFonts;
+  std::function<void(const std::string&)> onStatus;  // called after each status text
   PaintCounter paintCounter;
   bool pendingEventDelivered = false;
   std::vector<std::int64_t> shownLines;
@@ -445,7 +453,9 @@ TEST_F(FormTest, TwoConversionsInARowDoubleTheTablesAndCarrySizeAndBold) {
   EXPECT_NE(dir.Read("lama.acp.rtf").find("\\b0 "), std::string::npos);
 }
 
-TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
+// The run has a thread of its own: the window processes its events meanwhile,
+// and every status text reaches it, in order, on its own thread.
+TEST_F(FormTest, TheWindowAnswersDuringARunAndShowsEveryStatus) {
   std::string lama;
   while (lama.size() < 4500) lama += "KA ";
   Start(lama);
@@ -457,7 +467,8 @@ TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
     SCOPED_TRACE(s.text);
     texts.push_back(s.text);
     EXPECT_EQ(s.text, s.shown);  // the text is set every time
-    EXPECT_FALSE(s.eventsProcessed);
+    EXPECT_TRUE(s.eventsProcessed);
+    EXPECT_TRUE(s.onWindowThread);
   }
   // The first text is painted at once, and the last one by the end of the run.
   ASSERT_FALSE(form->statuses.empty());
@@ -473,10 +484,79 @@ TEST_F(FormTest, StatusIsPaintedAtOnceWithoutProcessingEvents) {
       "Convert input file: 4000 characters converted.",
       EndOfInputMessage(lama),
   };
-  EXPECT_EQ(texts, expected);
+  // Progress texts that come faster than the window shows them give way to
+  // the latest; the others all show, in order.
+  std::vector<std::string> kept;
+  std::copy_if(expected.begin(), expected.end(), std::back_inserter(kept), [&](auto& text) {
+    return !text.starts_with("Convert input file:") ||
+           std::find(texts.begin(), texts.end(), text) != texts.end();
+  });
+  EXPECT_EQ(texts, kept);
   EXPECT_EQ(Status().toStdString(), expected.back());
-  QApplication::processEvents();
-  EXPECT_TRUE(form->pendingEventDelivered);
+  EXPECT_TRUE(Child<QPushButton>("Button3")->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>("CancelButton")->isEnabled());
+}
+
+// Cancel stops a run at its next status text, in either engine: the earlier
+// document stays, on disk and in the pane, no temporary is left, and the
+// window is ready for the next run.
+TEST_F(FormTest, CancelStopsTheRunAndKeepsTheEarlierOutput) {
+  std::string lama;
+  while (lama.size() < 10'000) lama += "KA KHA GA ";
+  Start(lama);
+  for (bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "unicode" : "ltibetan");
+    Child<QCheckBox>("UnicodeOutput")->setChecked(unicode);
+    dir.Write("lama.acp.rtf", "{\\rtf1 earlier}");
+    form->statuses.clear();
+    bool cancelEnabled = false, convertEnabled = true;
+    form->onStatus = [&](const std::string&) {
+      if (!convertEnabled) return;
+      cancelEnabled = Child<QPushButton>("CancelButton")->isEnabled();
+      convertEnabled = Child<QPushButton>("Button3")->isEnabled();
+      Click("CancelButton");
+    };
+    Click("Button3");
+    form->onStatus = nullptr;
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(convertEnabled);
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(dir.Read("lama.acp.rtf"), "{\\rtf1 earlier}");
+    EXPECT_EQ(PaneText("RichEdit2"), "earlier");
+    EXPECT_EQ(Status(), "Conversion cancelled; lama.acp.rtf was not written");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+    // Stopped at the text after the first.
+    ASSERT_EQ(form->statuses.size(), 2u);
+    EXPECT_EQ(form->statuses[0].text, unicode ? "Convert input file: 2000 characters converted."
+                                              : "Initialize File: Prefix.txt");
+    EXPECT_TRUE(Child<QPushButton>("Button3")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("CancelButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
+
+    Click("Button3");
+    EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama));
+    EXPECT_NE(dir.Read("lama.acp.rtf"), "{\\rtf1 earlier}");
+  }
+  // Cancel between runs does nothing.
+  Click("CancelButton");
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama));
+}
+
+// Closed during a run, the window stops the run and closes when it has ended.
+TEST_F(FormTest, ClosingDuringARunCancelsItAndThenCloses) {
+  Start();
+  bool closed = false, stillShown = false;
+  form->onStatus = [&](const std::string&) {
+    if (std::exchange(closed, true)) return;
+    form->close();
+    stillShown = form->isVisible();
+  };
+  Click("Button3");
+  EXPECT_TRUE(stillShown);
+  EXPECT_FALSE(dir.Exists("lama.acp.rtf"));
+  QTRY_VERIFY(!form->isVisible());
 }
 
 TEST_F(FormTest, StatusRepaintsAreAtLeast15MillisecondsApart) {
@@ -524,7 +604,7 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
   Start();
   const char* laidOut[] = {"Label1",  "Button3", "Button1", "Button2",   "TibView",
                            "EngView", "Edit1",   "Edit2",   "RichEdit1", "RichEdit2"};
-  const char* added[] = {"UnicodeOutput", "FontNotice", "WarningsButton"};
+  const char* added[] = {"UnicodeOutput", "FontNotice", "WarningsButton", "CancelButton"};
   for (const char* name : added) {
     SCOPED_TRACE(name);
     QWidget* w = Child<QWidget>(name);
@@ -546,9 +626,10 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
 // panes move down. Back at the laid-out size, every control is where it was.
 TEST_F(FormTest, ThePanesTakeTheRoomOfALargerWindow) {
   Start();
-  const char* names[] = {"Label1",    "Label2",     "Button1",        "Button2",      "Button3",
-                         "TibView",   "EngView",    "Edit1",          "Edit2",        "RichEdit1",
-                         "RichEdit2", "FontNotice", "WarningsButton", "UnicodeOutput"};
+  const char* names[] = {"Label1",         "Label2",        "Button1",     "Button2",
+                         "Button3",        "TibView",       "EngView",     "Edit1",
+                         "Edit2",          "RichEdit1",     "RichEdit2",   "FontNotice",
+                         "WarningsButton", "UnicodeOutput", "CancelButton"};
   std::map<std::string, QRect> laidOut;
   for (const char* name : names) laidOut[name] = Child<QWidget>(name)->geometry();
 
@@ -569,6 +650,7 @@ TEST_F(FormTest, ThePanesTakeTheRoomOfALargerWindow) {
       {"TibView", {504 + left, 88, 73, 25}},
       {"EngView", {592 + left, 88, 65, 25}},
       {"WarningsButton", laidOut["WarningsButton"].translated(0, taller)},
+      {"CancelButton", laidOut["CancelButton"].translated(left, 0)},
   };
   for (const auto& m : moved) {
     SCOPED_TRACE(m.name);

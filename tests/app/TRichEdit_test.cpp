@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -114,6 +116,54 @@ TEST_F(PaneFileTest, FileErrorsNameTheFileAndLeaveThePaneAlone) {
     EXPECT_EQ(pane.toPlainText(), "kept");
   }
   EXPECT_THROW(pane.LoadFromFile(dir.Path("missing.rtf")), EFOpenError);
+}
+
+// A file of a megabyte or more is loaded while events go on being processed
+// (the pane keeps its text until the new one is whole); a smaller one at once.
+TEST_F(PaneFileTest, LargeFilesLoadWhileTheWindowAnswers) {
+  const std::string rtfHead = "{\\rtf1{\\fonttbl{\\f0 Geneva;}{\\f1 LTibetan;}}\\f1\\fs48 ";
+  // head, then "KA KHA GA " over and over, then tail: size bytes in all.
+  auto filled = [](std::string head, std::size_t size, const std::string& tail) {
+    while (head.size() < size) head += "KA KHA GA ";
+    head.resize(size - tail.size());
+    return head + tail;
+  };
+  const std::size_t large = TRichEdit::kBackgroundBytes;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool inBackground;
+    QStringList documentFonts;
+  } cases[] = {
+      {"large RTF", filled(rtfHead, large, "{\\f0 END}}"), true, {"Geneva", "LTibetan"}},
+      {"large plain text", filled("", large, "END"), true, {}},
+      {"small RTF", filled(rtfHead, 4096, "{\\f0 END}}"), false, {"Geneva", "LTibetan"}},
+      {"small plain text", filled("", large - 1, "END"), false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pane.setPlainText("old");
+    bool answered = false;
+    QString shownMeanwhile;
+    QTimer::singleShot(0, [&] {
+      answered = true;
+      shownMeanwhile = pane.toPlainText();
+    });
+    pane.LoadFromFile(dir.Write("file", c.bytes));
+    EXPECT_EQ(answered, c.inBackground);
+    if (c.inBackground) {
+      EXPECT_EQ(shownMeanwhile, "old");
+    }
+    EXPECT_TRUE(pane.toPlainText().startsWith("KA KHA GA KA KHA GA "));
+    EXPECT_TRUE(pane.toPlainText().endsWith("END"));
+    EXPECT_EQ(pane.DocumentFonts(), c.documentFonts);
+    EXPECT_EQ(pane.document()->parent(), &pane);
+    if (!c.documentFonts.isEmpty()) {
+      EXPECT_EQ(Fragments(pane).front().family, "LTibetan");
+      EXPECT_EQ(Fragments(pane).back(), (Fragment{"END", "Geneva", 24, -1, false}));
+    }
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(PaneFileTest, SetFontChangesOnlyTheFontOfEveryFragment) {
