@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -206,6 +207,7 @@ void DocumentReader::Dispatch(unsigned char c) {
     DropIllegal(c);
     return;
   }
+  const bool afterLetters = syllableLength != 0;
   EndWord();
   switch (k) {
     case ByteClass::kSpace:
@@ -226,7 +228,13 @@ void DocumentReader::Dispatch(unsigned char c) {
       layout->Mark(MarkText(c));
       break;
     case ByteClass::kVirama:
-      layout->AttachedMark(U"\u0F84");
+      if (afterLetters) {
+        layout->AttachedMark(U"\u0F84");
+      } else {
+        // No letter to stand under: on the dotted circle, as fonts draw it.
+        Warn(Here(), "'\\' with no letter before it", "\\");
+        layout->Mark(U"\u25CC\u0F84");
+      }
       break;
     case ByteClass::kSlash:
       Slash();
@@ -423,6 +431,14 @@ std::string_view DocumentReader::ReadEol(unsigned char c) {
       eol = "\r\n";
     }
   }
+  // A file whose lines end in CR alone is read as it is; elsewhere a CR
+  // alone is a slip, taken as a line end.
+  if (!lineEndSeen) {
+    lineEndSeen = true;
+    crLineEnds = eol == "\r";
+  } else if (eol == "\r" && !crLineEnds) {
+    Warn(Here(), "CR without LF taken as a line end", "\r");
+  }
   ++line;
   lineStart = Offset() + 1;
   return eol;
@@ -443,8 +459,44 @@ void DocumentReader::LineEnd(unsigned char c) {
   }
 }
 
+// Whether the bracket open just read is closed before the end of its block
+// (a blank line or the end of the input), looked for in the next
+// InputBuffer::kMostAhead bytes; past them it counts as closed.
+bool DocumentReader::ClosedInBlock(unsigned char open) {
+  const unsigned char close = open == '[' ? ']' : '}';
+  const std::size_t ahead =
+      std::min(input->Ahead(InputBuffer::kMostAhead), InputBuffer::kMostAhead);
+  // Fewer bytes than the bound: the input ends there.
+  const bool bounded = ahead == InputBuffer::kMostAhead;
+  const unsigned char* p = input->next;
+  int depth = 1;
+  for (std::size_t i = 0; i < ahead; ++i) {
+    const unsigned char c = p[i];
+    if (c == open) {
+      ++depth;
+    } else if (c == close) {
+      if (--depth == 0) return true;
+    } else if (IsLineEnd(c)) {
+      if (c == '\r' && i + 1 < ahead && p[i + 1] == '\n') ++i;
+      if (i + 1 == ahead) return bounded;
+      if (IsLineEnd(p[i + 1])) return false;
+    }
+  }
+  return bounded;
+}
+
 void DocumentReader::Comment(unsigned char open) {
   const unsigned char close = open == '[' ? ']' : '}';
+  if (!ClosedInBlock(open)) {
+    // A stray bracket: the text after it is read as if it were not there.
+    const char text[] = {static_cast<char>(open), 0};
+    Warn(Here(),
+         std::string("'") + text + "' with no '" + static_cast<char>(close) +
+             "' before the end of its block",
+         text);
+    layout->Latin(LatinKind::kSymbol, text);
+    return;
+  }
   const Opener at = Here();
   std::string piece;
   std::string start(1, static_cast<char>(open));  // for the warning when it stays open

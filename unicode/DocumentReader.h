@@ -112,6 +112,7 @@ class DocumentReader : public MarkupRepairs {
   void EndWordWithDigits();
   void LineEnd(unsigned char c);
   std::string_view ReadEol(unsigned char c);
+  bool ClosedInBlock(unsigned char open);
   void Comment(unsigned char open);
   void Marker();
   void OpenSmall(Nesting& nesting, unsigned char c);
@@ -135,6 +136,8 @@ class DocumentReader : public MarkupRepairs {
   Diagnostics* diagnostics;
 
   bool inComment = false;
+  bool lineEndSeen = false;
+  bool crLineEnds = false;  // the first line end was a CR alone
   std::int64_t line = 1;
   std::int64_t lineStart = 0;  // offset of the first byte of the line
 

@@ -5,6 +5,7 @@
 #ifndef ACIP_UNICODE_INPUTBUFFER_H_
 #define ACIP_UNICODE_INPUTBUFFER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,13 @@ class InputBuffer {
   // of the input (however often it is called).
   bool Refill();
 
+  // Makes at least n bytes lie in hand from next on, as far as the input
+  // holds them, by moving them to the front of the block and reading more
+  // behind them; returns how many lie in hand. Pointers into the block are
+  // invalid after it. REQUIRES: n <= kMostAhead.
+  std::size_t Ahead(std::size_t n);
+  static constexpr std::size_t kMostAhead = 16 * 1024;
+
   // True when ShowProgress has texts to show.
   bool ProgressOwed() const { return owed; }
 
@@ -47,6 +55,7 @@ class InputBuffer {
   TFileStream* file;
   StatusReporter* reporter;
   bool ended = false;
+  bool drained = false;  // a read found the end: the next Refill ends
   bool owed = false;
   bool endShown = false;
   std::int64_t blockStart = 0;

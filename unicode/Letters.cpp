@@ -93,13 +93,28 @@ bool IsVowelByte(char c) {
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
 // Upper-cases the lower-case letters that mean nothing where they stand, so
-// that they are read as their upper-case letters, and reports each.
+// that they are read as their upper-case letters, and reports them: once for
+// a run of lower-case letters (a word typed in lower case), from its first
+// such letter to its last.
 void Normalize(std::string_view syllable, std::string* norm, std::vector<SyllableIssue>* issues) {
   norm->assign(syllable);
   const std::size_t n = norm->size();
+  std::size_t first = 0;  // of the run's letters that mean nothing, when count > 0
+  std::size_t last = 0;
+  std::size_t count = 0;
+  auto report = [&] {
+    if (count == 0) return;
+    issues->push_back({first, last + 1 - first, IssueSeverity::kWarning,
+                       count == 1 ? "lower-case letter that means nothing"
+                                  : "lower-case letters that mean nothing"});
+    count = 0;
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const char c = (*norm)[i];
-    if (!IsLower(c)) continue;
+    if (!IsLower(c)) {
+      report();
+      continue;
+    }
     bool legal = false;
     switch (c) {
       case 't':
@@ -127,10 +142,12 @@ void Normalize(std::string_view syllable, std::string* norm, std::vector<Syllabl
       (*norm)[i] = static_cast<char>(c - 'a' + 'A');
       // f, q and x are no letters in either case: reported as such when read.
       if (c != 'f' && c != 'q' && c != 'x') {
-        issues->push_back({i, 1, IssueSeverity::kWarning, "lower-case letter that means nothing"});
+        if (count++ == 0) first = i;
+        last = i;
       }
     }
   }
+  report();
 }
 
 }  // namespace

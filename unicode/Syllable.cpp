@@ -31,6 +31,7 @@ constexpr char32_t kLongMark = 0x0F71;
 constexpr char32_t kAnusvara = 0x0F7E;
 constexpr char32_t kVisarga = 0x0F7F;
 constexpr char32_t kMark = 0x0F37;
+constexpr char32_t kDottedCircle = 0x25CC;
 // Longer Sanskrit stacks are rare; a longer one is mostly a missing tsheg.
 constexpr std::size_t kMaxSanskritStack = 3;
 
@@ -174,14 +175,25 @@ void ReadSanskrit(Scratch& s) {
   }
 }
 
-// Reports the joins with nothing to join and the vowel-only syllable.
+// Reports the joins with nothing to join, the marks with no letter to stand
+// on and the vowel-only syllable.
 void CheckMarks(Scratch& s) {
   const std::vector<Token>& t = s.tokens;
+  bool based = false;  // a letter came before
   for (std::size_t i = 0; i < t.size(); ++i) {
     const bool letterAfter = i + 1 < t.size() && IsLetter(t[i + 1]);
-    if (t[i].kind == TokenKind::kPlus) {
+    if (IsLetter(t[i]) || t[i].kind == TokenKind::kForeign) based = true;
+    if (IsSign(t[i]) && !based) {
+      Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
+            t[i].kind == TokenKind::kVisarga ? "':' with no letter before it"
+                                             : "mark with no letter before it");
+    } else if (t[i].kind == TokenKind::kPlus) {
       if (!letterAfter) {
         Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter after it");
+      } else if (i > 0 && IsVowel(t[i - 1])) {
+        // SA+MA: no stack to force; the letters stand side by side.
+        Issue(s, t[i].offset, 1, IssueSeverity::kWarning,
+              "'+' after a vowel, where it stacks nothing");
       } else if (i == 0 || !IsLetter(t[i - 1])) {
         Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter before it");
       }
@@ -252,7 +264,11 @@ void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBef
     Issue(s, 0, syllableLength, IssueSeverity::kWarning,
           "fits neither Tibetan spelling nor a Sanskrit stack");
   }
-  if (vowels == 0) {
+  // A syllable of no letter at all (a lone ':' or '+') has its own report.
+  const bool anyLetter = std::any_of(t.begin(), t.end(), [](const Token& token) {
+    return IsLetter(token) || token.kind == TokenKind::kForeign;
+  });
+  if (vowels == 0 && anyLetter) {
     Issue(s, 0, syllableLength, IssueSeverity::kWarning, kNoVowel);
   } else if (!stackHasVowel && stackLetters >= 2 &&
              !(stackLetters == 2 && IsSuffix(first) && IsSecondSuffix(first, second))) {
@@ -280,6 +296,7 @@ bool NeedsFixedRa(const Scratch& s, std::size_t i) {
 
 LastStack Write(const Scratch& s, std::u32string* out) {
   const std::vector<Token>& t = s.tokens;
+  bool based = false;  // a letter written: a mark after it has a base
   Letter lastHead = Letter::kNone;
   std::size_t lastLetters = 0;
   bool lastAbove = true;  // no sign but I, E or O
@@ -288,6 +305,7 @@ LastStack Write(const Scratch& s, std::u32string* out) {
     const Token& token = t[i];
     switch (token.kind) {
       case TokenKind::kLetter: {
+        based = true;
         const LetterForms& forms = FormsOf(token.letter);
         if (s.startsStack[i]) {
           fixedRaHead = NeedsFixedRa(s, i);
@@ -316,12 +334,17 @@ LastStack Write(const Scratch& s, std::u32string* out) {
       case TokenKind::kAnusvara:
       case TokenKind::kVisarga:
       case TokenKind::kMark:
+        // A combining mark with no letter stands on the dotted circle, as
+        // fonts draw a mark alone.
+        if (!based) out->push_back(kDottedCircle);
+        based = true;
         out->push_back(token.kind == TokenKind::kAnusvara  ? kAnusvara
                        : token.kind == TokenKind::kVisarga ? kVisarga
                                                            : kMark);
         lastAbove = false;
         break;
       case TokenKind::kForeign:
+        based = true;
         out->push_back(token.foreign);
         lastHead = Letter::kNone;
         break;

@@ -931,7 +931,7 @@ TEST_F(FormTest, UnicodeWarningsAreCountedListedAndJumpedTo) {
   Child<QCheckBox>("UnicodeOutput")->setChecked(true);
   Click("Button3");
   ASSERT_TRUE(dialogs.errors.empty());
-  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama) + "; 3 warnings");
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama) + "; 4 warnings");
   Click("WarningsButton");
   auto* list = form->findChild<QListWidget*>("WarningsView");
   ASSERT_NE(list, nullptr);
@@ -939,8 +939,9 @@ TEST_F(FormTest, UnicodeWarningsAreCountedListedAndJumpedTo) {
   for (int i = 0; i < list->count(); ++i) rows.append(list->item(i)->text());
   EXPECT_EQ(rows,
             (QStringList{"2:4: letter that ACIP does not use 'X'",
+                         "2:9: CR without LF taken as a line end '\\x0D'",
                          "3:4: letter that ACIP does not use 'Q'", "3:7: unknown symbol '?'"}));
-  form->JumpToWarning(2);
+  form->JumpToWarning(3);
   QTextCursor cursor = Pane("RichEdit1")->textCursor();
   EXPECT_EQ(cursor.selectedText(), "?");
   EXPECT_EQ(cursor.block().blockNumber(), 2);

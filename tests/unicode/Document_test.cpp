@@ -108,7 +108,17 @@ const DocumentCase kCases[] = {
      U"\u0F66\u0F94\u0F0B\u0F58"},
     {"silent: a byte past ASCII is dropped", "KA\xE9 KHA", U"\u0F40\u0F0B\u0F41"},
     {"silent: a digit inside a syllable is a digit", "TO9 ,", U"\u0F4F\u0F7C\u0F29 \u0F0D"},
-    {"silent: an unclosed comment ends with its block", "[#OPEN\n\nKA", U"[#OPEN\n\n\u0F40"},
+    // A bracket not closed in its block is a stray symbol: the text after it
+    // is read as Tibetan, as without it.
+    {"silent: an unclosed comment is a stray '['", "[#OPEN\n\nKA",
+     U"[\u0F04\u0F05\u0F05\u0F68\u0F7C\u0F54\u0F7A\u0F53\u0F0B\n\n\u0F40"},
+    {"silent: so is a '[' inside an unclosed one", "KA [X [Y] KA",
+     U"\u0F40\u0F0B[X\u0F0B[Y] \u0F40"},
+    {"silent: and an unclosed '{'", "{NOTE KA", U"{\u0F53\u0F7C\u0F4F\u0F7A\u0F0B\u0F40"},
+    {"silent: a closed comment holds a nested one", "[a[b]c] KA", U"[a[b]c] \u0F40"},
+    // Combining marks with no letter stand on the dotted circle.
+    {"silent: a lone virama", "KA \\", U"\u0F40\u0F0B\u25CC\u0F84"},
+    {"silent: a lone visarga", "KA :", U"\u0F40\u0F0B\u25CC\u0F7F"},
     {"silent: a tab is a space", "KA\tKHA", U"\u0F40\u0F0B\u0F41"},
     {"an empty input", "", U""},
 };
@@ -117,6 +127,34 @@ TEST(UnicodeDocumentTest, SheetExamples) {
   for (const DocumentCase& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Shown(c.expected), Shown(DecodeUtf8(RunUnicode(c.input).output)));
+  }
+}
+
+// The closing bracket is looked for past the block of input in hand, and
+// within a bound: a comment that reaches past it is read as one, as before.
+TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForAheadWithinABound) {
+  const std::string filler(64 * 1024 - 3, 'K');  // a syllable up to the block's last bytes
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string tail;  // the output's end, UTF-8
+    bool stray;
+  };
+  const Case cases[] = {
+      {"closed in the next block", filler + " [a\nb] KA", "[a\nb] \u0F40", false},
+      {"unclosed, the block ends in the next", filler + " [a\n\nKA", "[\u0F68\u0F0B\n\n\u0F40",
+       true},
+      {"past the bound it is a comment", "KA [" + std::string(20000, 'a') + "\n\nKA",
+       std::string(20000, 'a') + "\n\n\u0F40", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UnicodeRun run = RunUnicode(c.input);
+    EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output.substr(run.output.size() - 20);
+    bool strayWarned = false;
+    for (const InputWarning& w : run.warnings)
+      strayWarned |= w.what.find("with no ']'") != std::string::npos;
+    EXPECT_EQ(c.stray, strayWarned);
   }
 }
 

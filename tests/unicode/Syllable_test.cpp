@@ -35,6 +35,7 @@ std::string Hex(const std::u32string& codes) {
 constexpr const char* kOnlyVowel = "0+1 warning: syllable of only a vowel";
 constexpr const char* kSanskritNote = "0+4 note: no native reading fits: read as Sanskrit stacks";
 constexpr const char* kForeign = "0+1 warning: letter that ACIP does not use";
+const std::string kLowerRun = "lower-case letters that mean nothing";
 // The report of a lower-case letter that means nothing at offset.
 std::string Lower(int offset) {
   return std::to_string(offset) + "+1 warning: lower-case letter that means nothing";
@@ -67,7 +68,18 @@ TEST(UnicodeSyllableTest, Readings) {
       {"retroflex SSA", "shA", "0F65", {}, ""},
       {"retroflex with long vowel", "t'I", "0F4A 0F71 0F72", {}, ""},
       {"lower-case slip read as its capital", "kA", "0F40", {}, Lower(0)},
-      {"lower-case h after a capital is H", "Kha", "0F41", {}, Lower(1) + "; " + Lower(2)},
+      {"lower-case h after a capital is H", "Kha", "0F41", {}, "1+2 warning: " + kLowerRun},
+      // Typed in lower case: one report for the run, the legal n as it stands.
+      {"a word in lower case",
+       "sangs",
+       "0F66 0F4E 0F92 0FB6",
+       {},
+       "0+5 warning: " + kLowerRun + "; 2+3 warning: last stack without a vowel"},
+      {"a run ends at a capital",
+       "kAka",
+       "0F40 0F40",
+       {},
+       Lower(0) + "; 2+2 warning: " + kLowerRun},
       {"d then a slipped h is dH", "dhA", "0F4C 0FB7", {}, Lower(1)},
       {"m before any vowel is no anusvara", "mA", "0F58", {}, Lower(0)},
       {"o inside a syllable is O", "KoS", "0F40 0F7C 0F66", {}, Lower(1)},
@@ -273,7 +285,17 @@ TEST(UnicodeSyllableTest, Readings) {
       {"no vowel, one stack", "NGS", "0F44 0FB6", {}, "0+3 warning: syllable without a vowel"},
       {"+ at the end", "KA+", "0F40", {}, "2+1 warning: '+' with no letter after it"},
       {"+ at the start", "+KA", "0F40", {}, "0+1 warning: '+' with no letter before it"},
-      {"+ after a vowel", "SA+MA", "0F66 0F58", {}, "2+1 warning: '+' with no letter before it"},
+      // No stack to force: SA and MA stand side by side, as the writer meant.
+      {"+ after a vowel",
+       "SA+MA",
+       "0F66 0F58",
+       {},
+       "2+1 warning: '+' after a vowel, where it stacks nothing"},
+      {"a lone ':' stands on the dotted circle",
+       ":",
+       "25CC 0F7F",
+       {},
+       "0+1 warning: ':' with no letter before it"},
       {"- at the end", "GA-", "0F42", {}, "2+1 warning: '-' with no letter after it"},
       {"- at the start", "-KA", "0F40", {}, "0+1 warning: '-' with nothing before it"},
   };
