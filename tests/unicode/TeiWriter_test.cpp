@@ -202,12 +202,14 @@ TEST(TeiWriterTest, RepairsKeepElementsNested) {
        "<hi rend=\"small\">\u0F40\u0F0B<note type=\"editorial\" xml:lang=\"en\">A) B</note> "
        "\u0F41</hi>",
        {}},
+      // A bracket not closed in its block is a stray symbol, the text after
+      // it read as without it.
       {"comment open at the end of its block",
        "KA [#NOTE (\n\nKHA",
-       "\u0F40\u0F0B<note type=\"editorial\" xml:lang=\"en\">NOTE (</note>\n\n<lb/>\u0F41",
+       "\u0F40\u0F0B[\u0F04\u0F05\u0F05\u0F53\u0F7C\u0F4F\u0F7A\u0F0B\n\n<lb/>\u0F41",
        {}},
-      {"comment open at the end", "KA [?", "\u0F40\u0F0B<note xml:lang=\"en\">?</note>", {}},
-      {"brace open at the end", "{KA", "<note xml:lang=\"en\">KA</note>", {}},
+      {"comment open at the end", "KA [?", "\u0F40\u0F0B[?", {}},
+      {"brace open at the end", "{KA", "{\u0F40", {}},
       {"a comment over two lines",
        "[#A\nB] KA",
        "<note type=\"editorial\" xml:lang=\"en\">A\nB"
@@ -260,7 +262,7 @@ TEST(TeiWriterTest, LongNotesStreamWhole) {
   // Its first piece ends in an inner ']', which is no end of the comment.
   std::string text = "Z";
   while (text.size() < 300) text += "A [B] &>";
-  const std::string input = "KA [#" + text + "] {" + text + "} [" + text;
+  const std::string input = "KA [#" + text + "] {" + text + "} [" + text + "]";
   const Pair p = RunPair(input);
   std::string escaped;
   for (char c : text) {
