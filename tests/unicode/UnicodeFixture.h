@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf8.h"
 #include "unicode/UnicodeConverter.h"
 #include "unicode/UnicodeHost.h"
 
@@ -37,13 +38,6 @@ struct UnicodeRun {
 // cacheSlots as UnicodeConverter::SetSyllableCacheSlots takes it.
 UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format = UnicodeFormat::kText,
                       std::size_t cacheSlots = 8192);
-
-// The code points of UTF-8 bytes; a malformed sequence gives U+FFFD.
-std::u32string DecodeUtf8(const std::string& bytes);
-
-// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
-bool IsValidUtf8(const std::string& bytes);
 
 // Code points as tests show them: letters, digits and ASCII punctuation as
 // themselves, everything else (spaces and line ends too) as four hex digits;
