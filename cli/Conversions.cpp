@@ -38,6 +38,8 @@ ConvertFileFunction ConverterFor(OutputFormat format) {
       return ConvertToUnicode<UnicodeFormat::kHtml>;
     case OutputFormat::kTei:
       return ConvertToUnicode<UnicodeFormat::kTei>;
+    case OutputFormat::kEwts:
+      return ConvertToUnicode<UnicodeFormat::kEwts>;
   }
   return ConvertToLTibetanRtf;
 }

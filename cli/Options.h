@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml, kTei };
+enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml, kTei, kEwts };
 
 // An output format as --to names it, the extension its outputs get, and
 // what --help says of it.
@@ -25,6 +25,7 @@ inline constexpr FormatName kFormatNames[] = {
     {"unicode-rtf", OutputFormat::kUnicodeRtf, ".unicode.rtf", "RTF in Unicode Tibetan"},
     {"html", OutputFormat::kHtml, ".html", "HTML in Unicode Tibetan"},
     {"tei", OutputFormat::kTei, ".xml", "TEI P5 XML in Unicode Tibetan"},
+    {"ewts", OutputFormat::kEwts, ".ewts", "EWTS transliteration, ASCII"},
 };
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";

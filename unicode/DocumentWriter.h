@@ -3,6 +3,8 @@
 #ifndef ACIP_UNICODE_DOCUMENTWRITER_H_
 #define ACIP_UNICODE_DOCUMENTWRITER_H_
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,8 +72,26 @@ class DocumentWriter {
   // text alone, so it may be kept and written again.
   virtual void Encode(std::u32string_view text, std::string* out) const = 0;
 
+  // As Encode, for the reading of one syllable; bareVowels are the places of
+  // its vowels A (as ReadSyllable gives them), for formats that spell a
+  // syllable out and write that vowel. The form depends on both alone.
+  virtual void EncodeSyllable(std::u32string_view text, std::span<const std::size_t> bareVowels,
+                              std::string* out) const {
+    (void)bareVowels;
+    Encode(text, out);
+  }
+
   // Tibetan text, in the form Encode gives.
   virtual void Tibetan(std::string_view encoded) = 0;
+
+  // Tibetan text in the form Encode gives that follows a syllable with
+  // nothing between them (the rest of a syllable cut for length, a mark of
+  // the syllable before); before is the last byte of that syllable's form.
+  // For formats in which two forms side by side could read as one.
+  virtual void TibetanAfterSyllable(char before, std::string_view encoded) {
+    (void)before;
+    WriteTibetan(encoded);
+  }
 
   // Latin pass-through: printable ASCII bytes and nothing else.
   virtual void Latin(LatinKind kind, std::string_view text) = 0;

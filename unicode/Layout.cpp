@@ -13,6 +13,14 @@ Layout::Layout(DocumentWriter* writer) : writer(writer) {
   writer->Encode(std::u32string(1, kNonBreakingTsheg), &nonBreakingTsheg);
   writer->Encode(std::u32string(1, kShad), &shad);
   writer->Encode(U" ", &space);
+  // Two shads may be written otherwise than one shad twice (not as the
+  // double shad): the second is what the pair adds to the first.
+  writer->Encode(std::u32string(2, kShad), &shadAfterShad);
+  if (shadAfterShad.starts_with(shad)) {
+    shadAfterShad.erase(0, shad.size());
+  } else {
+    shadAfterShad = shad;
+  }
 }
 
 void Layout::SpaceAfterOther() {
@@ -30,7 +38,7 @@ void Layout::Shad() {
   } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
     writer->WriteTibetan(nonBreakingTsheg);
   }
-  writer->WriteTibetan(shad);
+  writer->WriteTibetan(prev == Prev::kShad ? shadAfterShad : shad);
   prev = Prev::kShad;
 }
 
@@ -91,7 +99,11 @@ void Layout::AttachedMark(std::u32string_view text) {
   WritePending();
   scratch.clear();
   writer->Encode(text, &scratch);
-  writer->WriteTibetan(scratch);
+  if (prev == Prev::kSyllable) {
+    writer->TibetanAfterSyllable(lastByte, scratch);
+  } else {
+    writer->WriteTibetan(scratch);
+  }
 }
 
 void Layout::Latin(LatinKind kind, std::string_view text) {

@@ -22,9 +22,14 @@ class Layout {
   // One syllable read, in the writer's form, with its last stack.
   void Syllable(std::string_view text, LastStack lastStack) {
     WritePending();
-    writer->WriteTibetan(text);
+    if (prev == Prev::kSyllable) {
+      writer->TibetanAfterSyllable(lastByte, text);
+    } else {
+      writer->WriteTibetan(text);
+    }
     prev = Prev::kSyllable;
     last = lastStack;
+    lastByte = text.empty() ? '\0' : text.back();
   }
 
   // A space of the input (0x20).
@@ -135,6 +140,7 @@ class Layout {
   DocumentWriter* writer;
   Prev prev = Prev::kLineStart;
   LastStack last = LastStack::kOther;  // of the last syllable, while prev is kSyllable
+  char lastByte = 0;                   // of the last syllable's form, likewise
   // A space or joined line end right after a final GA or KA: a tsheg, unless
   // a shad comes next (then a plain space).
   bool pending = false;
@@ -148,6 +154,7 @@ class Layout {
   std::string tsheg;
   std::string nonBreakingTsheg;
   std::string shad;
+  std::string shadAfterShad;  // a shad right after a shad
   std::string space;
   std::string scratch;
 };

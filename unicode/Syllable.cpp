@@ -294,7 +294,7 @@ bool NeedsFixedRa(const Scratch& s, std::size_t i) {
          below == Letter::kSa || below == Letter::kSsa;
 }
 
-LastStack Write(const Scratch& s, std::u32string* out) {
+LastStack Write(const Scratch& s, std::u32string* out, std::vector<std::size_t>* bareVowels) {
   const std::vector<Token>& t = s.tokens;
   bool based = false;  // a letter written: a mark after it has a base
   Letter lastHead = Letter::kNone;
@@ -326,6 +326,7 @@ LastStack Write(const Scratch& s, std::u32string* out) {
         if (token.isLong) out->push_back(kLongMark);
         const char32_t sign = VowelSign(token.vowel);
         if (sign != 0) out->push_back(sign);
+        if (sign == 0 && !token.isLong && bareVowels != nullptr) bareVowels->push_back(out->size());
         const bool above =
             token.vowel == Vowel::kI || token.vowel == Vowel::kE || token.vowel == Vowel::kO;
         if (token.isLong || (sign != 0 && !above)) lastAbove = false;
@@ -365,7 +366,8 @@ bool HasVowel(std::string_view text) {
 
 // Reads one part of a syllable, the whole of it or a piece between two
 // '-', to *out; its reports go to s.issues at base plus their offsets.
-LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32string* out) {
+LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32string* out,
+                   std::vector<std::size_t>* bareVowels) {
   const std::size_t first = s.issues.size();
   ReadLetters(part, &s.normalized, &s.letters, &s.issues);
   SupplyLetterA(s);
@@ -378,7 +380,7 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
     CheckSanskrit(s, part.size(), first);
   }
   for (std::size_t i = first; i < s.issues.size(); ++i) s.issues[i].offset += base;
-  return Write(s, out);
+  return Write(s, out, bareVowels);
 }
 
 }  // namespace
@@ -393,7 +395,7 @@ SyllableReader::SyllableReader() : scratch(std::make_unique<SyllableScratch>()) 
 SyllableReader::~SyllableReader() = default;
 
 LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
-                               SyllableIssueSink* sink) {
+                               SyllableIssueSink* sink, std::vector<std::size_t>* bareVowels) {
   Scratch& s = *scratch;
   s.issues.clear();
   // A '-' with a vowel on both sides parts two syllables written without a
@@ -405,12 +407,12 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
     if (next == std::string_view::npos) next = syllable.size();
     if (HasVowel(syllable.substr(begin, cut - begin)) &&
         HasVowel(syllable.substr(cut + 1, next - cut - 1))) {
-      ReadPart(s, syllable.substr(begin, cut - begin), begin, out);
+      ReadPart(s, syllable.substr(begin, cut - begin), begin, out, bareVowels);
       begin = cut + 1;
     }
     cut = next;
   }
-  const LastStack last = ReadPart(s, syllable.substr(begin), begin, out);
+  const LastStack last = ReadPart(s, syllable.substr(begin), begin, out, bareVowels);
   if (sink != nullptr) {
     // Insertion sort: stable, and no buffer of its own.
     for (std::size_t i = 1; i < s.issues.size(); ++i) {

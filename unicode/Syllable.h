@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the layout rules between syllables need to know of the last stack.
 enum class LastStack {
@@ -63,8 +64,12 @@ class SyllableReader {
   // stack. The reading depends on the bytes of syllable alone (equal
   // syllables give equal output and equal reports), so callers may keep
   // readings for reuse. Reports, in order of offset, go to *sink when it is
-  // not null. REQUIRES: syllable is not empty and holds only syllable bytes.
-  LastStack Read(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink);
+  // not null. When bareVowels is not null, the vowels A of the reading (no
+  // sign, only a place) are appended to it as the size of *out where each
+  // stands, so that a transliteration can write them where the ACIP has them.
+  // REQUIRES: syllable is not empty and holds only syllable bytes.
+  LastStack Read(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink,
+                 std::vector<std::size_t>* bareVowels = nullptr);
 
  private:
   std::unique_ptr<SyllableScratch> scratch;

@@ -38,12 +38,13 @@ SyllableCache::~SyllableCache() = default;
 
 SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
   scratchCodePoints.clear();
+  scratchBareVowels.clear();
   scratchText.clear();
   scratchReports.clear();
   RecordingSink sink(&scratchReports);
   SyllableReading r;
-  r.last = reader.Read(syllable, &scratchCodePoints, &sink);
-  writer->Encode(scratchCodePoints, &scratchText);
+  r.last = reader.Read(syllable, &scratchCodePoints, &sink, &scratchBareVowels);
+  writer->EncodeSyllable(scratchCodePoints, scratchBareVowels, &scratchText);
   r.text = scratchText;
   r.reports = scratchReports.data();
   r.reportCount = scratchReports.size();

@@ -146,6 +146,7 @@ class SyllableCache {
   SyllableReader reader;
   // The reading of the syllable read last.
   std::u32string scratchCodePoints;
+  std::vector<std::size_t> scratchBareVowels;
   std::string scratchText;
   std::vector<SyllableReport> scratchReports;
 };

@@ -6,6 +6,7 @@
 #include "toolkit/FileErrors.h"
 #include "unicode/Diagnostics.h"
 #include "unicode/DocumentReader.h"
+#include "unicode/EwtsWriter.h"
 #include "unicode/HtmlWriter.h"
 #include "unicode/InputBuffer.h"
 #include "unicode/Layout.h"
@@ -32,6 +33,8 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, TFileStream* fi
       return std::make_unique<HtmlWriter>(
           file, slash == std::string::npos ? inputName : inputName.substr(slash + 1));
     }
+    case UnicodeFormat::kEwts:
+      return std::make_unique<EwtsWriter>(file);
     case UnicodeFormat::kText:
     case UnicodeFormat::kTei:  // made by Convert, which reads the input first
       break;

@@ -1,5 +1,5 @@
 // The Unicode conversion: one run turns an ACIP file into Unicode Tibetan as
-// plain text, RTF, HTML or TEI, through a host that names the files and shows
+// plain text, RTF, HTML, TEI or EWTS, through a host that names the files and shows
 // progress and warnings.
 #ifndef ACIP_UNICODE_UNICODECONVERTER_H_
 #define ACIP_UNICODE_UNICODECONVERTER_H_
@@ -9,7 +9,7 @@
 
 #include "unicode/UnicodeHost.h"
 
-enum class UnicodeFormat { kText, kRtf, kHtml, kTei };
+enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts };
 
 class UnicodeConverter {
  public:

@@ -153,7 +153,8 @@ TEST(OptionsTest, OutputNames) {
   } kUnicode[] = {{"text", "a.acp.txt"},
                   {"unicode-rtf", "a.acp.unicode.rtf"},
                   {"html", "a.acp.html"},
-                  {"tei", "a.acp.xml"}};
+                  {"tei", "a.acp.xml"},
+                  {"ewts", "a.acp.ewts"}};
   for (const auto& u : kUnicode) {
     EXPECT_EQ(u.output, OutputFor(ParseOptions({"--to", u.format, "a.acp"}), "a.acp"));
   }
@@ -186,7 +187,7 @@ TEST(OptionsTest, UsageErrors) {
       {{"-T", "/nonexistent"}, "the tables folder '/nonexistent' is not a folder"},
       {{"--tables=/dev/null"}, "the tables folder '/dev/null' is not a folder"},
       {{"-t", "/"},
-       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html, tei); "
+       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts); "
        "the tables folder is given with -T"},
       {{"-o", "x", "--output-dir", "d"}, "options '-o' and '--output-dir' exclude each other"},
       {{"-o", "x", "/"}, "option '-o' needs an input FILE, but '/' is a folder; use --output-dir"},
@@ -196,7 +197,8 @@ TEST(OptionsTest, UsageErrors) {
       {{"--output"}, "option '--output' needs a file name"},
       {{"-j", "0"}, "option '-j' needs a number from 1 to 1024"},
       {{"--jobs=4x"}, "option '--jobs' needs a number from 1 to 1024"},
-      {{"--to", "pdf"}, "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html, tei)"},
+      {{"--to", "pdf"},
+       "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts)"},
       {{"--strict=yes"}, "option '--strict' takes no value"},
       {{"--to"}, "option '--to' needs a format"},
   };

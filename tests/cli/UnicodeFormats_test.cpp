@@ -1,4 +1,4 @@
-// acip2rtf --to text, unicode-rtf and html: default names, the warnings
+// acip2rtf --to text, unicode-rtf, html and ewts: default names, the warnings
 // (listed with -W, the notes too with --warn=all, else one summary line),
 // exit codes, and no table files needed.
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ TEST_F(UnicodeFormatsTest, EachFormatGetsItsDefaultName) {
   } kFormats[] = {{"text", "in.acp.txt", "\u0F56\u0F51\u0F42\u0F0B"},
                   {"unicode-rtf", "in.acp.unicode.rtf", "{\\rtf1"},
                   {"html", "in.acp.html", "<!DOCTYPE html>"},
-                  {"tei", "in.acp.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI "}};
+                  {"tei", "in.acp.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI "},
+                  {"ewts", "in.acp.ewts", "bdag to9"}};
   for (const auto& f : kFormats) {
     SCOPED_TRACE(f.format);
     const ProgramResult r = RunAcip2rtf(dir.Path(), {"--to", f.format, "in.acp"});

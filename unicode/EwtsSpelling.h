@@ -1,0 +1,24 @@
+// Tibetan code points spelled in EWTS: each stack top to bottom, its vowel
+// and marks after it, '+' and '.' where a reader would otherwise find other
+// stacks; punctuation, digits and spaces as EWTS writes them.
+#ifndef ACIP_UNICODE_EWTSSPELLING_H_
+#define ACIP_UNICODE_EWTSSPELLING_H_
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Appends the EWTS of text to *out: read back by an EWTS reader, it gives
+// text again, code point for code point. Where a stack without a vowel
+// sign is written with the vowel a is told by bareVowels, the places of the
+// vowels A as ReadSyllable gives them; when bareVowels is null it is judged
+// from the spelling rules. Code points with no EWTS letter are written
+// \uXXXX (past U+FFFF: \ufffd), printable ASCII in brackets.
+void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
+               std::string* out);
+
+// True when c may continue an EWTS syllable: a letter, a vowel or a mark.
+bool ContinuesEwtsSyllable(char c);
+
+#endif  // ACIP_UNICODE_EWTSSPELLING_H_

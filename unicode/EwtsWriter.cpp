@@ -1,0 +1,123 @@
+// EWTS document: spelled syllables as they come, Latin runs bracketed.
+#include "unicode/EwtsWriter.h"
+
+#include <vector>
+
+#include "unicode/EwtsSpelling.h"
+
+namespace {
+
+// A run of Latin text longer than this is written in pieces, so memory stays
+// bounded whatever the input; a bracket whose partner is in another piece
+// is then written as its code.
+constexpr std::size_t kMaxLatin = 4096;
+
+}  // namespace
+
+EwtsWriter::EwtsWriter(TFileStream* file) : DocumentWriter(file) {
+  latin.reserve(kMaxLatin + 256);
+  matched.reserve(kMaxLatin + 256);
+}
+
+void EwtsWriter::Encode(std::u32string_view text, std::string* encoded) const {
+  SpellEwts(text, nullptr, encoded);
+}
+
+void EwtsWriter::EncodeSyllable(std::u32string_view text, std::span<const std::size_t> bareVowels,
+                                std::string* encoded) const {
+  SpellEwts(text, &bareVowels, encoded);
+}
+
+void EwtsWriter::Tibetan(std::string_view encoded) {
+  if (latinOpen) {
+    // Spaces after Latin text belong to it.
+    if (encoded.find_first_not_of('_') == std::string_view::npos) {
+      latin.append(encoded.size(), ' ');
+      if (latin.size() > kMaxLatin) WriteLatin();
+      return;
+    }
+    CloseLatin();
+  }
+  out.Append(encoded);
+}
+
+void EwtsWriter::TibetanAfterSyllable(char before, std::string_view encoded) {
+  if (latinOpen || !ContinuesEwtsSyllable(before)) {
+    // Brackets, an escape or nothing that reads on stand between the two.
+    Tibetan(encoded);
+    return;
+  }
+  if (encoded == "\\u0f85") {
+    out.Append('&');
+  } else if (encoded == "\\u0f84") {
+    out.Append('?');
+  } else {
+    const char c = encoded.empty() ? ' ' : encoded.front();
+    if (ContinuesEwtsSyllable(c) || c == '-') out.Append('.');
+    out.Append(encoded);
+  }
+}
+
+void EwtsWriter::AddLatin(std::string_view text) {
+  if (!latinOpen) {
+    latinOpen = true;
+    asIs = false;
+  }
+  latin.append(text);
+  if (latin.size() > kMaxLatin) WriteLatin();
+}
+
+void EwtsWriter::Latin(LatinKind, std::string_view text) { AddLatin(text); }
+
+void EwtsWriter::Mark(Passage, bool, char mark) {
+  if (mark != 0) AddLatin(std::string_view(&mark, 1));
+}
+
+void EwtsWriter::WriteLatin() {
+  // Brackets that pair up within the run stay in it, nested; any other is
+  // written outside the run's brackets as its code.
+  matched.assign(latin.size(), 0);
+  std::vector<std::size_t>& open = openScratch;
+  open.clear();
+  for (std::size_t i = 0; i < latin.size(); ++i) {
+    if (latin[i] == '[') {
+      open.push_back(i);
+    } else if (latin[i] == ']' && !open.empty()) {
+      matched[open.back()] = 1;
+      matched[i] = 1;
+      open.pop_back();
+    }
+  }
+  bool inside = false;
+  for (std::size_t i = 0; i < latin.size(); ++i) {
+    const char c = latin[i];
+    if ((c == '[' || c == ']') && matched[i] == 0) {
+      if (inside) out.Append(']');
+      inside = false;
+      out.Append(c == '[' ? "\\u005b" : "\\u005d");
+      continue;
+    }
+    if (!inside) out.Append('[');
+    inside = true;
+    out.Append(c);
+  }
+  if (inside) out.Append(']');
+  latin.clear();
+}
+
+void EwtsWriter::CloseLatin() {
+  if (!latinOpen) return;
+  WriteLatin();
+  latinOpen = false;
+  asIs = true;
+}
+
+void EwtsWriter::LineEnd(std::string_view eol) {
+  CloseLatin();
+  out.Append(eol);
+}
+
+void EwtsWriter::End() {
+  CloseLatin();
+  out.Flush();
+}
