@@ -97,6 +97,10 @@ void EwtsWriter::WriteLatin() {
       out.Append(c == '[' ? "\\u005b" : "\\u005d");
       continue;
     }
+    if (c == ' ' && !inside) {
+      out.Append('_');
+      continue;
+    }
     if (!inside) out.Append('[');
     inside = true;
     out.Append(c);

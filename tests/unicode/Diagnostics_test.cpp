@@ -192,7 +192,8 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
     if (i % 7 == 0) input += static_cast<char>('A' + i % 26);
     if (i % 11 == 0) input += "\n\n";
   }
-  for (UnicodeFormat format : {UnicodeFormat::kText, UnicodeFormat::kRtf, UnicodeFormat::kHtml}) {
+  for (UnicodeFormat format :
+       {UnicodeFormat::kText, UnicodeFormat::kRtf, UnicodeFormat::kHtml, UnicodeFormat::kEwts}) {
     const UnicodeRun plain = RunUnicode(input, format, 0);
     for (std::size_t slots : {4u, 8192u}) {
       const UnicodeRun cached = RunUnicode(input, format, slots);

@@ -1,0 +1,388 @@
+// The reader: punctuation, brackets and escapes between syllables; in a
+// syllable, tokens (consonants longest first, vowels, marks, '+' and '.'),
+// then stacks.
+#include "tests/support/EwtsReader.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Consonant {
+  std::string_view text;
+  char32_t base;
+  char32_t sub;
+  bool aspirate;  // gh dh bh dzh Dh: the letter with HA under it
+};
+
+// Longest first.
+constexpr Consonant kConsonants[] = {
+    {"tsh", 0x0F5A, 0x0FAA, false}, {"dzh", 0x0F5B, 0x0FAB, true}, {"ts", 0x0F59, 0x0FA9, false},
+    {"dz", 0x0F5B, 0x0FAB, false},  {"kh", 0x0F41, 0x0F91, false}, {"gh", 0x0F42, 0x0F92, true},
+    {"ng", 0x0F44, 0x0F94, false},  {"ch", 0x0F46, 0x0F96, false}, {"ny", 0x0F49, 0x0F99, false},
+    {"th", 0x0F50, 0x0FA0, false},  {"dh", 0x0F51, 0x0FA1, true},  {"ph", 0x0F55, 0x0FA5, false},
+    {"bh", 0x0F56, 0x0FA6, true},   {"zh", 0x0F5E, 0x0FAE, false}, {"sh", 0x0F64, 0x0FB4, false},
+    {"Th", 0x0F4B, 0x0F9B, false},  {"Dh", 0x0F4C, 0x0F9C, true},  {"Sh", 0x0F65, 0x0FB5, false},
+    {"k", 0x0F40, 0x0F90, false},   {"g", 0x0F42, 0x0F92, false},  {"c", 0x0F45, 0x0F95, false},
+    {"j", 0x0F47, 0x0F97, false},   {"t", 0x0F4F, 0x0F9F, false},  {"d", 0x0F51, 0x0FA1, false},
+    {"n", 0x0F53, 0x0FA3, false},   {"p", 0x0F54, 0x0FA4, false},  {"b", 0x0F56, 0x0FA6, false},
+    {"m", 0x0F58, 0x0FA8, false},   {"w", 0x0F5D, 0x0FAD, false},  {"z", 0x0F5F, 0x0FAF, false},
+    {"'", 0x0F60, 0x0FB0, false},   {"y", 0x0F61, 0x0FB1, false},  {"r", 0x0F62, 0x0FB2, false},
+    {"l", 0x0F63, 0x0FB3, false},   {"s", 0x0F66, 0x0FB6, false},  {"h", 0x0F67, 0x0FB7, false},
+    {"T", 0x0F4A, 0x0F9A, false},   {"D", 0x0F4C, 0x0F9C, false},  {"N", 0x0F4E, 0x0F9E, false},
+    {"R", 0x0F6A, 0x0FBC, false},   {"W", 0x0F5D, 0x0FBA, false},  {"Y", 0x0F61, 0x0FBB, false},
+};
+constexpr int kAchen = -1;  // 'a' after '+': the a-chen under a letter
+constexpr int kHa = 35;     // the index of "h"
+static_assert(kConsonants[kHa].text == "h");
+
+// The standard stacks, letters apart: the superscript, subscript and
+// wa-zur tables of Tibetan spelling, and the few more readers take bare.
+constexpr std::string_view kStandardStacks[] = {
+    "r k",   "r g",   "r ng",  "r j",   "r ny", "r t",  "r d",   "r n",   "r b",   "r m",   "r ts",
+    "r dz",  "l k",   "l g",   "l ng",  "l c",  "l j",  "l t",   "l d",   "l p",   "l b",   "l h",
+    "s k",   "s g",   "s ng",  "s ny",  "s t",  "s d",  "s n",   "s p",   "s b",   "s m",   "s ts",
+    "k y",   "kh y",  "g y",   "p y",   "ph y", "b y",  "m y",   "r k y", "r g y", "r m y", "s k y",
+    "s g y", "s p y", "s b y", "s m y", "k r",  "kh r", "g r",   "t r",   "th r",  "d r",   "n r",
+    "p r",   "ph r",  "b r",   "m r",   "s r",  "h r",  "s k r", "s g r", "s p r", "s b r", "s m r",
+    "k l",   "g l",   "b l",   "z l",   "r l",  "s l",  "k w",   "kh w",  "g w",   "c w",   "ny w",
+    "t w",   "d w",   "tsh w", "zh w",  "z w",  "r w",  "l w",   "sh w",  "s w",   "h w",   "g r w",
+    "r g w", "dz r",  "sh r",  "s n r", "ts w", "d r w"};
+
+const std::set<std::string>& StandardStacks() {
+  static const std::set<std::string> stacks(std::begin(kStandardStacks), std::end(kStandardStacks));
+  return stacks;
+}
+
+enum class Kind { kConsonant, kVowel, kMark, kPlus, kDot };
+
+struct Token {
+  Kind kind;
+  int consonant = 0;      // kConsonant: index in kConsonants, or kAchen
+  std::u32string points;  // kVowel, kMark
+  std::size_t at = 0;
+};
+
+struct Letter {
+  int consonant;
+  bool joined;  // '+' (or an aspirate's HA) joins it to the next letter
+};
+
+class SyllableReader {
+ public:
+  SyllableReader(std::string_view run, std::size_t base, EwtsReading* reading)
+      : run(run), base(base), reading(reading) {}
+
+  bool Read() {
+    if (!Tokenize()) return false;
+    return Parse();
+  }
+
+ private:
+  bool Fail(std::size_t at, std::string what) {
+    reading->error = std::move(what);
+    reading->errorAt = base + at;
+    return false;
+  }
+
+  bool Tokenize() {
+    for (std::size_t p = 0; p < run.size();) {
+      Token t{Kind::kVowel, 0, {}, p};
+      const std::string_view rest = run.substr(p);
+      std::size_t n = 0;
+      const bool afterJoin = !tokens.empty() && tokens.back().kind == Kind::kPlus &&
+                             tokens.size() >= 2 &&
+                             tokens[tokens.size() - 2].kind == Kind::kConsonant;
+      auto vowel = [&](std::string_view text, std::u32string points) {
+        if (n == 0 && rest.starts_with(text)) {
+          n = text.size();
+          t.points = std::move(points);
+        }
+      };
+      if (rest[0] == '+') {
+        t.kind = Kind::kPlus;
+        n = 1;
+      } else if (rest[0] == '.') {
+        t.kind = Kind::kDot;
+        n = 1;
+      } else if (rest[0] == 'a' && afterJoin && !rest.starts_with("ai") &&
+                 !rest.starts_with("au")) {
+        t.kind = Kind::kConsonant;
+        t.consonant = kAchen;
+        n = 1;
+      } else {
+        vowel("-I", U"\u0F71\u0F80");
+        vowel("-i", U"\u0F80");
+        vowel("ai", U"\u0F7B");
+        vowel("au", U"\u0F7D");
+        vowel("a", U"");
+        vowel("A", U"\u0F71");
+        vowel("I", U"\u0F71\u0F72");
+        vowel("U", U"\u0F71\u0F74");
+        vowel("i", U"\u0F72");
+        vowel("u", U"\u0F74");
+        vowel("e", U"\u0F7A");
+        vowel("o", U"\u0F7C");
+        if (n == 0) {
+          t.kind = Kind::kMark;
+          vowel("~M`", U"\u0F82");
+          vowel("~M", U"\u0F83");
+          vowel("M", U"\u0F7E");
+          vowel("H", U"\u0F7F");
+          vowel("X", U"\u0F37");
+          vowel("?", U"\u0F84");
+          vowel("&", U"\u0F85");
+        }
+        if (n == 0) {
+          t.kind = Kind::kConsonant;
+          for (std::size_t c = 0; c < std::size(kConsonants); ++c) {
+            if (rest.starts_with(kConsonants[c].text)) {
+              t.consonant = static_cast<int>(c);
+              n = kConsonants[c].text.size();
+              break;
+            }
+          }
+        }
+      }
+      if (n == 0) return Fail(p, "no EWTS letter '" + std::string(1, rest[0]) + "'");
+      tokens.push_back(std::move(t));
+      p += n;
+    }
+    return true;
+  }
+
+  static std::string LettersKey(const std::vector<Letter>& letters, std::size_t from) {
+    std::string key;
+    for (std::size_t i = from; i < letters.size(); ++i) {
+      if (!key.empty()) key += ' ';
+      if (letters[i].consonant == kAchen) return "";
+      key += kConsonants[letters[i].consonant].text;
+    }
+    return key;
+  }
+
+  // True when letters [from, end) may be the stack of the vowel after them.
+  static bool TakesVowel(const std::vector<Letter>& letters, std::size_t from) {
+    bool allJoined = true;
+    for (std::size_t i = from; i + 1 < letters.size(); ++i) allJoined &= letters[i].joined;
+    if (allJoined) return true;
+    const std::string key = LettersKey(letters, from);
+    if (StandardStacks().count(key) != 0) return true;
+    if (letters.size() - from != 2) return false;
+    const std::string_view below = kConsonants[letters.back().consonant].text;
+    return below == "y" || below == "r" || below == "l" || below == "w";
+  }
+
+  void WriteStack(const std::vector<Letter>& letters, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const int c = letters[i].consonant;
+      if (c == kAchen) {
+        reading->text += i == from ? U'\u0F68' : U'\u0FB8';
+      } else {
+        reading->text += i == from ? kConsonants[c].base : kConsonants[c].sub;
+      }
+    }
+  }
+
+  // Letters side by side, those joined by '+' in one stack.
+  void WriteApart(const std::vector<Letter>& letters, std::size_t from, std::size_t to) {
+    std::size_t start = from;
+    for (std::size_t i = from; i < to; ++i) {
+      if (i + 1 < to && letters[i].joined) continue;
+      WriteStack(letters, start, i + 1);
+      start = i + 1;
+    }
+  }
+
+  bool Parse() {
+    std::size_t i = 0;
+    const std::size_t n = tokens.size();
+    auto marks = [&] {
+      while (i < n && tokens[i].kind == Kind::kMark) reading->text += tokens[i++].points;
+    };
+    // The vowels after a stack: one, or several joined by '+'.
+    auto vowels = [&]() -> bool {
+      reading->text += tokens[i++].points;
+      while (i + 1 < n && tokens[i].kind == Kind::kPlus && tokens[i + 1].kind == Kind::kVowel) {
+        reading->text += tokens[i + 1].points;
+        i += 2;
+      }
+      if (i < n && tokens[i].kind == Kind::kPlus) return Fail(tokens[i].at, "'+' after a vowel");
+      marks();
+      return true;
+    };
+    while (i < n) {
+      const Token& t = tokens[i];
+      if (t.kind == Kind::kDot) {
+        if (i == 0 || i + 1 == n || tokens[i + 1].kind == Kind::kDot) {
+          return Fail(t.at, "'.' with nothing to keep apart");
+        }
+        ++i;
+        continue;
+      }
+      if (t.kind == Kind::kPlus) return Fail(t.at, "'+' with no letter before it");
+      if (t.kind == Kind::kMark) return Fail(t.at, "mark with no letter before it");
+      if (t.kind == Kind::kVowel) {
+        // A vowel that follows no consonant stands on the a-chen.
+        reading->text += U'\u0F68';
+        if (!vowels()) return false;
+        continue;
+      }
+      std::vector<Letter> letters;
+      while (i < n && tokens[i].kind == Kind::kConsonant) {
+        const int c = tokens[i].consonant;
+        if (c != kAchen && kConsonants[c].aspirate) {
+          letters.push_back({c, true});
+          letters.push_back({kHa, false});
+        } else {
+          letters.push_back({c, false});
+        }
+        ++i;
+        if (i < n && tokens[i].kind == Kind::kPlus) {
+          if (i + 1 >= n || tokens[i + 1].kind != Kind::kConsonant) {
+            return Fail(tokens[i].at, "'+' with no letter after it");
+          }
+          letters.back().joined = true;
+          ++i;
+        }
+      }
+      if (letters.front().consonant == kAchen) return Fail(t.at, "'+a' with no letter above it");
+      if (i < n && tokens[i].kind == Kind::kVowel) {
+        // The longest run at the end that may take the vowel; never within
+        // letters joined by '+'.
+        std::size_t from = letters.size() - 1;
+        for (std::size_t s = 0; s < letters.size(); ++s) {
+          if (s > 0 && letters[s - 1].joined) continue;
+          if (TakesVowel(letters, s)) {
+            from = s;
+            break;
+          }
+        }
+        while (from > 0 && letters[from - 1].joined) --from;
+        WriteApart(letters, 0, from);
+        WriteStack(letters, from, letters.size());
+        if (!vowels()) return false;
+        continue;
+      }
+      WriteApart(letters, 0, letters.size());
+      marks();
+    }
+    return true;
+  }
+
+  std::string_view run;
+  std::size_t base;
+  EwtsReading* reading;
+  std::vector<Token> tokens;
+};
+
+bool IsSyllableChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '+' || c == '.' ||
+         c == '-' || c == '~' || c == '`' || c == '?' || c == '&';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+char32_t Punctuation(char c) {
+  switch (c) {
+    case ' ':
+      return 0x0F0B;
+    case '*':
+      return 0x0F0C;
+    case ';':
+      return 0x0F0F;
+    case ':':
+      return 0x0F14;
+    case '|':
+      return 0x0F11;
+    case '!':
+      return 0x0F08;
+    case '@':
+      return 0x0F04;
+    case '#':
+      return 0x0F05;
+    case '$':
+      return 0x0F06;
+    case '%':
+      return 0x0F07;
+    case '(':
+      return 0x0F3C;
+    case ')':
+      return 0x0F3D;
+    case '_':
+      return 0x0020;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+EwtsReading ReadEwts(std::string_view ewts) {
+  EwtsReading r;
+  auto fail = [&](std::size_t at, std::string what) {
+    r.error = std::move(what);
+    r.errorAt = at;
+    return r;
+  };
+  for (std::size_t i = 0; i < ewts.size();) {
+    const char c = ewts[i];
+    if (c == '\n' || c == '\r') {
+      r.text += static_cast<char32_t>(c);
+      ++i;
+    } else if (c >= '0' && c <= '9') {
+      r.text += static_cast<char32_t>(0x0F20 + (c - '0'));
+      ++i;
+    } else if (c == '/') {
+      const bool twice = i + 1 < ewts.size() && ewts[i + 1] == '/';
+      r.text += twice ? U'\u0F0E' : U'\u0F0D';
+      i += twice ? 2 : 1;
+    } else if (const char32_t p = Punctuation(c); p != 0) {
+      r.text += p;
+      ++i;
+    } else if (c == '[') {
+      // Latin: the outer pair dropped, the pairs inside kept.
+      int depth = 1;
+      std::size_t j = i + 1;
+      for (; j < ewts.size(); ++j) {
+        if (ewts[j] == '[') ++depth;
+        if (ewts[j] == ']' && --depth == 0) break;
+      }
+      if (depth != 0) return fail(i, "unclosed '['");
+      for (std::size_t k = i + 1; k < j; ++k) r.text += static_cast<unsigned char>(ewts[k]);
+      i = j + 1;
+    } else if (c == ']') {
+      return fail(i, "']' with no '[' before it");
+    } else if (c == '\\') {
+      if (i + 1 < ewts.size() && ewts[i + 1] == 'u') {
+        if (i + 6 > ewts.size()) return fail(i, "short \\u escape");
+        char32_t code = 0;
+        for (std::size_t k = i + 2; k < i + 6; ++k) {
+          const int v = HexValue(ewts[k]);
+          if (v < 0) return fail(k, "\\u escape not in lower-case hex");
+          code = code * 16 + static_cast<char32_t>(v);
+        }
+        r.text += code;
+        i += 6;
+      } else if (i + 1 < ewts.size() && ewts[i + 1] > ' ' && ewts[i + 1] < 0x7F) {
+        r.text += static_cast<char32_t>(ewts[i + 1]);
+        i += 2;
+      } else {
+        return fail(i, "'\\' with nothing to escape");
+      }
+    } else if (IsSyllableChar(c)) {
+      std::size_t j = i;
+      while (j < ewts.size() && IsSyllableChar(ewts[j])) ++j;
+      if (!SyllableReader(ewts.substr(i, j - i), i, &r).Read()) return r;
+      i = j;
+    } else {
+      return fail(i, std::string("no EWTS for '") + c + "'");
+    }
+  }
+  return r;
+}
