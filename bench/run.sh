@@ -211,15 +211,26 @@ fi
 
 echo
 # The Unicode engine: no tables; each format against iconv on the same files.
-for f in text unicode-rtf html; do
+for f in text unicode-rtf html tei; do
   echo "Unicode $f (--to $f, no tables; targets: at most 2x iconv, 16 MiB):"
   beside_iconv "$acip2rtf" --to "$f" -o "$work/out.u"
 done
+# TEI reads its input twice (the header's SHA-256 first): against HTML in
+# alternating runs on the largest input.
+rm -f "$work/h.log" "$work/t.log"
+for _ in $(seq "$runs"); do
+  time_one "$work/h.log" "$acip2rtf" --to html -o "$work/out.u" "$work/in$largest.acp"
+  time_one "$work/t.log" "$acip2rtf" --to tei -o "$work/out.u" "$work/in$largest.acp"
+done
+h=$(cut -d' ' -f1 "$work/h.log" | median)
+t=$(cut -d' ' -f1 "$work/t.log" | median)
+printf 'TEI beside HTML, %s MB: tei %.3f s, html %.3f s: %.2fx (target: at most 1.2x)\n' \
+  "$largest" "$t" "$h" "$(calc "$t / $h")"
 if command -v valgrind >/dev/null; then
   in=$work/in$largest.acp
   [ -f "$work/in10.acp" ] && in=$work/in10.acp
   printf 'Unicode instructions per byte (callgrind, %s MB; both threads):' "$(megabytes "$in")"
-  for f in text unicode-rtf html; do
+  for f in text unicode-rtf html tei; do
     printf ' %s %s,' "$f" "$(instructions "$in" "$acip2rtf" --to "$f" -o "$work/out.u")"
   done
   echo " iconv $(instructions "$in" "${to_utf8[@]}")"

@@ -142,6 +142,10 @@ class TFileStream {
   // The identity of the open file.
   FileIdentity Identity() const { return identity; }
 
+  // True when the stream writes a temporary of its own, a regular file in
+  // which Seek may go back to bytes already written.
+  bool WritesTemporary() const { return !temporary.empty(); }
+
   // The name the stream was opened with.
   const std::string& FileName() const { return fileName; }
 

@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <new>
+#include <system_error>
+
+#include "toolkit/FileErrors.h"
 
 namespace {
 
@@ -55,4 +58,33 @@ std::string FileSha256(TFileStream* file) {
   }
   file->Seek(0);
   return sha.HexDigest();
+}
+
+BackgroundSha256::BackgroundSha256(const std::string& fileName, FileIdentity identity) {
+  try {
+    file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
+  } catch (const EFileStreamError&) {
+    return;  // renamed or gone since: the caller reads its own stream
+  }
+  if (file->Identity() != identity) return;
+  try {
+    worker = std::thread([this] {
+      try {
+        digest = FileSha256(file.get());
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+  }
+}
+
+BackgroundSha256::~BackgroundSha256() {
+  if (worker.joinable()) worker.join();
+}
+
+std::string BackgroundSha256::Digest() {
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  return digest;
 }

@@ -4,8 +4,11 @@
 #ifndef ACIP_UNICODE_SHA256_H_
 #define ACIP_UNICODE_SHA256_H_
 
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "toolkit/TFileStream.h"
 
@@ -31,5 +34,31 @@ class Sha256 {
 // The SHA-256 of all the bytes of *file, as 64 lower-case hex digits; leaves
 // the file at its start. Throws EReadError as the file does.
 std::string FileSha256(TFileStream* file);
+
+// The SHA-256 of a file computed by a thread of its own, from a stream of its
+// own, while the caller reads the file for something else.
+class BackgroundSha256 {
+ public:
+  // Starts on the file named fileName; Started() is false, and nothing
+  // runs, when it is no longer the file of identity or no thread can be had.
+  BackgroundSha256(const std::string& fileName, FileIdentity identity);
+  // Waits for the thread; its result or failure is lost then.
+  ~BackgroundSha256();
+
+  BackgroundSha256(const BackgroundSha256&) = delete;
+  BackgroundSha256& operator=(const BackgroundSha256&) = delete;
+
+  bool Started() const { return worker.joinable(); }
+
+  // Waits for the digest and returns it as FileSha256 does. Throws what the
+  // thread's reading threw (EReadError). REQUIRES: Started(); called once.
+  std::string Digest();
+
+ private:
+  std::unique_ptr<TFileStream> file;
+  std::string digest;
+  std::exception_ptr failure;
+  std::thread worker;
+};
 
 #endif  // ACIP_UNICODE_SHA256_H_

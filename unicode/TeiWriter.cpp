@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kBodyStart =
     "<text>\n<body xml:lang=\"bo\">\n<p xml:space=\"preserve\">";
 constexpr std::string_view kTail = "</p>\n</body>\n</text>\n</TEI>\n";
+constexpr std::size_t kDigestLength = 64;  // SHA-256 in hex
 
 // The UTF-8 of the code points U+0F0B, U+0F0C: the tshegs after a syllable.
 constexpr std::string_view kTsheg = "\xE0\xBC\x8B";
@@ -109,7 +110,12 @@ void TeiWriter::Begin() {
   out.Append(".</p>\n</publicationStmt>\n<sourceDesc>\n<bibl>ACIP file <name type=\"file\">");
   AppendXmlText(header.source, out);
   out.Append("</name>, SHA-256 <idno type=\"SHA-256\">");
-  AppendXmlText(header.sha256, out);
+  if (lateDigest) {
+    digestAt = out.Appended();
+    out.Append(std::string(kDigestLength, '0'));
+  } else {
+    AppendXmlText(header.sha256, out);
+  }
   out.Append("</idno></bibl>\n</sourceDesc>\n</fileDesc>\n</teiHeader>\n");
   Put(kBodyStart);
   lineEndAt = textStart;
@@ -385,4 +391,11 @@ void TeiWriter::End() {
   CloseUnwanted();
   out.Append(kTail);
   out.Flush();
+  if (lateDigest) {
+    const std::string digest = lateDigest();
+    if (digest.size() == kDigestLength) {
+      file->Seek(digestAt);
+      file->Write(digest.data(), static_cast<std::int64_t>(digest.size()));
+    }
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,13 @@ class TeiWriter : public DocumentWriter {
  public:
   // *file must outlive the writer.
   TeiWriter(TFileStream* file, TeiHeader header)
-      : DocumentWriter(file), header(std::move(header)) {}
+      : DocumentWriter(file), file(file), header(std::move(header)) {}
+
+  // The header's SHA-256 comes from digest, called in End, in place of
+  // header.sha256: Begin leaves room for it, End writes it there once the
+  // rest is written. REQUIRES: file->WritesTemporary(); digest returns 64 hex
+  // digits (or throws).
+  void SetLateDigest(std::function<std::string()> digest) { lateDigest = std::move(digest); }
 
   // Each repair of the passages goes to *repairs, which must outlive the
   // writer; none is told when it is null.
@@ -73,7 +80,10 @@ class TeiWriter : public DocumentWriter {
   bool Special(std::string_view content);
   bool Correction(std::string_view reading);
 
+  TFileStream* file;
   TeiHeader header;
+  std::function<std::string()> lateDigest;
+  std::int64_t digestAt = 0;  // where the late digest goes in the file
   MarkupRepairs* repairs = nullptr;
 
   // The passages that hold, in the order they started, and the highlights

@@ -49,16 +49,24 @@ void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   TFileStream input(inputName, kFmOpenReadShared);
   TFileStream output(host.OutputFileName(), kFmCreate,
                      {ProtectedFile{input.Identity(), kSameFileReason}});
+  // The TEI header names the input's SHA-256: the input is read twice. Into
+  // a temporary output the digest is written last, computed by a thread of
+  // its own meanwhile; else it is computed first.
+  std::unique_ptr<BackgroundSha256> digest;
   std::unique_ptr<DocumentWriter> writer;
   TeiWriter* tei = nullptr;
   if (format == UnicodeFormat::kTei) {
-    // The header names the input's SHA-256: the input is read twice.
     TeiHeader header;
     header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
     header.title = documentTitle.empty() ? header.source : documentTitle;
-    header.sha256 = FileSha256(&input);
     header.generator = "acip2rtf " ACIP_VERSION;
+    if (output.WritesTemporary()) {
+      digest = std::make_unique<BackgroundSha256>(inputName, input.Identity());
+      if (!digest->Started()) digest.reset();
+    }
+    if (!digest) header.sha256 = FileSha256(&input);
     auto made = std::make_unique<TeiWriter>(&output, std::move(header));
+    if (digest) made->SetLateDigest([d = digest.get()] { return d->Digest(); });
     tei = made.get();
     writer = std::move(made);
   } else {

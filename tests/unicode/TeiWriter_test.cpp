@@ -3,9 +3,11 @@
 // header, all validated against the TEI schema with jing; the Tibetan is
 // that of the plain text in every case.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ProgramRun.h"
@@ -341,6 +343,16 @@ TEST(TeiWriterTest, HeaderNamesTheSourceAndItsHash) {
   EXPECT_EQ(expected, tei.substr(0, expected.size()));
   EXPECT_EQ("", XmlFault(tei));
   EXPECT_EQ("", JingReport(dir, {"out.xml"}));
+
+  // Into a FIFO, written directly with no going back, the digest is
+  // computed first: the same document.
+  ASSERT_EQ(0, ::mkfifo(dir.Path("fifo").c_str(), 0600));
+  std::string piped;
+  std::thread reader([&] { piped = ReadFileBytes(dir.Path("fifo")); });
+  RecordingUnicodeHost fifoHost(dir.Path("in.acp"), dir.Path("fifo"));
+  converter.Convert(fifoHost, UnicodeFormat::kTei);
+  reader.join();
+  EXPECT_TRUE(piped == tei);
 
   // No title given: the input's name, without its folder; an empty input.
   dir.Write("in.acp", "");
