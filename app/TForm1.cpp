@@ -31,6 +31,7 @@
 #include "app/WarningsList.h"
 #include "stream/LineCounter.h"
 #include "toolkit/FileErrors.h"
+#include "unicode/Diagnostics.h"
 #include "unicode/RtfWriter.h"
 #include "unicode/UnicodeHost.h"
 
@@ -169,7 +170,7 @@ class TForm1::UnicodeRunHost : public UnicodeHost {
   std::string InputFileName() override { return run.InputFileName(); }
   std::string OutputFileName() override { return run.OutputFileName(); }
   void ShowStatus(const std::string& text) override { run.ShowStatus(text); }
-  void Warn(const InputWarning& warning) override;
+  void Warn(const ::Warning& warning) override;
 
  private:
   RunHost& run;
@@ -624,10 +625,11 @@ void TForm1::PaintStatus() {
   statusPending = false;
 }
 
-void TForm1::UnicodeRunHost::Warn(const InputWarning& warning) {
+void TForm1::UnicodeRunHost::Warn(const ::Warning& warning) {
   // Notes are doubtful but legal spellings; the window lists what is wrong.
-  if (warning.severity != IssueSeverity::kWarning) return;
-  run.AddWarning(
-      {warning.offset, warning.line, warning.column, static_cast<std::int64_t>(warning.text.size()),
-       QString::fromStdString(warning.what) + " '" + FromWindows1252(warning.text) + "'"});
+  if (warning.level != WarningLevel::kWarning) return;
+  const std::string shown = ShownText(warning.text);
+  run.AddWarning({warning.offset, warning.line, warning.column,
+                  static_cast<std::int64_t>(shown.size()),
+                  QString::fromStdString(warning.what) + " '" + FromWindows1252(shown) + "'"});
 }

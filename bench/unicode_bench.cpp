@@ -18,7 +18,7 @@ class QuietHost : public UnicodeHost {
   std::string InputFileName() override { return inputFile; }
   std::string OutputFileName() override { return "/dev/null"; }
   void ShowStatus(const std::string&) override {}
-  void Warn(const InputWarning&) override {}
+  void Warn(const Warning&) override {}
 };
 
 void BM_TextRun(benchmark::State& state) {

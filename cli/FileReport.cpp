@@ -2,30 +2,16 @@
 #include "cli/FileReport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
-#include "toolkit/Escape.h"
+#include "api/Progress.h"
+#include "unicode/Diagnostics.h"
 
 namespace {
 
 constexpr std::size_t kSummaryClusters = 5;
-
-// How the engines word their progress.
-constexpr std::string_view kProgressStart = "Convert input file: ";
-constexpr std::string_view kProgressEnd = " characters converted.";
-
-// The count of a progress text, or -1 when text is none.
-std::int64_t ProgressCount(std::string_view text) {
-  if (!text.starts_with(kProgressStart) || !text.ends_with(kProgressEnd)) return -1;
-  const std::string_view digits =
-      text.substr(kProgressStart.size(), text.size() - kProgressStart.size() - kProgressEnd.size());
-  std::int64_t count = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  return ec == std::errc() && end == digits.data() + digits.size() ? count : -1;
-}
 
 // Distinct clusters counted one by one; past this many, new ones count only
 // in the total, so that memory stays bounded whatever the input.
@@ -33,10 +19,11 @@ constexpr std::size_t kMostDistinctClusters = 1 << 16;
 
 }  // namespace
 
-FileReport::FileReport(Console& console, std::string fileName, bool statusTexts, bool spots,
-                       bool notes)
+FileReport::FileReport(Console& console, std::string fileName, Format format, bool statusTexts,
+                       bool spots, bool notes)
     : console(console),
       fileName(std::move(fileName)),
+      glyphs(format == Format::kLTibetanRtf),
       statusTexts(statusTexts),
       spots(spots),
       notes(notes) {}
@@ -86,18 +73,16 @@ void FileReport::Line(std::string_view line) {
   }
 }
 
-void FileReport::Warning(const LinePosition& at, std::string_view message) {
-  if (!spots) return;
-  Line(fileName + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-       ": warning: " + std::string(message));
-}
-
-void FileReport::InputSpot(const InputWarning& spot) {
-  const bool note = spot.severity == IssueSeverity::kNote;
-  if (!note) ++warnings;
+void FileReport::Warn(const Warning& spot) {
+  const bool note = spot.level == WarningLevel::kNote;
+  if (glyphs) {
+    CountNoTable(spot.text);
+  } else if (!note) {
+    ++warnings;
+  }
   if (!spots || (note && !notes)) return;
   Line(fileName + ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column) +
-       (note ? ": note: " : ": warning: ") + spot.what + " '" + Escaped(spot.text) + "'");
+       (note ? ": note: " : ": warning: ") + spot.what + " '" + ShownText(spot.text) + "'");
 }
 
 std::string FileReport::WarningSummary() const {
@@ -130,7 +115,7 @@ std::string FileReport::NoTableSummary() const {
   std::int64_t listed = 0;
   for (std::size_t i = 0; i < shown; ++i) {
     if (i > 0) line += ", ";
-    line += Escaped(counts[i].first) + " x" + std::to_string(counts[i].second);
+    line += "'" + ShownText(counts[i].first) + "' x" + std::to_string(counts[i].second);
     listed += counts[i].second;
   }
   if (listed < noTable) line += ", ...";

@@ -1,5 +1,6 @@
-// What the conversion of one file tells the user: status texts, warnings at
-// spots of the input, and the summary of the clusters no table holds.
+// The command line's host of a conversion: what the conversion of one file
+// tells the user, status texts, warnings at spots of the input, and the
+// summary of the clusters no table holds.
 #ifndef ACIP_CLI_FILEREPORT_H_
 #define ACIP_CLI_FILEREPORT_H_
 
@@ -9,23 +10,24 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "api/Format.h"
+#include "api/Host.h"
 #include "cli/Console.h"
 #include "cli/OrderedLines.h"
-#include "stream/LineCounter.h"
-#include "unicode/UnicodeHost.h"
 
-class FileReport {
+class FileReport : public Host {
  public:
-  // fileName is the input as the user named it. Status texts reach the
-  // console only when statusTexts; warnings at spots only when spots, notes
-  // only when notes too. *console must outlive the report.
-  FileReport(Console& console, std::string fileName, bool statusTexts, bool spots,
+  // fileName is the input as the user named it, converted into format.
+  // Status texts reach the console only when statusTexts; warnings at spots
+  // only when spots, notes only when notes too. *console must outlive the
+  // report.
+  FileReport(Console& console, std::string fileName, Format format, bool statusTexts, bool spots,
              bool notes = false);
 
   // Shows a status text of the conversion. The progress texts ("Convert
   // input file: N characters converted.") only when ShowProgress was
   // called, with the share of the input done when its size is known.
-  void ShowStatus(const std::string& text);
+  void ShowStatus(const std::string& text) override;
 
   // Sends the report's lines (warnings, missing tables) to *lines as those
   // of its file number file, to wait for the files before it. *lines must
@@ -40,28 +42,19 @@ class FileReport {
   void ShowProgress(std::int64_t inputSize);
 
   // A table file the conversion could not open, by the path it tried.
-  void TableMissing(const std::string& path);
+  void TableMissing(const std::string& path) override;
 
-  // True when warnings at spots are shown; their positions need not be
-  // found otherwise.
-  bool WantsSpots() const { return spots; }
-
-  // Prints "FILE:LINE:COL: warning: message" when spots are wanted.
-  void Warning(const LinePosition& at, std::string_view message);
-
-  // A spot the Unicode engine found: a warning is counted, and printed as
-  // "FILE:LINE:COL: warning: what 'text'" when spots are wanted; a note only
-  // printed ("note:"), when notes are wanted.
-  void InputSpot(const InputWarning& spot);
+  // A warning is printed as "FILE:LINE:COL: warning: what 'text'" when spots
+  // are wanted, a note ("note:") when notes are wanted too. The glyph
+  // format's are counted in the summary of clusters in no table, the
+  // others' in the summary of warnings.
+  void Warn(const Warning& warning) override;
 
   // "acip2rtf: FILE: N warnings; --warn lists them" when warnings were
   // counted and not printed; "" otherwise.
   std::string WarningSummary() const;
 
-  // Counts one cluster in no table, as the document writes it ("(NGG'A)").
-  void CountNoTable(std::string_view written);
-
-  // "acip2rtf: FILE: N clusters in no table: (A) xK, ..." with the five most
+  // "acip2rtf: FILE: N clusters in no table: 'A' xK, ..." with the five most
   // frequent, most frequent first; "" when every cluster was in a table, or
   // when spots are shown, which list them.
   std::string NoTableSummary() const;
@@ -71,10 +64,13 @@ class FileReport {
   std::int64_t Warnings() const { return warnings + noTable; }
 
  private:
+  void CountNoTable(std::string_view written);
+
   Console& console;
   OrderedLines* ordered = nullptr;
   std::size_t fileNumber = 0;
   std::string fileName;
+  bool glyphs;
   bool statusTexts;
   bool progress = false;
   std::int64_t inputSize = -1;

@@ -7,35 +7,19 @@
 #include <string_view>
 #include <vector>
 
-enum class OutputFormat { kLTibetanRtf, kText, kUnicodeRtf, kHtml, kTei, kEwts };
+#include "api/Convert.h"
+#include "api/Format.h"
 
-// An output format as --to names it, the extension its outputs get, and
-// what --help says of it.
-struct FormatName {
-  std::string_view name;
-  OutputFormat format;
-  std::string_view extension;
-  std::string_view description;
-};
-
-// The first is the default.
-inline constexpr FormatName kFormatNames[] = {
-    {"ltibetan-rtf", OutputFormat::kLTibetanRtf, ".rtf", "RTF set in the LTibetan glyph fonts"},
-    {"text", OutputFormat::kText, ".txt", "Unicode Tibetan as plain text, UTF-8"},
-    {"unicode-rtf", OutputFormat::kUnicodeRtf, ".unicode.rtf", "RTF in Unicode Tibetan"},
-    {"html", OutputFormat::kHtml, ".html", "HTML in Unicode Tibetan"},
-    {"tei", OutputFormat::kTei, ".xml", "TEI P5 XML in Unicode Tibetan"},
-    {"ewts", OutputFormat::kEwts, ".ewts", "EWTS transliteration, ASCII"},
-};
+// The formats as the options name them: the API's table.
+using OutputFormat = Format;
+using FormatName = FormatInfo;
+inline constexpr const auto& kFormatNames = kFormats;
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";
 
 // The extensions of ACIP texts, the files a folder given as an input
 // contributes unless --ext says otherwise.
 inline constexpr std::string_view kAcipExtensions[] = {".acp", ".act", ".ace", ".inc"};
-
-// The name that stands for standard input (as a FILE) and output (with -o).
-inline constexpr std::string_view kStandardStream = "-";
 
 struct Options {
   enum class Action { kConvert, kHelp, kVersion, kUsageError };

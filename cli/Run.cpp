@@ -3,6 +3,7 @@
 #include "cli/Run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,13 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "cli/Conversions.h"
+#include "api/Convert.h"
+#include "api/TableFolder.h"
 #include "cli/FileReport.h"
 #include "cli/Fonts.h"
 #include "cli/Inputs.h"
 #include "cli/OrderedLines.h"
-#include "cli/StandardStreams.h"
-#include "cli/TableFolder.h"
 #include "toolkit/FileErrors.h"
 
 namespace {
@@ -102,18 +102,6 @@ int CheckPlan(const std::vector<Planned>& plans, const std::string& tableFolder,
   return status;
 }
 
-// The error's message, with the temporary stand-ins of the standard streams
-// named as the streams.
-std::string Described(const EFileStreamError& e, const StandardStreams& streams) {
-  std::string what = e.what();
-  const std::string shown = streams.Shown(e.FileName());
-  if (shown == e.FileName()) return what;
-  const std::string quoted = "\"" + e.FileName() + "\"";
-  const std::size_t at = what.find(quoted);
-  if (at != std::string::npos) what.replace(at, quoted.size(), "\"" + shown + "\"");
-  return what;
-}
-
 // Makes the folders an output of --output-dir goes into; throws
 // EFCreateError naming the output.
 void MakeFolderOf(const std::string& output) {
@@ -126,43 +114,45 @@ void MakeFolderOf(const std::string& output) {
 
 class Conversions {
  public:
-  Conversions(const Options& options, std::string tableFolder, StandardStreams& streams,
-              Console& console)
-      : options(options),
-        convert(ConverterFor(options.format->format)),
-        tableFolder(std::move(tableFolder)),
-        streams(streams),
-        console(console),
-        showProgress(options.progress || console.Live()) {}
+  Conversions(const Options& options, std::string tableFolder, Console& console)
+      : options(options), console(console), showProgress(options.progress || console.Live()) {
+    convertOptions.format = options.format->format;
+    convertOptions.tableFolder = std::move(tableFolder);
+    convertOptions.spots = options.warn;
+    convertOptions.notes = options.notes;
+    convertOptions.title = options.title;
+  }
 
-  // Converts plan; throws EFileStreamError.
-  void Convert(const Planned& plan, FileReport& report) {
-    if (options.outputDir) MakeFolderOf(plan.output);
-    FileJob job{plan.input, plan.output, tableFolder, options.title, ShownInput(plan.input)};
-    if (StandardStreams::MustSpool(plan.input)) job.input = streams.Spool(plan.input);
-    if (plan.output == kStandardStream) job.output = streams.OutputPath();
-    if (showProgress) {
-      struct stat st;
-      const bool sized = ::stat(job.input.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-      report.ShowProgress(sized ? static_cast<std::int64_t>(st.st_size) : -1);
+  // Converts plan; returns "" or the line that says why it failed. A file
+  // error is given as its own message says it.
+  std::string Convert(const Planned& plan, FileReport& report) {
+    try {
+      if (options.outputDir) MakeFolderOf(plan.output);
+      if (showProgress) {
+        struct stat st;
+        const bool sized = (plan.input == kStandardStream ? ::fstat(STDIN_FILENO, &st)
+                                                          : ::stat(plan.input.c_str(), &st)) == 0 &&
+                           S_ISREG(st.st_mode);
+        report.ShowProgress(sized ? static_cast<std::int64_t>(st.st_size) : -1);
+      }
+      ConvertFile(plan.input, plan.output, convertOptions, report);
+      return "";
+    } catch (const EFileStreamError& e) {
+      return std::string("acip2rtf: ") + e.what();
+    } catch (const std::bad_alloc&) {
+      return "acip2rtf: " + ShownInput(plan.input) + ": out of memory";
+    } catch (const std::exception& e) {
+      return "acip2rtf: " + ShownInput(plan.input) + ": " + e.what();
     }
-    convert(job, report);
-    if (plan.output == kStandardStream) streams.DeliverOutput();
   }
 
   int Single(const Planned& plan) {
-    FileReport report(console, ShownInput(plan.input), !options.quiet, options.warn, options.notes);
-    std::string error;
-    try {
-      Convert(plan, report);
-    } catch (const EFileStreamError& e) {
-      error = Described(e, streams);
-    } catch (const std::bad_alloc&) {
-      error = "out of memory";
-    }
+    FileReport report(console, ShownInput(plan.input), convertOptions.format, !options.quiet,
+                      options.warn, options.notes);
+    const std::string error = Convert(plan, report);
     console.Finish();
     if (!error.empty()) {
-      console.Line("acip2rtf: " + error);
+      console.Line(error);
       return kExitFailed;
     }
     if (!options.quiet) {
@@ -201,7 +191,8 @@ class Conversions {
       const std::size_t i = next++;
       if (i >= plans.size()) return;
       const Planned& plan = plans[i];
-      FileReport report(console, ShownInput(plan.input), false, options.warn, options.notes);
+      FileReport report(console, ShownInput(plan.input), convertOptions.format, false, options.warn,
+                        options.notes);
       report.PrintInOrder(&*ordered, i);
       Outcome outcome;
       if (!plan.warning.empty() || !plan.error.empty()) {
@@ -211,8 +202,11 @@ class Conversions {
         Ended(i, outcome);
         continue;
       }
-      try {
-        Convert(plan, report);
+      const std::string error = Convert(plan, report);
+      if (!error.empty()) {
+        outcome.failed = true;
+        report.Line(error);
+      } else {
         outcome.converted = true;
         outcome.warnings = report.Warnings();
         if (!options.quiet) {
@@ -221,15 +215,6 @@ class Conversions {
           }
           report.Line(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
         }
-      } catch (const EFileStreamError& e) {
-        outcome.failed = true;
-        report.Line("acip2rtf: " + Described(e, streams));
-      } catch (const std::exception& e) {
-        outcome.failed = true;
-        report.Line("acip2rtf: " + ShownInput(plan.input) + ": " +
-                    (dynamic_cast<const std::bad_alloc*>(&e) != nullptr
-                         ? std::string("out of memory")
-                         : std::string(e.what())));
       }
       Ended(i, outcome);
     }
@@ -246,9 +231,7 @@ class Conversions {
   }
 
   const Options& options;
-  const ConvertFileFunction convert;
-  const std::string tableFolder;
-  StandardStreams& streams;
+  ConvertOptions convertOptions;
   Console& console;
   const bool showProgress;  // progress texts: on a terminal, or asked for
 
@@ -279,8 +262,6 @@ int RunConversions(const Options& options, Console& console) {
       console.Line(MissingFontsNotice(missing));
     }
   }
-  bool standardOutput = false;
-  for (const auto& plan : plans) standardOutput = standardOutput || plan.output == kStandardStream;
   const std::string tableFolder =
       FindTableFolder(options.tableFolderGiven ? &options.tableFolder : nullptr,
                       std::getenv("ACIP_TABLES"), InstalledExamplesFolder());
@@ -290,13 +271,6 @@ int RunConversions(const Options& options, Console& console) {
       return status;
     }
   }
-  try {
-    StandardStreams streams(standardOutput);
-    Conversions conversions(options, tableFolder, streams, console);
-    return many ? conversions.Batch(plans) : conversions.Single(plans[0]);
-  } catch (const EFileStreamError& e) {
-    console.Line(std::string("acip2rtf: ") + e.what());
-    console.Finish();
-    return kExitFailed;
-  }
+  Conversions conversions(options, tableFolder, console);
+  return many ? conversions.Batch(plans) : conversions.Single(plans[0]);
 }

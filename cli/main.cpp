@@ -9,7 +9,6 @@
 #include "cli/Console.h"
 #include "cli/Options.h"
 #include "cli/Run.h"
-#include "cli/StandardStreams.h"
 #include "toolkit/TFileStream.h"
 
 namespace {
@@ -18,7 +17,6 @@ namespace {
 // the program as it would have.
 extern "C" void RemoveTemporariesAndDie(int signal) {
   TFileStream::RemoveTemporaries();
-  StandardStreams::RemoveNow();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -48,7 +46,11 @@ int main(int argc, char** argv) {
   static char errBuffer[1 << 16];
   if (!terminal) std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
 
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTemporariesAndDie);
+  // A closed pipe on standard output ends the run as it ends other tools:
+  // quietly, by the signal.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    std::signal(signal, RemoveTemporariesAndDie);
+  }
   Console console(stderr, terminal);
   return RunConversions(options, console);
 }

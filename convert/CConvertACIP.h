@@ -34,6 +34,18 @@ class CConvertACIP : public TList {
   // *host must outlive the call.
   void Convert(ConverterHost& host);
 
+  // Loads the four tables from the table folder, adding to what they hold;
+  // the host is told of each and of those missing.
+  void LoadTables(ConverterHost& host);
+
+  // The table files the last LoadTables read, which an output must not be.
+  const std::vector<ProtectedFile>& TablesRead() const { return filesRead; }
+
+  // Converts in into out with the tables loaded: the whole document is
+  // handed to out, which the caller closes. Throws EFileStreamError as the
+  // source and sink do. Input and output file names of the host are not used.
+  void Convert(Source& in, Sink& out, ConverterHost& host);
+
   // Table files are read from folder (empty: the current directory, by
   // their bare names).
   void SetTableFolder(std::string folder) { tableFolder = std::move(folder); }

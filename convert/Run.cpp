@@ -5,6 +5,8 @@
 #include "convert/Fonts.h"
 #include "convert/Tables.h"
 #include "toolkit/FileErrors.h"
+#include "toolkit/Sink.h"
+#include "toolkit/Source.h"
 
 namespace {
 
@@ -31,11 +33,10 @@ class RunScope {
 CConvertACIP::CConvertACIP() = default;
 CConvertACIP::~CConvertACIP() = default;
 
-void CConvertACIP::Convert(ConverterHost& runHost) {
+void CConvertACIP::LoadTables(ConverterHost& runHost) {
   host = &runHost;
   RunScope scope(host, input, output);
   filesRead.clear();
-
   TStringList* const loaded[] = {&prefixTable, &sanskritTable, &xtrasTable, &suffixTable};
   static_assert(std::size(loaded) == kTableFileNames.size());
   for (std::size_t i = 0; i < kTableFileNames.size(); ++i) {
@@ -44,11 +45,24 @@ void CConvertACIP::Convert(ConverterHost& runHost) {
   const TStringList* const tables[ClusterIndex::kTables] = {&prefixTable, &sanskritTable,
                                                             &xtrasTable, &suffixTable};
   clusterIndex.Build(tables);
+}
 
-  input = std::make_unique<MyFileStream>(host->InputFileName(), kFmOpenReadShared, host);
-  filesRead.insert(filesRead.begin(), ProtectedFile{input->Identity(), kSameFileReason});
-  output = std::make_unique<MyFileStream>(host->OutputFileName(), kFmCreate, nullptr, filesRead);
-  host->ClearOutputPane();
+void CConvertACIP::Convert(ConverterHost& runHost) {
+  LoadTables(runHost);
+  FileSource in(runHost.InputFileName());
+  std::vector<ProtectedFile> mustNotBe = filesRead;
+  mustNotBe.insert(mustNotBe.begin(), ProtectedFile{in.Identity(), kSameFileReason});
+  FileSink out(runHost.OutputFileName(), mustNotBe);
+  runHost.ClearOutputPane();
+  Convert(in, out, runHost);
+  out.Close();
+}
+
+void CConvertACIP::Convert(Source& in, Sink& out, ConverterHost& runHost) {
+  host = &runHost;
+  RunScope scope(host, input, output);
+  input = std::make_unique<MyFileStream>(in, host);
+  output = std::make_unique<MyFileStream>(out);
 
   for (std::string_view part : kHeader) output->WriteText(part);
   state.fontState = kFontLTibetan;

@@ -9,6 +9,7 @@
 
 #include "convert/CConvertACIP.h"
 #include "convert/Fonts.h"
+#include "stream/Progress.h"
 #include "toolkit/FileErrors.h"
 #include "toolkit/TFileStream.h"
 
@@ -65,7 +66,7 @@ std::string TablePathIn(std::string_view folder, std::string_view bareName) {
 }
 
 bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
-  host->ShowStatus("Initialize File: " + fileName);
+  host->ShowStatus(InitializeText(fileName));
   std::unique_ptr<TFileStream> file;
   try {
     file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);

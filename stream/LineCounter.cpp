@@ -5,9 +5,18 @@
 
 LineCounter::LineCounter(std::string fileName) : fileName(std::move(fileName)) {}
 
+LineCounter::LineCounter(const Source* source) : source(source) {}
+
 LinePosition LineCounter::Locate(std::int64_t offset) {
   if (file == nullptr || offset < position) {
-    file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
+    if (source != nullptr) {
+      file.reset();
+      again = source->ReadAgain();
+      if (again == nullptr) return {0, 0};
+      file = std::make_unique<TFileStream>(*again);
+    } else {
+      file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
+    }
     position = 0;
     line = 1;
     lineStart = 0;

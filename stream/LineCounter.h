@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/Source.h"
 #include "toolkit/TFileStream.h"
 
 // A line ends at LF, at CR LF (one end) or at a lone CR. Lines and columns
@@ -23,6 +24,10 @@ class LineCounter {
   // position never opens it.
   explicit LineCounter(std::string fileName);
 
+  // Counts in a second reading of *source (Source::ReadAgain), begun on the
+  // first Locate. *source must outlive the counter.
+  explicit LineCounter(const Source* source);
+
   LineCounter(const LineCounter&) = delete;
   LineCounter& operator=(const LineCounter&) = delete;
 
@@ -31,11 +36,14 @@ class LineCounter {
   // Offsets in increasing order
   // read the file once in all; an offset before the previous one reads it
   // again from the start. An offset past the end counts the whole file.
-  // Throws EFOpenError or EReadError naming the file.
+  // Throws EFOpenError or EReadError naming the file. {0, 0} when the
+  // source cannot be read again.
   LinePosition Locate(std::int64_t offset);
 
  private:
   std::string fileName;
+  const Source* source = nullptr;
+  std::unique_ptr<Source> again;  // the second reading of source
   std::unique_ptr<TFileStream> file;
   std::int64_t position = 0;   // the offset of the next byte to read
   std::int64_t line = 1;       // of the byte at position

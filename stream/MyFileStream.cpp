@@ -1,6 +1,8 @@
 // The slow paths of MyFileStream: the end of the input and the progress report.
 #include "stream/MyFileStream.h"
 
+#include "stream/Progress.h"
+
 MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode,
                            StatusReporter* reporter, const std::vector<ProtectedFile>& mustNotBe)
     : TFileStream(fileName, mode, mustNotBe), reporter(reporter) {}
@@ -8,7 +10,7 @@ MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode,
 unsigned char MyFileStream::ReadPastEnd() {
   // The message shows the count before this read is counted.
   if (reporter != nullptr) {
-    reporter->ShowStatus("Converted input file: " + std::to_string(charCount) + " characters");
+    reporter->ShowStatus(ConvertedText(charCount));
   }
   atEnd = true;
   if (++charCount == nextReport) ReportProgress();
@@ -18,7 +20,6 @@ unsigned char MyFileStream::ReadPastEnd() {
 void MyFileStream::ReportProgress() {
   nextReport = charCount + kProgressStep;
   if (reporter != nullptr) {
-    reporter->ShowStatus("Convert input file: " + std::to_string(charCount) +
-                         " characters converted.");
+    reporter->ShowStatus(ProgressText(charCount));
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "stream/Progress.h"
 #include "stream/StatusReporter.h"
 #include "toolkit/TFileStream.h"
 
@@ -18,6 +19,13 @@ class MyFileStream : public TFileStream {
   // stream. *reporter must outlive the stream.
   MyFileStream(const std::string& fileName, std::uint16_t mode, StatusReporter* reporter,
                const std::vector<ProtectedFile>& mustNotBe = {});
+
+  // Reads *source, reporting as above; *source must outlive the stream.
+  MyFileStream(Source& source, StatusReporter* reporter)
+      : TFileStream(source), reporter(reporter) {}
+
+  // Writes into *sink; *sink must outlive the stream.
+  explicit MyFileStream(Sink& sink) : TFileStream(sink), reporter(nullptr) {}
 
   // Reads one byte. At the end of the file shows the end-of-input message,
   // sets the end flag and returns 0. Every call counts, found or not.
@@ -124,7 +132,7 @@ class MyFileStream : public TFileStream {
   // The count of reads, for tests and reports.
   std::int64_t CharCount() const { return charCount; }
 
-  static constexpr std::int64_t kProgressStep = 2000;
+  static constexpr std::int64_t kProgressStep = ::kProgressStep;
 
  private:
   unsigned char ReadPastEnd();

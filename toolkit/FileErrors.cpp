@@ -1,6 +1,7 @@
 // Message templates of the file errors.
 #include "toolkit/FileErrors.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -12,20 +13,32 @@ std::string Quoted(const std::string& verb, const std::string& fileName,
 
 }  // namespace
 
-EFileStreamError::EFileStreamError(const std::string& message, std::string fileName)
-    : std::runtime_error(message), fileName(std::move(fileName)) {}
+EFileStreamError::EFileStreamError(const std::string& message, std::string fileName, int error)
+    : std::runtime_error(message), fileName(std::move(fileName)), error(error) {}
 
 EFOpenError::EFOpenError(const std::string& fileName, const std::string& reason)
     : EFileStreamError(OpenErrorMessage(fileName, reason), fileName) {}
 
+EFOpenError::EFOpenError(const std::string& fileName, int error)
+    : EFileStreamError(OpenErrorMessage(fileName, std::strerror(error)), fileName, error) {}
+
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
     : EFileStreamError(CreateErrorMessage(fileName, reason), fileName) {}
+
+EFCreateError::EFCreateError(const std::string& fileName, int error)
+    : EFileStreamError(CreateErrorMessage(fileName, std::strerror(error)), fileName, error) {}
 
 EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
     : EFileStreamError(WriteErrorMessage(fileName, reason), fileName) {}
 
+EWriteError::EWriteError(const std::string& fileName, int error)
+    : EFileStreamError(WriteErrorMessage(fileName, std::strerror(error)), fileName, error) {}
+
 EReadError::EReadError(const std::string& fileName, const std::string& reason)
     : EFileStreamError(ReadErrorMessage(fileName, reason), fileName) {}
+
+EReadError::EReadError(const std::string& fileName, int error)
+    : EFileStreamError(ReadErrorMessage(fileName, std::strerror(error)), fileName, error) {}
 
 std::string OpenErrorMessage(const std::string& fileName, const std::string& reason) {
   return Quoted("open", fileName, reason);

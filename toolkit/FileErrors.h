@@ -8,13 +8,19 @@
 // Base of every file error. what() is one line naming the file and the reason.
 class EFileStreamError : public std::runtime_error {
  public:
-  EFileStreamError(const std::string& message, std::string fileName);
+  // error is the system's error number, 0 when the failure is none of the system's.
+  EFileStreamError(const std::string& message, std::string fileName, int error = 0);
 
   // The file name exactly as the caller gave it.
   const std::string& FileName() const { return fileName; }
 
+  // The system's error number (errno) of the failure; 0 when it has none
+  // (a refusal, a short write).
+  int Error() const { return error; }
+
  private:
   std::string fileName;
+  int error;
 };
 
 // An existing file could not be opened for reading.
@@ -22,24 +28,32 @@ class EFOpenError : public EFileStreamError {
  public:
   // reason is the system's wording, e.g. "No such file or directory".
   EFOpenError(const std::string& fileName, const std::string& reason);
+  // The reason is the system's wording of error.
+  EFOpenError(const std::string& fileName, int error);
 };
 
 // A file could not be created (also: it is the file being read).
 class EFCreateError : public EFileStreamError {
  public:
   EFCreateError(const std::string& fileName, const std::string& reason);
+  // The reason is the system's wording of error.
+  EFCreateError(const std::string& fileName, int error);
 };
 
 // A write, flush or close failed or was short.
 class EWriteError : public EFileStreamError {
  public:
   EWriteError(const std::string& fileName, const std::string& reason);
+  // The reason is the system's wording of error.
+  EWriteError(const std::string& fileName, int error);
 };
 
 // A read failed; never taken for the end of the file.
 class EReadError : public EFileStreamError {
  public:
   EReadError(const std::string& fileName, const std::string& reason);
+  // The reason is the system's wording of error.
+  EReadError(const std::string& fileName, int error);
 };
 
 // The message templates, so tests compare them exactly.

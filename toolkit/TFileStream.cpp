@@ -12,6 +12,8 @@
 #include <random>
 
 #include "toolkit/FileErrors.h"
+#include "toolkit/Sink.h"
+#include "toolkit/Source.h"
 
 namespace {
 
@@ -27,8 +29,6 @@ constexpr int kTemporaryAttempts = 100;
 
 // Symlinks followed before giving up, as the system does.
 constexpr int kMostLinks = 40;
-
-std::string Reason(int error) { return std::strerror(error); }
 
 // The temporaries being written, for RemoveTemporaries. A slot is free,
 // being filled, or holds a path; a temporary that finds no free slot is only
@@ -99,29 +99,45 @@ TFileStream::TFileStream(const std::string& name, std::uint16_t mode,
   if (!writing) {
     do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw EFOpenError(fileName, Reason(errno));
+    if (fd < 0) throw EFOpenError(fileName, errno);
     if (::fstat(fd, &st) != 0) {
       int error = errno;
       ::close(fd);
-      throw EFOpenError(fileName, Reason(error));
+      throw EFOpenError(fileName, error);
     }
     if (S_ISDIR(st.st_mode)) {
       ::close(fd);
-      throw EFOpenError(fileName, Reason(EISDIR));
+      throw EFOpenError(fileName, EISDIR);
     }
     identity = IdentityOf(st);
   } else {
     Create(mustNotBe);
   }
+  open = true;
 }
 
+TFileStream::TFileStream(Source& source)
+    : fileName(source.Name()),
+      open(true),
+      source(&source),
+      identity(source.Identity()),
+      buffer(new unsigned char[kKeep + kBlock]) {}
+
+TFileStream::TFileStream(Sink& sink)
+    : fileName(sink.Name()),
+      open(true),
+      writing(true),
+      sink(&sink),
+      identity(sink.Identity()),
+      buffer(new unsigned char[kKeep + kBlock]) {}
+
 void TFileStream::Create(const std::vector<ProtectedFile>& mustNotBe) {
-  if (fileName.empty()) throw EFCreateError(fileName, Reason(ENOENT));
+  if (fileName.empty()) throw EFCreateError(fileName, ENOENT);
   struct stat st;
   bool exists = ::stat(fileName.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) throw EFCreateError(fileName, Reason(errno));
-  if (!exists && fileName.back() == '/') throw EFCreateError(fileName, Reason(EISDIR));
-  if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(fileName, Reason(EISDIR));
+  if (!exists && errno != ENOENT) throw EFCreateError(fileName, errno);
+  if (!exists && fileName.back() == '/') throw EFCreateError(fileName, EISDIR);
+  if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(fileName, EISDIR);
   if (exists) {
     for (const ProtectedFile& file : mustNotBe) {
       if (file.identity == IdentityOf(st)) throw EFCreateError(fileName, file.reason);
@@ -130,7 +146,7 @@ void TFileStream::Create(const std::vector<ProtectedFile>& mustNotBe) {
 
   std::string resolved = fileName;
   int error = 0;
-  if (!FollowLinks(&resolved, &error)) throw EFCreateError(fileName, Reason(error));
+  if (!FollowLinks(&resolved, &error)) throw EFCreateError(fileName, error);
   struct stat there;
   // A name such as /dev/stdout reaches its file by a link that has no path of
   // its own; such files, and all that are not regular, are written directly.
@@ -143,7 +159,7 @@ void TFileStream::Create(const std::vector<ProtectedFile>& mustNotBe) {
   }
   // Replacing a file the user may not write would bypass its permissions.
   if (exists && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) {
-    throw EFCreateError(fileName, Reason(errno));
+    throw EFCreateError(fileName, errno);
   }
   CreateTemporary(resolved, exists ? &st : nullptr);
 }
@@ -152,13 +168,13 @@ void TFileStream::OpenDirectly(const std::vector<ProtectedFile>& mustNotBe) {
   // No O_TRUNC: the same-file test must come before anything is emptied.
   do fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw EFCreateError(fileName, Reason(errno));
+  if (fd < 0) throw EFCreateError(fileName, errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int error = errno;
     ::close(fd);
     fd = -1;
-    throw EFCreateError(fileName, Reason(error));
+    throw EFCreateError(fileName, error);
   }
   for (const ProtectedFile& file : mustNotBe) {
     if (file.identity == IdentityOf(st)) {
@@ -172,7 +188,7 @@ void TFileStream::OpenDirectly(const std::vector<ProtectedFile>& mustNotBe) {
     int error = errno;
     ::close(fd);
     fd = -1;
-    throw EFCreateError(fileName, Reason(error));
+    throw EFCreateError(fileName, error);
   }
   identity = IdentityOf(st);
 }
@@ -194,7 +210,7 @@ void TFileStream::CreateTemporary(const std::string& replaced, const struct stat
     while (fd < 0 && errno == EINTR);
     if (fd >= 0 || errno != EEXIST) break;
   }
-  if (fd < 0) throw EFCreateError(fileName, Reason(errno));
+  if (fd < 0) throw EFCreateError(fileName, errno);
   temporary = name;
   target = replaced;
   temporarySlot = HoldTemporary(temporary);
@@ -202,7 +218,7 @@ void TFileStream::CreateTemporary(const std::string& replaced, const struct stat
   if (::fstat(fd, &st) != 0) {
     int error = errno;
     Discard();
-    throw EFCreateError(fileName, Reason(error));
+    throw EFCreateError(fileName, error);
   }
   if (existing != nullptr) {
     // The replacement keeps the file's mode and, where allowed, its owner.
@@ -216,6 +232,7 @@ void TFileStream::CreateTemporary(const std::string& replaced, const struct stat
 }
 
 void TFileStream::Discard() {
+  open = false;
   if (fd >= 0) {
     ::close(fd);
     fd = -1;
@@ -235,7 +252,7 @@ void TFileStream::RemoveTemporaries() {
 }
 
 TFileStream::~TFileStream() {
-  if (fd >= 0 && writing && temporary.empty()) {
+  if (fd >= 0 && open && writing && temporary.empty()) {
     try {
       Flush();
     } catch (const EFileStreamError&) {
@@ -245,7 +262,7 @@ TFileStream::~TFileStream() {
   Discard();
 }
 
-void TFileStream::ThrowReadError(int error) const { throw EReadError(fileName, Reason(error)); }
+void TFileStream::ThrowReadError(int error) const { throw EReadError(fileName, error); }
 
 bool TFileStream::Refill() {
   std::int64_t keep = readLength < kKeep ? readLength : kKeep;
@@ -255,22 +272,26 @@ bool TFileStream::Refill() {
   bufferStart += readLength - keep;
   readIndex = keep;
   readLength = keep;
-  ssize_t n;
-  do n = ::read(fd, buffer.get() + keep, kBlock);
-  while (n < 0 && errno == EINTR);
-  if (n < 0) ThrowReadError(errno);
+  std::int64_t n;
+  if (source != nullptr) {
+    n = source->Read(buffer.get() + keep, kBlock);
+  } else {
+    do n = ::read(fd, buffer.get() + keep, kBlock);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) ThrowReadError(errno);
+  }
   readLength += n;
   return n > 0;
 }
 
 bool TFileStream::RefillAndReadByte(unsigned char* c) {
-  if (fd < 0 || writing || !Refill()) return false;
+  if (!open || writing || !Refill()) return false;
   *c = buffer[readIndex++];
   return true;
 }
 
 std::int64_t TFileStream::Read(void* data, std::int64_t count) {
-  if (fd < 0 || writing) return 0;
+  if (!open || writing) return 0;
   auto* out = static_cast<unsigned char*>(data);
   std::int64_t done = 0;
   while (done < count) {
@@ -285,7 +306,7 @@ std::int64_t TFileStream::Read(void* data, std::int64_t count) {
 }
 
 void TFileStream::WriteSlow(const void* data, std::int64_t count) {
-  if (fd < 0 || !writing) throw EWriteError(fileName, Reason(EBADF));
+  if (!open || !writing) throw EWriteError(fileName, EBADF);
   const auto* in = static_cast<const unsigned char*>(data);
   while (count > 0) {
     if (writeLength == kBlock) Flush();
@@ -299,23 +320,45 @@ void TFileStream::WriteSlow(const void* data, std::int64_t count) {
 }
 
 void TFileStream::Flush() {
-  std::int64_t done = 0;
-  while (done < writeLength) {
-    ssize_t n = ::write(fd, buffer.get() + done, static_cast<size_t>(writeLength - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EWriteError(fileName, Reason(errno));
-    if (n == 0) throw EWriteError(fileName, "short write");
-    done += n;
-  }
+  PassOn(buffer.get(), writeLength);
   bufferStart += writeLength;
   writeLength = 0;
 }
 
+void TFileStream::PassOn(const void* data, std::int64_t count) {
+  if (sink != nullptr) {
+    if (count > 0) sink->Append(data, count);
+    return;
+  }
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::int64_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, bytes + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EWriteError(fileName, errno);
+    if (n == 0) throw EWriteError(fileName, "short write");
+    done += n;
+  }
+}
+
+void TFileStream::WriteBlock(const void* data, std::int64_t count) {
+  if (!open || !writing) throw EWriteError(fileName, EBADF);
+  Flush();
+  PassOn(data, count);
+  bufferStart += count;
+}
+
 std::int64_t TFileStream::SeekSlow(std::int64_t offset) {
-  if (fd < 0) return offset;
+  if (!open) return offset;
   if (writing) {
     Flush();
-    if (::lseek(fd, offset, SEEK_SET) < 0) throw EWriteError(fileName, Reason(errno));
+    if (sink != nullptr) {
+      if (!sink->CanSeek()) throw EWriteError(fileName, ESPIPE);
+      sink->Seek(offset);
+      bufferStart = offset;
+      return offset;
+    }
+    if (::lseek(fd, offset, SEEK_SET) < 0) throw EWriteError(fileName, errno);
     bufferStart = offset;
     return offset;
   }
@@ -323,15 +366,28 @@ std::int64_t TFileStream::SeekSlow(std::int64_t offset) {
     readIndex = offset - bufferStart;
     return offset;
   }
-  if (::lseek(fd, offset, SEEK_SET) < 0) ThrowReadError(errno);
+  if (source != nullptr) {
+    source->Seek(offset);
+  } else if (::lseek(fd, offset, SEEK_SET) < 0) {
+    ThrowReadError(errno);
+  }
   bufferStart = offset;
   readIndex = 0;
   readLength = 0;
   return offset;
 }
 
+bool TFileStream::WritesTemporary() const {
+  return sink != nullptr ? sink->CanSeek() : !temporary.empty();
+}
+
 void TFileStream::Close() {
-  if (fd < 0) return;
+  if (!open) return;
+  if (sink != nullptr || source != nullptr) {
+    if (writing) Flush();
+    open = false;
+    return;
+  }
   if (writing) {
     try {
       // No fsync, as with gzip and iconv: the rename alone keeps a failed run
@@ -345,16 +401,17 @@ void TFileStream::Close() {
   }
   const int toClose = fd;
   fd = -1;
+  open = false;
   if (::close(toClose) != 0 && writing) {
     const int error = errno;
     Discard();
-    throw EWriteError(fileName, Reason(error));
+    throw EWriteError(fileName, error);
   }
   if (!temporary.empty()) {
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
       const int error = errno;
       Discard();
-      throw EWriteError(fileName, Reason(error));
+      throw EWriteError(fileName, error);
     }
     ReleaseTemporary(temporarySlot);
     temporarySlot = -1;

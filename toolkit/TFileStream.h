@@ -12,6 +12,8 @@
 #include <vector>
 
 struct stat;
+class Sink;
+class Source;
 
 // Open an existing file for reading; others may read and write it meanwhile.
 inline constexpr std::uint16_t kFmOpenReadShared = 0x40;
@@ -48,6 +50,14 @@ class TFileStream {
   // mustNotBe, by whatever name or link.
   TFileStream(const std::string& fileName, std::uint16_t mode,
               const std::vector<ProtectedFile>& mustNotBe);
+
+  // Reads the bytes of *source, block by block. *source must outlive the
+  // stream; Seek moves it when a step back leaves the block in hand.
+  explicit TFileStream(Source& source);
+
+  // Writes into *sink, block by block. *sink must outlive the stream; Close
+  // hands it every byte but leaves closing it to its owner.
+  explicit TFileStream(Sink& sink);
 
   // Closes. A file written directly is flushed first (errors are lost here,
   // so writers call Close() first); a temporary is removed, and the file it
@@ -96,13 +106,18 @@ class TFileStream {
 
   // Writes count bytes (buffered). Throws EWriteError on a failed or short write.
   void Write(const void* data, std::int64_t count) {
-    if (writing && fd >= 0 && count > 0 && count <= kBlock - writeLength) {
+    if (writing && open && count > 0 && count <= kBlock - writeLength) {
       std::memcpy(buffer.get() + writeLength, data, static_cast<std::size_t>(count));
       writeLength += count;
       return;
     }
     WriteSlow(data, count);
   }
+
+  // Writes count bytes after those buffered, passing them on at once rather
+  // than through the block: for callers that write whole blocks of their own.
+  // Throws as Write does.
+  void WriteBlock(const void* data, std::int64_t count);
 
   // The free part of the block in hand when writing, which bytes may be put
   // in before Wrote counts them; empty when reading.
@@ -119,7 +134,7 @@ class TFileStream {
   // Moves to the absolute byte offset; returns it. REQUIRES: offset >= 0.
   std::int64_t Seek(std::int64_t offset) {
     // A step back within the block in hand, the common case, needs no system call.
-    if (!writing && fd >= 0 && offset >= bufferStart && offset <= bufferStart + readLength) {
+    if (!writing && open && offset >= bufferStart && offset <= bufferStart + readLength) {
       readIndex = offset - bufferStart;
       return offset;
     }
@@ -144,7 +159,7 @@ class TFileStream {
 
   // True when the stream writes a temporary of its own, a regular file in
   // which Seek may go back to bytes already written.
-  bool WritesTemporary() const { return !temporary.empty(); }
+  bool WritesTemporary() const;
 
   // The name the stream was opened with.
   const std::string& FileName() const { return fileName; }
@@ -165,9 +180,14 @@ class TFileStream {
   void Flush();
   void ThrowReadError(int error) const;
 
+  void PassOn(const void* data, std::int64_t count);
+
   std::string fileName;
   int fd = -1;
+  bool open = false;  // until Close; fd, source or sink is in use
   bool writing = false;
+  Source* source = nullptr;  // borrowed; read instead of fd
+  Sink* sink = nullptr;      // borrowed; written instead of fd
   FileIdentity identity;
   std::string temporary;  // the file written, when it replaces target at Close
   std::string target;

@@ -5,7 +5,7 @@
 
 #include "toolkit/Escape.h"
 
-void Diagnostics::Add(InputWarning warning) {
+void Diagnostics::Add(Warning warning) {
   // Nearly always the latest: a late one (an unclosed passage, found at the
   // end of its block) goes back to its place.
   auto at = held.end();
@@ -14,7 +14,7 @@ void Diagnostics::Add(InputWarning warning) {
 }
 
 void Diagnostics::Release() {
-  for (const InputWarning& w : held) host->Warn(w);
+  for (const Warning& w : held) host->Warn(w);
   held.clear();
 }
 

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "unicode/UnicodeHost.h"
+#include "stream/Host.h"
 
 class Diagnostics {
  public:
   // *host must outlive the object.
-  explicit Diagnostics(UnicodeHost* host) : host(host) {}
+  explicit Diagnostics(Host* host) : host(host) {}
 
   // Takes a warning; it reaches the host at the next Release, after every
   // held warning at an earlier offset.
-  void Add(InputWarning warning);
+  void Add(Warning warning);
 
   // Hands every held warning to the host, in order of offset.
   void Release();
@@ -30,9 +30,12 @@ class Diagnostics {
   static constexpr std::size_t kMaxHeld = 4096;
 
  private:
-  UnicodeHost* host;
-  std::vector<InputWarning> held;
+  Host* host;
+  std::vector<Warning> held;
 };
+
+// The input bytes a warning keeps at most; its length counts them all.
+inline constexpr std::size_t kMostWarningBytes = 256;
 
 // bytes as a warning shows them: printable ASCII as it is, every other byte
 // as \xNN, and at most kMaxShown bytes of it (then "...").

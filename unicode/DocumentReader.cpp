@@ -186,13 +186,14 @@ void DocumentReader::Run() {
 
 void DocumentReader::Warn(const Opener& at, std::string what, std::string_view text,
                           IssueSeverity severity) {
-  InputWarning w;
+  Warning w;
   w.offset = at.offset;
   w.line = at.line;
   w.column = at.column;
-  w.severity = severity;
+  w.length = static_cast<std::int64_t>(text.size());
+  w.level = severity;
   w.what = std::move(what);
-  w.text = ShownText(text);
+  w.text = text.substr(0, kMostWarningBytes);
   diagnostics->Add(std::move(w));
 }
 

@@ -3,16 +3,17 @@
 
 #include <cstring>
 
+#include "stream/Progress.h"
+
 void InputBuffer::ShowProgress() {
   owed = false;
   // Every byte before the block in hand is taken.
   for (; nextReport <= blockStart; nextReport += kProgressStep) {
-    reporter->ShowStatus("Convert input file: " + std::to_string(nextReport) +
-                         " characters converted.");
+    reporter->ShowStatus(ProgressText(nextReport));
   }
   if (ended && !endShown) {
     endShown = true;
-    reporter->ShowStatus("Converted input file: " + std::to_string(blockStart) + " characters");
+    reporter->ShowStatus(ConvertedText(blockStart));
   }
 }
 
@@ -27,7 +28,7 @@ std::size_t InputBuffer::Ahead(std::size_t n) {
       end = block + kept;
       owed = owed || nextReport <= blockStart;
     }
-    const std::int64_t got = file->Read(block + kept, kBlock - kept);
+    const std::int64_t got = source->Read(block + kept, kBlock - kept);
     if (got <= 0) drained = true;
     if (got > 0) end += got;
   }
@@ -37,7 +38,7 @@ std::size_t InputBuffer::Ahead(std::size_t n) {
 bool InputBuffer::Refill() {
   if (ended) return false;
   const std::int64_t taken = OffsetOf(end);
-  const std::int64_t n = drained ? 0 : file->Read(block, kBlock);
+  const std::int64_t n = drained ? 0 : source->Read(block, kBlock);
   blockStart = taken;
   next = block;
   end = block + n;

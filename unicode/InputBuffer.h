@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "stream/Progress.h"
 #include "stream/StatusReporter.h"
-#include "toolkit/TFileStream.h"
+#include "toolkit/Source.h"
 
 class InputBuffer {
  public:
-  // *file and *reporter must outlive the buffer.
-  InputBuffer(TFileStream* file, StatusReporter* reporter) : file(file), reporter(reporter) {}
+  // *source and *reporter must outlive the buffer.
+  InputBuffer(Source* source, StatusReporter* reporter) : source(source), reporter(reporter) {}
 
   InputBuffer(const InputBuffer&) = delete;
   InputBuffer& operator=(const InputBuffer&) = delete;
@@ -45,14 +46,14 @@ class InputBuffer {
   // The file offset of the byte at p, a pointer into the block in hand.
   std::int64_t OffsetOf(const unsigned char* p) const { return blockStart + (p - block); }
 
-  static constexpr std::int64_t kProgressStep = 2000;
+  static constexpr std::int64_t kProgressStep = ::kProgressStep;
   // Bytes past end that may be read (their values mean nothing).
   static constexpr std::int64_t kSlack = 32;
 
  private:
   static constexpr std::int64_t kBlock = 64 * 1024;
 
-  TFileStream* file;
+  Source* source;
   StatusReporter* reporter;
   bool ended = false;
   bool drained = false;  // a read found the end: the next Refill ends

@@ -44,33 +44,27 @@ std::string Sha256::HexDigest() {
   return hex;
 }
 
-std::string FileSha256(TFileStream* file) {
+std::string SourceSha256(Source& source) {
   // Large reads: the digest runs at several GB/s, the system calls would
   // cost more than it.
   constexpr std::int64_t kChunk = 1024 * 1024;
   const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
   Sha256 sha;
-  file->Seek(0);
   for (;;) {
-    const std::int64_t n = file->Read(buffer.get(), kChunk);
+    const std::int64_t n = source.Read(buffer.get(), kChunk);
     if (n <= 0) break;
     sha.Update(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
   }
-  file->Seek(0);
   return sha.HexDigest();
 }
 
-BackgroundSha256::BackgroundSha256(const std::string& fileName, FileIdentity identity) {
-  try {
-    file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
-  } catch (const EFileStreamError&) {
-    return;  // renamed or gone since: the caller reads its own stream
-  }
-  if (file->Identity() != identity) return;
+BackgroundSha256::BackgroundSha256(const Source& source) {
+  if (!source.CanReadAgain()) return;
+  again = source.ReadAgain();
   try {
     worker = std::thread([this] {
       try {
-        digest = FileSha256(file.get());
+        digest = SourceSha256(*again);
       } catch (...) {
         failure = std::current_exception();
       }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "toolkit/TFileStream.h"
+#include "toolkit/Source.h"
 
 class Sha256 {
  public:
@@ -31,17 +31,17 @@ class Sha256 {
   void* context;  // libcrypto's EVP_MD_CTX
 };
 
-// The SHA-256 of all the bytes of *file, as 64 lower-case hex digits; leaves
-// the file at its start. Throws EReadError as the file does.
-std::string FileSha256(TFileStream* file);
+// The SHA-256 of the bytes of source from where it stands to its end, as 64
+// lower-case hex digits. Throws EReadError as the source does.
+std::string SourceSha256(Source& source);
 
 // The SHA-256 of a file computed by a thread of its own, from a stream of its
 // own, while the caller reads the file for something else.
 class BackgroundSha256 {
  public:
-  // Starts on the file named fileName; Started() is false, and nothing
-  // runs, when it is no longer the file of identity or no thread can be had.
-  BackgroundSha256(const std::string& fileName, FileIdentity identity);
+  // Starts on a second reading of source; Started() is false, and nothing
+  // runs, when it cannot be read again or no thread can be had.
+  explicit BackgroundSha256(const Source& source);
   // Waits for the thread; its result or failure is lost then.
   ~BackgroundSha256();
 
@@ -55,7 +55,7 @@ class BackgroundSha256 {
   std::string Digest();
 
  private:
-  std::unique_ptr<TFileStream> file;
+  std::unique_ptr<Source> again;
   std::string digest;
   std::exception_ptr failure;
   std::thread worker;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stream/Warning.h"
+
 // What the layout rules between syllables need to know of the last stack.
 enum class LastStack {
   kOther,
@@ -16,10 +18,9 @@ enum class LastStack {
   kGaOrKa,  // a lone GA or KA, bare or with I, E or O (not U)
 };
 
-enum class IssueSeverity {
-  kWarning,  // a slip or an illegal spelling: always counted
-  kNote,     // a doubtful but legal choice: listed only when all notes are asked for
-};
+// kWarning: a slip or an illegal spelling, always counted; kNote: a doubtful
+// but legal choice, listed only when all notes are asked for.
+using IssueSeverity = WarningLevel;
 
 // The reports about where a syllable's vowel is, or that it has none. A
 // reader that cut a word into syllables at a digit leaves them out for the

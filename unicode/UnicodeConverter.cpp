@@ -46,25 +46,38 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, TFileStream* fi
 
 void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   const std::string inputName = host.InputFileName();
-  TFileStream input(inputName, kFmOpenReadShared);
-  TFileStream output(host.OutputFileName(), kFmCreate,
-                     {ProtectedFile{input.Identity(), kSameFileReason}});
+  FileSource input(inputName);
+  FileSink output(host.OutputFileName(), {ProtectedFile{input.Identity(), kSameFileReason}});
+  Convert(input, output, format, inputName, host);
+  output.Close();
+}
+
+void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
+                               const std::string& inputName, Host& host) {
+  TFileStream output(out);
   // The TEI header names the input's SHA-256: the input is read twice. Into
-  // a temporary output the digest is written last, computed by a thread of
-  // its own meanwhile; else it is computed first.
+  // an output that can go back (a temporary file) the digest is written
+  // last, computed by a thread of its own meanwhile; else it is computed
+  // first.
   std::unique_ptr<BackgroundSha256> digest;
   std::unique_ptr<DocumentWriter> writer;
   TeiWriter* tei = nullptr;
+  Source* input = &in;
+  std::unique_ptr<Source> spooled;
   if (format == UnicodeFormat::kTei) {
+    if (!in.CanReadAgain()) {
+      spooled = std::make_unique<SpooledSource>(in);
+      input = spooled.get();
+    }
     TeiHeader header;
     header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
     header.title = documentTitle.empty() ? header.source : documentTitle;
     header.generator = "acip2rtf " ACIP_VERSION;
     if (output.WritesTemporary()) {
-      digest = std::make_unique<BackgroundSha256>(inputName, input.Identity());
+      digest = std::make_unique<BackgroundSha256>(*input);
       if (!digest->Started()) digest.reset();
     }
-    if (!digest) header.sha256 = FileSha256(&input);
+    if (!digest) header.sha256 = SourceSha256(*input->ReadAgain());
     auto made = std::make_unique<TeiWriter>(&output, std::move(header));
     if (digest) made->SetLateDigest([d = digest.get()] { return d->Digest(); });
     tei = made.get();
@@ -76,7 +89,7 @@ void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   Layout layout(writer.get());
   Diagnostics diagnostics(&host);
   // The buffer is large: on the heap.
-  const auto buffer = std::make_unique<InputBuffer>(&input, &host);
+  const auto buffer = std::make_unique<InputBuffer>(input, &host);
   DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
   if (tei != nullptr) tei->SetRepairs(&reader);
   writer->Begin();

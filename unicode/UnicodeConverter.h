@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "toolkit/Sink.h"
+#include "toolkit/Source.h"
 #include "unicode/UnicodeHost.h"
 
 enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts };
@@ -19,6 +21,14 @@ class UnicodeConverter {
   // input) or written; nothing is reported as success then.
   // *host must outlive the call.
   void Convert(UnicodeHost& host, UnicodeFormat format);
+
+  // Converts in into out in format: the whole document is handed to out,
+  // which the caller closes. inputName is the input as the user named it
+  // (HTML and TEI take their names from it). TEI reads in a second time for
+  // the digest of its header: through ReadAgain, else a spooled copy. Throws
+  // EFileStreamError as the source and sink do.
+  void Convert(Source& in, Sink& out, UnicodeFormat format, const std::string& inputName,
+               Host& host);
 
   // The number of syllable readings a run keeps for reuse (a power of two);
   // 0 reads every syllable afresh. The output is the same either way.

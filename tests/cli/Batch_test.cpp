@@ -67,7 +67,7 @@ TEST_F(BatchTest, EachOutputIsTheOneOfItsFileAloneWhateverTheJobs) {
     EXPECT_EQ(0, r.status);
     EXPECT_EQ(
         "a.acp -> a.acp.rtf\n"
-        "acip2rtf: b.acp: 1 cluster in no table: (XA) x1\n"
+        "acip2rtf: b.acp: 1 cluster in no table: 'XA' x1\n"
         "b.acp -> b.acp.rtf\n"
         "c.acp -> c.acp.rtf\n"
         "3 converted, 0 failed\n",
@@ -100,12 +100,12 @@ TEST_F(BatchTest, WarningsOfFilesConvertedSideBySideInTheOrderGiven) {
        "b.acp -> b.acp.txt\n"
        "3 converted, 0 failed\n"},
       {"ltibetan-rtf",
-       "long.acp:1:3000001: warning: cluster 'T' is in no table\n"
-       "long.acp:1:3000005: warning: cluster 'X' is in no table\n"
+       "long.acp:1:3000001: warning: cluster in no table 'TO'\n"
+       "long.acp:1:3000005: warning: cluster in no table 'XA'\n"
        "long.acp -> long.acp.rtf\n"
-       "d.acp:1:4: warning: cluster 'T' is in no table\n"
+       "d.acp:1:4: warning: cluster in no table 'TO'\n"
        "d.acp -> d.acp.rtf\n"
-       "b.acp:1:6: warning: cluster 'X' is in no table\n"
+       "b.acp:1:6: warning: cluster in no table 'XA'\n"
        "b.acp -> b.acp.rtf\n"
        "3 converted, 0 failed\n"},
   };

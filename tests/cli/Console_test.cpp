@@ -49,15 +49,15 @@ TEST(ConsoleTest, LinesStandAboveTheLiveStatusLine) {
   {
     Console console(file, true);
     console.Status("Initialize File: Prefix.txt");
-    console.Line("in.acp:1:1: warning: cluster 'X' is in no table");
+    console.Line("in.acp:1:1: warning: cluster in no table 'XA'");
     console.Status("Convert input file: 2000 characters converted.");
     console.Status("Converted input file: 2100 characters");
     console.Finish();
-    console.Line("acip2rtf: in.acp: 1 cluster in no table: (XA) x1");
+    console.Line("acip2rtf: in.acp: 1 cluster in no table: 'XA' x1");
   }
-  EXPECT_EQ((std::vector<std::string>{"in.acp:1:1: warning: cluster 'X' is in no table",
+  EXPECT_EQ((std::vector<std::string>{"in.acp:1:1: warning: cluster in no table 'XA'",
                                       "Converted input file: 2100 characters",
-                                      "acip2rtf: in.acp: 1 cluster in no table: (XA) x1", ""}),
+                                      "acip2rtf: in.acp: 1 cluster in no table: 'XA' x1", ""}),
             Screen(Written(file)));
   std::fclose(file);
 }

@@ -346,10 +346,10 @@ TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   dir.Write("spots.acp", "XA KA\r\nXI KA QA\nKA\rXU KA ");
   const auto spots = [](const std::string& file) {
     return Lines({
-        file + ":1:1: warning: cluster 'X' is in no table",
-        file + ":2:1: warning: cluster 'X' is in no table",
-        file + ":2:7: warning: cluster 'Q' is in no table",
-        file + ":4:1: warning: cluster 'X' is in no table",
+        file + ":1:1: warning: cluster in no table 'XA'",
+        file + ":2:1: warning: cluster in no table 'XI'",
+        file + ":2:7: warning: cluster in no table 'QA'",
+        file + ":4:1: warning: cluster in no table 'XU'",
     });
   };
   ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-W", "spots.acp"});
@@ -377,8 +377,8 @@ TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   r = RunAcip2rtf(dir.Path(), {"-T", ".", "many.acp"});
   EXPECT_TRUE(Succeeded(r, 30));
   EXPECT_EQ(
-      "acip2rtf: many.acp: 9 clusters in no table: (QA) x3, (XI) x2, (BA) x1, (CA) x1, "
-      "(DA) x1, ...\n",
+      "acip2rtf: many.acp: 9 clusters in no table: 'QA' x3, 'XI' x2, 'BA' x1, 'CA' x1, "
+      "'DA' x1, ...\n",
       r.err.substr(r.err.rfind("acip2rtf: many.acp")));
   EXPECT_EQ(std::string::npos, r.err.find(": warning: cluster")) << "spots only with -W";
 
@@ -388,7 +388,7 @@ TEST_F(Acip2rtfTest, ClustersInNoTableAreCountedAndLocated) {
   r = RunAcip2rtf(dir.Path(), {"-W", "many.acp"});
   ASSERT_EQ(0, r.status);
   EXPECT_EQ(plain, dir.Read("many.acp.rtf"));
-  EXPECT_NE(std::string::npos, r.err.find("many.acp:1:1: warning: cluster 'Q' is in no table\n"));
+  EXPECT_NE(std::string::npos, r.err.find("many.acp:1:1: warning: cluster in no table 'QA'\n"));
   EXPECT_EQ(std::string::npos, r.err.find(" in no table: ")) << r.err;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/FileErrors.h"
+#include "unicode/Diagnostics.h"
 #include "unicode/UnicodeConverter.h"
 
 namespace {
@@ -61,25 +62,23 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
-class Host : public UnicodeHost {
+class FuzzHost : public UnicodeHost {
  public:
-  Host(std::string input, std::string output) : input(input), output(output) {}
+  FuzzHost(std::string input, std::string output) : input(input), output(output) {}
   std::string InputFileName() override { return input; }
   std::string OutputFileName() override { return output; }
   void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  void Warn(const InputWarning& w) override {
+  void Warn(const Warning& w) override {
     if (!warnings.empty() && w.offset < warnings.back().offset) Fail("warnings out of order");
     if (w.line < 1 || w.column < 1) Fail("a warning before the first line or column");
-    for (char c : w.text) {
-      if (c < 0x20 || c >= 0x7F) Fail("a warning text that is not printable: " + w.text);
-    }
+    if (w.text.size() > kMostWarningBytes) Fail("a warning text past its bound");
     warnings.push_back(w);
   }
 
   std::string input;
   std::string output;
   std::vector<std::string> statuses;
-  std::vector<InputWarning> warnings;
+  std::vector<Warning> warnings;
 };
 
 bool ValidUtf8(const std::string& s) {
@@ -102,7 +101,7 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
-void CheckStatuses(const Host& host, std::size_t size) {
+void CheckStatuses(const FuzzHost& host, std::size_t size) {
   std::vector<std::string> expected;
   for (std::size_t at = 2000; at <= size; at += 2000) {
     expected.push_back("Convert input file: " + std::to_string(at) + " characters converted.");
@@ -157,7 +156,7 @@ void CheckHtml(const std::string& doc) {
 std::string Run(const std::string& input, UnicodeFormat format, std::size_t slots,
                 std::size_t size) {
   const std::string output = folder + "/out";
-  Host host(input, output);
+  FuzzHost host(input, output);
   UnicodeConverter converter;
   converter.SetSyllableCacheSlots(slots);
   try {

@@ -59,6 +59,8 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
     ::cfmakeraw(&raw);
     if (::openpty(&terminal, &terminalSide, nullptr, &raw, nullptr) != 0) return ProgramResult{};
   }
+  int pipeFds[2] = {-1, -1};
+  if (setup.closeOutputAfter >= 0 && ::pipe(pipeFds) != 0) return ProgramResult{};
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (setup.terminal) ::close(terminal);
@@ -78,17 +80,32 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
         ::_exit(122);
     }
     int in = ::open(inPath.c_str(), O_RDONLY);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = setup.closeOutputAfter >= 0
+                  ? pipeFds[1]
+                  : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err =
         setup.terminal ? terminalSide : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (pipeFds[0] >= 0) ::close(pipeFds[0]);
     ::execv(program.c_str(), argv.data());
     ::_exit(121);
   }
   ProgramResult r;
+  if (setup.closeOutputAfter >= 0) {
+    ::close(pipeFds[1]);
+    char block[4096];
+    long long taken = 0;
+    while (taken < setup.closeOutputAfter) {
+      const ssize_t n = ::read(pipeFds[0], block, sizeof block);
+      if (n <= 0) break;
+      r.out.append(block, static_cast<std::size_t>(n));
+      taken += n;
+    }
+    ::close(pipeFds[0]);
+  }
   if (setup.terminal) {
     ::close(terminalSide);
     // Read as the child writes, or a full terminal would stop it; the end
@@ -103,7 +120,8 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
   int wstatus = 0;
   if (pid < 0 || ::waitpid(pid, &wstatus, 0) != pid) return r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.out = ReadFileBytes(outPath);
+  r.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  if (setup.closeOutputAfter < 0) r.out = ReadFileBytes(outPath);
   if (!setup.terminal) r.err = ReadFileBytes(errPath);
   return r;
 }

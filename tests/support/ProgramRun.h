@@ -9,6 +9,7 @@
 
 struct ProgramResult {
   int status = -1;  // the exit code; -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
   std::string out;
   std::string err;
 };
@@ -19,6 +20,9 @@ struct RunSetup {
   long long fileSizeLimit = -1;  // bytes any file it writes may reach; -1: no limit
   bool terminal = false;         // stderr a terminal (bytes passed as written), not a file
   std::vector<std::string> environment = {};  // "NAME=VALUE" set for it, "NAME" unset
+  // Standard output into a pipe whose reader closes it after so many bytes;
+  // -1: into a file (ProgramResult::out).
+  long long closeOutputAfter = -1;
 };
 
 // Runs program with args in folder cwd; stdout and stderr go to files, so

@@ -1,5 +1,7 @@
 // Warnings with their positions, in input order; progress texts; the cache
 // changes nothing; file errors.
+#include "unicode/Diagnostics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,13 +13,14 @@
 
 namespace {
 
-// "LINE:COL what 'text'", one per warning, notes marked.
-std::vector<std::string> Listed(const std::vector<InputWarning>& warnings) {
+// "LINE:COL what 'text'", one per warning, notes marked, the text as the
+// command line shows it.
+std::vector<std::string> Listed(const std::vector<Warning>& warnings) {
   std::vector<std::string> lines;
-  for (const InputWarning& w : warnings) {
+  for (const Warning& w : warnings) {
     lines.push_back(std::to_string(w.line) + ":" + std::to_string(w.column) + " " +
-                    (w.severity == IssueSeverity::kNote ? "note: " : "") + w.what + " '" + w.text +
-                    "'");
+                    (w.level == WarningLevel::kNote ? "note: " : "") + w.what + " '" +
+                    ShownText(w.text) + "'");
   }
   return lines;
 }
@@ -119,7 +122,7 @@ class OrderHost : public RecordingUnicodeHost {
  public:
   using RecordingUnicodeHost::RecordingUnicodeHost;
   void ShowStatus(const std::string& text) override { log.push_back({-1, text}); }
-  void Warn(const InputWarning& w) override { log.push_back({w.offset, w.what}); }
+  void Warn(const Warning& w) override { log.push_back({w.offset, w.what}); }
 
   struct Entry {
     std::int64_t offset;  // of a warning; -1 for a status text

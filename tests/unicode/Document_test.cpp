@@ -152,7 +152,7 @@ TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForAheadWithinABound) {
     const UnicodeRun run = RunUnicode(c.input);
     EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output.substr(run.output.size() - 20);
     bool strayWarned = false;
-    for (const InputWarning& w : run.warnings)
+    for (const Warning& w : run.warnings)
       strayWarned |= w.what.find("with no ']'") != std::string::npos;
     EXPECT_EQ(c.stray, strayWarned);
   }

@@ -14,6 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/XmlCheck.h"
 #include "tests/unicode/UnicodeFixture.h"
+#include "unicode/Diagnostics.h"
 #include "unicode/Sha256.h"
 
 namespace {
@@ -57,11 +58,11 @@ std::string WithoutNotes(std::string body) {
 }
 
 // Warnings as lines "LINE:COL: what 'text'".
-std::vector<std::string> Lines(const std::vector<InputWarning>& warnings) {
+std::vector<std::string> Lines(const std::vector<Warning>& warnings) {
   std::vector<std::string> lines;
-  for (const InputWarning& w : warnings) {
+  for (const Warning& w : warnings) {
     lines.push_back(std::to_string(w.line) + ":" + std::to_string(w.column) + ": " + w.what + " '" +
-                    w.text + "'");
+                    ShownText(w.text) + "'");
   }
   return lines;
 }
@@ -97,8 +98,8 @@ Pair RunPair(const std::string& acip) {
 void ExpectSound(const Pair& p) {
   EXPECT_EQ("", XmlFault(p.tei.output));
   EXPECT_EQ(Shown(Tibetan(p.text.output)), Shown(Tibetan(WithoutNotes(Body(p.tei.output)))));
-  std::vector<InputWarning> own;
-  for (const InputWarning& w : p.tei.warnings) {
+  std::vector<Warning> own;
+  for (const Warning& w : p.tei.warnings) {
     if (!w.what.ends_with(kRepaired)) own.push_back(w);
   }
   EXPECT_EQ(Lines(p.text.warnings), Lines(own));

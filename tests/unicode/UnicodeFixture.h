@@ -19,18 +19,18 @@ class RecordingUnicodeHost : public UnicodeHost {
   std::string InputFileName() override { return input; }
   std::string OutputFileName() override { return output; }
   void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  void Warn(const InputWarning& warning) override { warnings.push_back(warning); }
+  void Warn(const Warning& warning) override { warnings.push_back(warning); }
 
   std::string input;
   std::string output;
   std::vector<std::string> statuses;
-  std::vector<InputWarning> warnings;
+  std::vector<Warning> warnings;
 };
 
 // What one run gave.
 struct UnicodeRun {
   std::string output;
-  std::vector<InputWarning> warnings;
+  std::vector<Warning> warnings;
   std::vector<std::string> statuses;
 };
 

@@ -1,6 +1,6 @@
-// Where acip2rtf reads its table files from.
-#ifndef ACIP_CLI_TABLEFOLDER_H_
-#define ACIP_CLI_TABLEFOLDER_H_
+// Where a conversion reads its table files from, when not told.
+#ifndef ACIP_API_TABLEFOLDER_H_
+#define ACIP_API_TABLEFOLDER_H_
 
 #include <string>
 
@@ -14,8 +14,12 @@
 std::string FindTableFolder(const std::string* given, const char* environment,
                             const std::string& installedExamples);
 
+// FindTableFolder as acip2rtf calls it without -t: with $ACIP_TABLES and
+// the installed examples.
+std::string DefaultTableFolder();
+
 // The examples folder of the installed program, "" when this program does
 // not run from its installed place.
 std::string InstalledExamplesFolder();
 
-#endif  // ACIP_CLI_TABLEFOLDER_H_
+#endif  // ACIP_API_TABLEFOLDER_H_

@@ -1,10 +1,11 @@
 // Choosing the table folder: option, environment, current directory,
 // installed examples.
-#include "cli/TableFolder.h"
+#include "api/TableFolder.h"
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -26,6 +27,10 @@ std::string FindTableFolder(const std::string* given, const char* environment,
   if (HoldsATable("")) return "";
   if (!installedExamples.empty() && HoldsATable(installedExamples)) return installedExamples;
   return "";
+}
+
+std::string DefaultTableFolder() {
+  return FindTableFolder(nullptr, std::getenv("ACIP_TABLES"), InstalledExamplesFolder());
 }
 
 std::string InstalledExamplesFolder() {

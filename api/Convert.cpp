@@ -1,0 +1,184 @@
+// The one way into both engines: each format's engine behind one host.
+#include "api/Convert.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "api/TableFolder.h"
+#include "convert/CConvertACIP.h"
+#include "stream/LineCounter.h"
+#include "unicode/UnicodeConverter.h"
+
+namespace {
+
+std::string TableFolderOf(const ConvertOptions& options) {
+  return options.tableFolder ? *options.tableFolder : DefaultTableFolder();
+}
+
+// The glyph engine's reports as warnings of the API; their lines and
+// columns, when wanted, found in a second reading of the input.
+class GlyphHost : public ConverterHost {
+ public:
+  GlyphHost(Host& host, const Source* input, bool spots) : host(host), spots(spots) {
+    ReadFrom(input);
+    warning.what = kNoTableWhat;
+  }
+
+  std::string InputFileName() override { return ""; }
+  std::string OutputFileName() override { return ""; }
+  void ClearOutputPane() override {}
+  void ShowList(const TStringList&) override {}
+  void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
+  void TableMissing(const std::string& path) override { host.TableMissing(path); }
+  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                        std::string_view vowels) override {
+    // The spot is what the document writes as Latin: the cluster and the
+    // vowels after it.
+    warning.offset = offset;
+    warning.text.assign(cluster);
+    warning.text.append(vowels);
+    warning.length = static_cast<std::int64_t>(warning.text.size());
+    warning.line = 0;
+    warning.column = 0;
+    if (spots) {
+      const LinePosition at = lines->Locate(offset);
+      warning.line = at.line;
+      warning.column = at.column;
+    }
+    host.Warn(warning);
+  }
+
+  // Where the second reading comes from; set before the conversion.
+  void ReadFrom(const Source* input) { lines.emplace(input); }
+
+ private:
+  Host& host;
+  std::optional<LineCounter> lines;
+  bool spots;
+  Warning warning;
+};
+
+// The Unicode engine's warnings, the notes only when asked for.
+class UnicodeRun : public Host {
+ public:
+  UnicodeRun(Host& host, bool notes) : host(host), notes(notes) {}
+  void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
+  void Warn(const Warning& warning) override {
+    if (notes || warning.level != WarningLevel::kNote) host.Warn(warning);
+  }
+
+ private:
+  Host& host;
+  bool notes;
+};
+
+UnicodeFormat UnicodeFormatOf(Format format) {
+  switch (format) {
+    case Format::kUnicodeRtf:
+      return UnicodeFormat::kRtf;
+    case Format::kHtml:
+      return UnicodeFormat::kHtml;
+    case Format::kTei:
+      return UnicodeFormat::kTei;
+    case Format::kEwts:
+      return UnicodeFormat::kEwts;
+    case Format::kText:
+    case Format::kLTibetanRtf:
+      break;
+  }
+  return UnicodeFormat::kText;
+}
+
+void ConvertToUnicode(Source& in, Sink& out, const ConvertOptions& options,
+                      const std::string& inputName, Host& host) {
+  UnicodeRun run(host, options.notes);
+  UnicodeConverter converter;
+  converter.SetDocumentNames(options.title, "");
+  converter.Convert(in, out, UnicodeFormatOf(options.format), inputName, run);
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
+  if (options.format == Format::kLTibetanRtf) {
+    CConvertACIP converter;
+    converter.SetTableFolder(TableFolderOf(options));
+    GlyphHost glyphHost(host, &in, options.spots);
+    converter.LoadTables(glyphHost);
+    converter.Convert(in, out, glyphHost);
+    return;
+  }
+  ConvertToUnicode(in, out, options, options.inputName, host);
+}
+
+std::string ConvertString(std::string_view acip, const ConvertOptions& options, Host* host) {
+  Host quiet;
+  StringSource in(acip, options.inputName);
+  std::string document;
+  StringSink out(&document);
+  Convert(in, out, options, host != nullptr ? *host : quiet);
+  return document;
+}
+
+std::string DefaultOutputName(const std::string& input, Format format) {
+  return input + std::string(InfoOf(format).extension);
+}
+
+void ConvertFile(const std::string& input, const std::string& output, const ConvertOptions& options,
+                 Host& host) {
+  const bool glyphs = options.format == Format::kLTibetanRtf;
+  const std::string folder = TableFolderOf(options);
+  CConvertACIP converter;
+  std::vector<ProtectedFile> mustNotBe;
+  GlyphHost glyphHost(host, nullptr, options.spots);
+  if (glyphs) {
+    converter.SetTableFolder(folder);
+    converter.LoadTables(glyphHost);
+    mustNotBe = converter.TablesRead();
+  } else {
+    // No format may write over a table, read or not.
+    for (const char* name : kTableFileNames) {
+      const FileIdentity table = IdentityOf(TablePathIn(folder, name));
+      if (table != FileIdentity{}) mustNotBe.push_back({table, kTableFileReason});
+    }
+  }
+
+  std::unique_ptr<Source> in;
+  if (input == kStandardStream) {
+    in = std::make_unique<DescriptorSource>(STDIN_FILENO, kStandardInputName);
+  } else {
+    in = std::make_unique<FileSource>(input);
+  }
+  // The lines of the glyph engine's warnings are counted in a second
+  // reading, which standard input and pipes do not allow: a copy has them.
+  if (glyphs && options.spots && !in->CanReadAgain()) {
+    in = std::make_unique<SpooledSource>(*in);
+  }
+  if (input != kStandardStream)
+    mustNotBe.insert(mustNotBe.begin(), {in->Identity(), kSameFileReason});
+
+  std::unique_ptr<Sink> out;
+  if (output == kStandardStream) {
+    out = std::make_unique<DescriptorSink>(STDOUT_FILENO, kStandardOutputName);
+  } else {
+    out = std::make_unique<FileSink>(output, mustNotBe);
+  }
+  if (glyphs) {
+    glyphHost.ReadFrom(in.get());
+    converter.Convert(*in, *out, glyphHost);
+  } else {
+    ConvertToUnicode(*in, *out, options, input == kStandardStream ? kStandardInputName : input,
+                     host);
+  }
+  out->Close();
+}

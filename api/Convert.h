@@ -1,0 +1,62 @@
+// The converter as a library: ACIP in, a document of any format out, from
+// memory or files, with the host told of progress and warnings.
+#ifndef ACIP_API_CONVERT_H_
+#define ACIP_API_CONVERT_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "api/Format.h"
+#include "api/Host.h"
+#include "api/Sink.h"
+#include "api/Source.h"
+#include "api/Warning.h"
+#include "toolkit/FileErrors.h"
+
+struct ConvertOptions {
+  Format format = Format::kLTibetanRtf;
+  // The folder of the four table files (ltibetan-rtf reads them; every
+  // format refuses to write over them); "" is the current directory. None:
+  // DefaultTableFolder().
+  std::optional<std::string> tableFolder;
+  bool spots = false;     // find the line and column of every warning
+  bool notes = false;     // warn of doubtful but legal spellings too
+  std::string inputName;  // the input as messages, the HTML title and TEI's source name it
+  std::string title;      // of a TEI document; empty: its source's name
+};
+
+// One conversion of in into out: the whole document is handed to out, which
+// the caller closes (a FileSink takes its name only then). Nothing is
+// written to a temporary file. Throws EFileStreamError as in and out do;
+// out then holds part of a document.
+void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host);
+
+// The document of acip, converted in memory. host, when given, is told as
+// Convert tells it.
+std::string ConvertString(std::string_view acip, const ConvertOptions& options,
+                          Host* host = nullptr);
+
+// The output name acip2rtf gives input in format: input plus the format's
+// extension.
+std::string DefaultOutputName(const std::string& input, Format format);
+
+// How ConvertFile names standard input (as input) and output (as output),
+// and how messages name them.
+inline constexpr std::string_view kStandardStream = "-";
+inline constexpr const char* kStandardInputName = "<stdin>";
+inline constexpr const char* kStandardOutputName = "<stdout>";
+
+// Converts the file input ("-": standard input) into output ("-": standard
+// output, written as the document is made) as acip2rtf does. Refuses with
+// EFCreateError, before anything is written, an output that is the input or
+// a table file of the run, by any name or link; a file output is written
+// under a temporary name that takes its name when the document is complete.
+// Throws EFileStreamError (EFOpenError, EFCreateError, EReadError,
+// EWriteError), naming the file and the system's reason; a failed run leaves
+// any earlier output as it was. options.inputName is ignored: messages name
+// input as given ("<stdin>" for "-").
+void ConvertFile(const std::string& input, const std::string& output, const ConvertOptions& options,
+                 Host& host);
+
+#endif  // ACIP_API_CONVERT_H_

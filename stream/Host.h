@@ -1,0 +1,25 @@
+// What a conversion tells its host (the command line, the window, a library
+// caller): status texts, warnings and missing table files. Every operation
+// does nothing unless the host wants it.
+#ifndef ACIP_STREAM_HOST_H_
+#define ACIP_STREAM_HOST_H_
+
+#include <string>
+
+#include "stream/StatusReporter.h"
+#include "stream/Warning.h"
+
+class Host : public StatusReporter {
+ public:
+  // A status text (progress); shown at once when shown at all.
+  void ShowStatus(const std::string& text) override { (void)text; }
+
+  // One warning or note; called in input order.
+  virtual void Warn(const Warning& warning) { (void)warning; }
+
+  // A table file that does not exist, by the path tried; its clusters fall
+  // back to Latin.
+  virtual void TableMissing(const std::string& path) { (void)path; }
+};
+
+#endif  // ACIP_STREAM_HOST_H_

@@ -1,0 +1,23 @@
+// One doubtful or illegal spot of the input, as both engines report it.
+#ifndef ACIP_STREAM_WARNING_H_
+#define ACIP_STREAM_WARNING_H_
+
+#include <cstdint>
+#include <string>
+
+enum class WarningLevel { kWarning, kNote };
+
+// A warning is about something wrong; a note about a doubtful but legal
+// spelling. Positions count from 1, the column in bytes; line and column are
+// 0 when they were not asked for or cannot be found.
+struct Warning {
+  std::int64_t offset = 0;  // of the spot's first input byte
+  std::int64_t line = 1;
+  std::int64_t column = 1;
+  std::int64_t length = 0;  // of the spot, in input bytes
+  WarningLevel level = WarningLevel::kWarning;
+  std::string what;  // e.g. "digit inside a syllable"
+  std::string text;  // the input bytes as they are; hosts escape them for display
+};
+
+#endif  // ACIP_STREAM_WARNING_H_

@@ -1,0 +1,169 @@
+// The public API: conversions in memory are the conversions of files, one
+// warning type for both engines, the refusals and errors of ConvertFile.
+#include "api/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "api/Progress.h"
+#include "api/TableFolder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Two clusters the tables hold, one they do not, a tab and a control byte.
+const std::string kInput = "KA XQO\tKHA\x01 GA\nKA ";
+const char kPrefix[] = "K a KH b G c";
+
+class Recorder : public Host {
+ public:
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  void Warn(const Warning& w) override { warnings.push_back(w); }
+  void TableMissing(const std::string& path) override { missing.push_back(path); }
+
+  std::vector<std::string> statuses;
+  std::vector<Warning> warnings;
+  std::vector<std::string> missing;
+};
+
+class ConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Prefix.txt", kPrefix);
+    dir.Write("in.acp", kInput);
+  }
+  ConvertOptions Options(Format format) const {
+    ConvertOptions o;
+    o.format = format;
+    o.tableFolder = dir.Path();
+    o.inputName = dir.Path("in.acp");
+    return o;
+  }
+  TempDir dir;
+};
+
+TEST_F(ConvertTest, StringsConvertAsFilesDo) {
+  for (const FormatInfo& f : Formats()) {
+    SCOPED_TRACE(std::string(f.name));
+    Recorder fromFile;
+    Recorder fromString;
+    const std::string output = dir.Path("out" + std::string(f.extension));
+    ConvertFile(dir.Path("in.acp"), output, Options(f.format), fromFile);
+    const std::string document = ConvertString(kInput, Options(f.format), &fromString);
+    EXPECT_FALSE(document.empty());
+    EXPECT_EQ(dir.Read("out" + std::string(f.extension)), document);
+    EXPECT_EQ(fromFile.statuses, fromString.statuses);
+    EXPECT_EQ(ConvertedText(static_cast<std::int64_t>(kInput.size())), fromString.statuses.back());
+    EXPECT_EQ(fromFile.warnings.size(), fromString.warnings.size());
+    EXPECT_EQ(fromFile.missing, fromString.missing);
+  }
+}
+
+TEST_F(ConvertTest, FormatsAreFoundByName) {
+  ASSERT_FALSE(Formats().empty());
+  EXPECT_EQ(Format::kLTibetanRtf, Formats()[0].format);
+  for (const FormatInfo& f : Formats()) {
+    ASSERT_NE(nullptr, FindFormat(f.name));
+    EXPECT_EQ(f.format, FindFormat(f.name)->format);
+    EXPECT_EQ("a.acp" + std::string(f.extension), DefaultOutputName("a.acp", f.format));
+  }
+  EXPECT_EQ(nullptr, FindFormat("rtf2"));
+}
+
+// Both engines report the raw input bytes of a spot, its length in input
+// bytes and its line and column.
+TEST_F(ConvertTest, WarningsCarryTheRawBytesAndTheirLength) {
+  struct Expected {
+    std::int64_t offset, line, column, length;
+    std::string what, text;
+  };
+  const struct {
+    Format format;
+    std::vector<Expected> warnings;
+  } kCases[] = {
+      {Format::kLTibetanRtf,
+       {{3, 1, 4, 3, std::string(kNoTableWhat), "XQO"},
+        {6, 1, 7, 4, std::string(kNoTableWhat), "\tKHA"},
+        {10, 1, 11, 1, std::string(kNoTableWhat), "\x01"}}},
+      {Format::kText,
+       {{3, 1, 4, 1, "letter that ACIP does not use", "X"},
+        {4, 1, 5, 1, "letter that ACIP does not use", "Q"},
+        {6, 1, 7, 1, "tab taken as a space", "\t"},
+        {10, 1, 11, 1, "control byte 0x01", "\x01"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(InfoOf(c.format).name));
+    ConvertOptions options = Options(c.format);
+    options.spots = true;
+    Recorder host;
+    ConvertString(kInput, options, &host);
+    const std::vector<Warning>& got = host.warnings;
+    ASSERT_EQ(c.warnings.size(), got.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const Expected& e = c.warnings[i];
+      EXPECT_EQ(e.offset, got[i].offset) << i;
+      EXPECT_EQ(e.line, got[i].line) << i;
+      EXPECT_EQ(e.column, got[i].column) << i;
+      EXPECT_EQ(e.length, got[i].length) << i;
+      EXPECT_EQ(e.what, got[i].what) << i;
+      EXPECT_EQ(e.text, got[i].text) << i;
+    }
+  }
+}
+
+TEST_F(ConvertTest, TheTablesAreThoseOfTheFolderGiven) {
+  Recorder host;
+  ConvertOptions options = Options(Format::kLTibetanRtf);
+  options.tableFolder = dir.Path("none");
+  ConvertString("KA ", options, &host);
+  EXPECT_EQ(4u, host.missing.size());
+  EXPECT_EQ(InitializeText(TablePathIn(dir.Path("none"), "Prefix.txt")), host.statuses[0]);
+}
+
+// No format writes over the input or a table file, whatever the spelling.
+TEST_F(ConvertTest, NoFormatWritesOverTheInputOrATable) {
+  dir.Write("Suffix.txt", "K d");
+  std::filesystem::create_symlink("Suffix.txt", dir.Path("link"));
+  const struct {
+    std::string output;
+    const char* reason;
+  } kRefused[] = {
+      {dir.Path("in.acp"), kSameFileReason},
+      {dir.Path("./Prefix.txt"), kTableFileReason},
+      {dir.Path("link"), kTableFileReason},
+  };
+  for (const FormatInfo& f : Formats()) {
+    for (const auto& r : kRefused) {
+      SCOPED_TRACE(std::string(f.name) + " " + r.output);
+      Recorder host;
+      try {
+        ConvertFile(dir.Path("in.acp"), r.output, Options(f.format), host);
+        ADD_FAILURE() << "not refused";
+      } catch (const EFCreateError& e) {
+        EXPECT_EQ(CreateErrorMessage(r.output, r.reason), e.what());
+      }
+    }
+  }
+  EXPECT_EQ(kInput, dir.Read("in.acp"));
+  EXPECT_EQ(kPrefix, dir.Read("Prefix.txt"));
+  EXPECT_EQ("K d", dir.Read("Suffix.txt"));
+}
+
+TEST_F(ConvertTest, FileErrorsKeepTheFileAndTheSystemsError) {
+  Recorder host;
+  try {
+    ConvertFile(dir.Path("missing.acp"), dir.Path("out.txt"), Options(Format::kText), host);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(ENOENT, e.Error());
+    EXPECT_EQ(dir.Path("missing.acp"), e.FileName());
+    EXPECT_EQ(OpenErrorMessage(dir.Path("missing.acp"), "No such file or directory"), e.what());
+  }
+  EXPECT_FALSE(dir.Exists("out.txt"));
+}
+
+}  // namespace

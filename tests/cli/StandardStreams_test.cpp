@@ -1,0 +1,89 @@
+// Standard input and output: the document goes to standard output as it is
+// made, with no temporary file; a closed pipe ends the run with nothing left
+// behind; every format refuses to write over a table.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const char* const kFormats[] = {"ltibetan-rtf", "text", "unicode-rtf", "html", "tei"};
+
+class StandardStreamsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Prefix.txt", "K a");
+    std::string text;
+    // Several megabytes of document in every format.
+    while (text.size() < (4 << 20)) text += "KA KHA GA NGA XA \t\x01 [X] 12 ";
+    dir.Write("big.acp", text);
+  }
+  bool TmpEmpty() const { return std::filesystem::is_empty(tmp.Path()); }
+  TempDir dir;
+  TempDir tmp;
+};
+
+TEST_F(StandardStreamsTest, AClosedPipeEndsTheRunLeavingNothing) {
+  for (const char* format : kFormats) {
+    for (const bool fromStdin : {false, true}) {
+      SCOPED_TRACE(std::string(format) + (fromStdin ? " from stdin" : ""));
+      RunSetup setup;
+      setup.environment = {"TMPDIR=" + tmp.Path()};
+      setup.closeOutputAfter = 10;
+      if (fromStdin) setup.input = dir.Read("big.acp");
+      const ProgramResult r = RunAcip2rtf(
+          dir.Path(), {"-q", "-W", "--to", format, "-o", "-", fromStdin ? "-" : "big.acp"}, setup);
+      EXPECT_GE(r.out.size(), 10u);
+      // Ended by the signal, or with one line of its own.
+      if (r.signal != 0) {
+        EXPECT_EQ(SIGPIPE, r.signal);
+      } else {
+        EXPECT_EQ(1, r.status);
+        EXPECT_NE(std::string::npos, r.err.find("acip2rtf: Cannot write file \"<stdout>\""));
+      }
+      EXPECT_TRUE(TmpEmpty());
+      EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                 std::filesystem::directory_iterator()));
+    }
+  }
+}
+
+TEST_F(StandardStreamsTest, StandardOutputNeedsNoTemporaryFolder) {
+  dir.Write("in.acp", "KA KHA XA\n");
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    RunSetup setup;
+    setup.environment = {"TMPDIR=/nonexistent/acip-tmp"};
+    ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "--to", format, "-o", "-", "in.acp"}, setup);
+    EXPECT_EQ(0, r.status) << r.err;
+    const ProgramResult file = RunAcip2rtf(dir.Path(), {"-q", "--to", format, "-o", "f", "in.acp"});
+    EXPECT_EQ(0, file.status) << file.err;
+    EXPECT_EQ(dir.Read("f"), r.out);
+  }
+  // An input that must be read twice needs the folder; the error names it.
+  RunSetup setup;
+  setup.environment = {"TMPDIR=/nonexistent/acip-tmp"};
+  setup.input = "KA XA\n";
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-W", "-o", "-", "-"}, setup);
+  EXPECT_TRUE(FailedWith(
+      r, "Cannot create file \"/nonexistent/acip-tmp/acip-XXXXXX\": No such file or directory"));
+}
+
+// The glyph format refuses an output that is a table; so does every other.
+TEST_F(StandardStreamsTest, EveryFormatRefusesToWriteOverATable) {
+  dir.Write("in.acp", "KA\n");
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    const ProgramResult r =
+        RunAcip2rtf(dir.Path(), {"-T", ".", "--to", format, "-o", "Prefix.txt", "in.acp"});
+    EXPECT_TRUE(FailedWith(r, "Cannot create file \"Prefix.txt\": it is a table file"));
+    EXPECT_TRUE(Unchanged(dir.Path("Prefix.txt"), "K a"));
+  }
+}
+
+}  // namespace

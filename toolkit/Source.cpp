@@ -1,0 +1,129 @@
+// Sources over memory, files and descriptors.
+#include "toolkit/Source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "toolkit/FileErrors.h"
+
+std::int64_t ReadFully(int fd, void* buffer, std::int64_t count) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(fd, out + done, static_cast<std::size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::int64_t StringSource::Read(void* buffer, std::int64_t count) {
+  const std::size_t n = std::min(static_cast<std::size_t>(count), bytes.size() - position);
+  std::memcpy(buffer, bytes.data() + position, n);
+  position += n;
+  return static_cast<std::int64_t>(n);
+}
+
+void StringSource::Seek(std::int64_t offset) {
+  position = std::min(static_cast<std::size_t>(offset), bytes.size());
+}
+
+std::unique_ptr<Source> StringSource::ReadAgain() const {
+  return std::make_unique<StringSource>(bytes, Name());
+}
+
+SharedDescriptor::~SharedDescriptor() {
+  if (fd >= 0) ::close(fd);
+}
+
+FileSource::FileSource(const std::string& fileName) : Source(fileName) {
+  auto descriptor = std::make_shared<SharedDescriptor>();
+  do descriptor->fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  while (descriptor->fd < 0 && errno == EINTR);
+  if (descriptor->fd < 0) throw EFOpenError(fileName, errno);
+  struct stat st;
+  if (::fstat(descriptor->fd, &st) != 0) throw EFOpenError(fileName, errno);
+  if (S_ISDIR(st.st_mode)) throw EFOpenError(fileName, EISDIR);
+  regular = S_ISREG(st.st_mode);
+  identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  file = std::move(descriptor);
+}
+
+std::int64_t FileSource::Read(void* buffer, std::int64_t count) {
+  const std::int64_t n = ReadFully(file->fd, buffer, count);
+  if (n < 0) throw EReadError(Name(), errno);
+  return n;
+}
+
+void FileSource::Seek(std::int64_t offset) {
+  if (::lseek(file->fd, offset, SEEK_SET) < 0) throw EReadError(Name(), errno);
+}
+
+std::unique_ptr<Source> FileSource::ReadAgain() const {
+  if (!regular) return nullptr;
+  return std::make_unique<PositionalSource>(file, Name(), identity);
+}
+
+std::int64_t PositionalSource::Read(void* buffer, std::int64_t count) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::int64_t done = 0;
+  while (done < count) {
+    const ssize_t n =
+        ::pread(file->fd, out + done, static_cast<std::size_t>(count - done), position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EReadError(Name(), errno);
+    if (n == 0) break;
+    done += n;
+    position += n;
+  }
+  return done;
+}
+
+std::unique_ptr<Source> PositionalSource::ReadAgain() const {
+  return std::make_unique<PositionalSource>(file, Name(), identity);
+}
+
+std::int64_t DescriptorSource::Read(void* buffer, std::int64_t count) {
+  const std::int64_t n = ReadFully(fd, buffer, count);
+  if (n < 0) throw EReadError(Name(), errno);
+  position += n;
+  return n;
+}
+
+void DescriptorSource::Seek(std::int64_t offset) {
+  if (offset != position) throw EReadError(Name(), ESPIPE);
+}
+
+SpooledSource::SpooledSource(Source& from) : PositionalSource(from.Name()) {
+  identity = from.Identity();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/acip-XXXXXX";
+  const std::string folderPattern = pattern;
+  auto descriptor = std::make_shared<SharedDescriptor>();
+  descriptor->fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (descriptor->fd < 0) throw EFCreateError(folderPattern, errno);
+  ::unlink(pattern.c_str());
+  std::vector<char> block(128 * 1024);
+  for (;;) {
+    const std::int64_t n = from.Read(block.data(), static_cast<std::int64_t>(block.size()));
+    if (n == 0) break;
+    std::int64_t done = 0;
+    while (done < n) {
+      const ssize_t w =
+          ::write(descriptor->fd, block.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) throw EWriteError(pattern, errno);
+      done += w;
+    }
+  }
+  file = std::move(descriptor);
+}
