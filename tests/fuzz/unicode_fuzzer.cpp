@@ -1,7 +1,8 @@
 // Fuzzes whole Unicode runs: any bytes as ACIP, through every writer. Each
 // run must end with a complete document in valid UTF-8, the progress texts
-// of the glyph engine, warnings in input order, and the same text with the
-// syllable cache as without it.
+// of the glyph engine, warnings in input order, the same text with the
+// syllable cache as without it, and TEI that is well-formed XML with the
+// Tibetan of the text.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/XmlCheck.h"
 #include "toolkit/FileErrors.h"
 #include "unicode/Diagnostics.h"
 #include "unicode/UnicodeConverter.h"
@@ -153,6 +155,16 @@ void CheckHtml(const std::string& doc) {
   if (open != 0) Fail("an HTML span left open");
 }
 
+// Well-formed XML whatever the input, with the Tibetan of the text.
+void CheckTei(const std::string& doc, const std::string& text) {
+  if (doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEI ", 0) != 0) Fail("TEI header");
+  const std::string fault = XmlFault(doc);
+  if (!fault.empty()) Fail("TEI is no well-formed XML: " + fault);
+  if (TibetanCodePoints(TeiTextWithoutNotes(doc)) != TibetanCodePoints(text)) {
+    Fail("the Tibetan of the TEI differs from the text's");
+  }
+}
+
 std::string Run(const std::string& input, UnicodeFormat format, std::size_t slots,
                 std::size_t size) {
   const std::string output = folder + "/out";
@@ -185,5 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (Run(input, UnicodeFormat::kText, 0, size) != text) Fail("the cache changed the text");
   CheckRtf(Run(input, UnicodeFormat::kRtf, 8192, size));
   CheckHtml(Run(input, UnicodeFormat::kHtml, 8192, size));
+  CheckTei(Run(input, UnicodeFormat::kTei, 8192, size), text);
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tests/support/Utf8.h"
+
 namespace {
 
 // The code point at doc[i] and its length; length 0 when the UTF-8 is broken.
@@ -141,4 +143,29 @@ std::string XmlFault(std::string_view doc) {
   if (!open.empty()) return "<" + std::string(open.back()) + "> is never closed";
   if (!rootSeen) return "no root element";
   return "";
+}
+
+std::u32string TibetanCodePoints(const std::string& utf8) {
+  std::u32string tibetan;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c >= 0x0F00 && c <= 0x0FFF) tibetan += c;
+  }
+  return tibetan;
+}
+
+std::string TeiTextWithoutNotes(const std::string& tei) {
+  const std::size_t start = tei.find("<body");
+  const std::size_t end = tei.rfind("</body>");
+  if (start == std::string::npos || end == std::string::npos || end < start) return "<no body>";
+  std::string body = tei.substr(start, end - start);
+  for (std::string_view element : {"note", "corr"}) {
+    const std::string open = "<" + std::string(element);
+    const std::string close = "</" + std::string(element) + ">";
+    for (std::size_t at; (at = body.find(open)) != std::string::npos;) {
+      const std::size_t stop = body.find(close, at);
+      if (stop == std::string::npos) return "<unclosed " + open + ">";
+      body.erase(at, stop + close.size() - at);
+    }
+  }
+  return body;
 }

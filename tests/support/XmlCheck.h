@@ -12,4 +12,13 @@
 // predefined entities only (the writers make no others).
 std::string XmlFault(std::string_view doc);
 
+// The Tibetan code points (U+0F00-U+0FFF) of UTF-8 text, in order: its
+// syllables, tshegs and shads without the Latin and the spaces.
+std::u32string TibetanCodePoints(const std::string& utf8);
+
+// The body of a TEI document of the writer without its notes and the
+// readings of its corrections (markup kept): the text as the input has it.
+// "<no body>" when there is none.
+std::string TeiTextWithoutNotes(const std::string& tei);
+
 #endif  // ACIP_TESTS_SUPPORT_XMLCHECK_H_

@@ -33,30 +33,6 @@ std::string Body(const std::string& tei) {
   return tei.substr(from, tei.size() - kBodyEnd.size() - from);
 }
 
-// The Tibetan code points of UTF-8 text, in order: syllables, tshegs, shads.
-std::u32string Tibetan(const std::string& utf8) {
-  std::u32string tibetan;
-  for (char32_t c : DecodeUtf8(utf8)) {
-    if (c >= 0x0F00 && c <= 0x0FFF) tibetan += c;
-  }
-  return tibetan;
-}
-
-// The body without its notes and the readings of its corrections: the text
-// as the input has it.
-std::string WithoutNotes(std::string body) {
-  for (std::string_view element : {"note", "corr"}) {
-    const std::string open = "<" + std::string(element);
-    const std::string close = "</" + std::string(element) + ">";
-    for (std::size_t at; (at = body.find(open)) != std::string::npos;) {
-      const std::size_t end = body.find(close, at);
-      if (end == std::string::npos) return "<unclosed " + open + ">";
-      body.erase(at, end + close.size() - at);
-    }
-  }
-  return body;
-}
-
 // Warnings as lines "LINE:COL: what 'text'".
 std::vector<std::string> Lines(const std::vector<Warning>& warnings) {
   std::vector<std::string> lines;
@@ -97,7 +73,8 @@ Pair RunPair(const std::string& acip) {
 
 void ExpectSound(const Pair& p) {
   EXPECT_EQ("", XmlFault(p.tei.output));
-  EXPECT_EQ(Shown(Tibetan(p.text.output)), Shown(Tibetan(WithoutNotes(Body(p.tei.output)))));
+  EXPECT_EQ(Shown(TibetanCodePoints(p.text.output)),
+            Shown(TibetanCodePoints(TeiTextWithoutNotes(p.tei.output))));
   std::vector<Warning> own;
   for (const Warning& w : p.tei.warnings) {
     if (!w.what.ends_with(kRepaired)) own.push_back(w);
