@@ -135,6 +135,14 @@ bool ReaderStacks(std::span<const Letter> letters) {
   return std::ranges::equal(letters, kSnr);
 }
 
+// True when readers know letters, a stack of Tibetan spelling, as one: all
+// but the wa-zur under PHY and RTZ, which only some grammars list.
+bool ReadersKnow(std::span<const Letter> letters) {
+  if (letters.size() != 3 || letters[2] != Letter::kWazur) return true;
+  return !(letters[0] == Letter::kPha && letters[1] == Letter::kYa) &&
+         !(letters[0] == Letter::kRa && letters[1] == Letter::kTsa);
+}
+
 // True when a reader could take top and below, side by side, as the start
 // of one stack: the cautious judgement, for letters of no native syllable.
 bool MayStack(Letter top, Letter below) {
@@ -258,7 +266,7 @@ void SpellLetters(std::u32string_view text, Stack& s, std::vector<Letter>* lette
   for (std::size_t i = s.begin; i < s.lettersEnd; ++i) {
     *out += (i == s.begin ? BaseLetter(text[i]) : SubLetter(text[i]))->text;
   }
-  s.plain = GrammarLetters(text, s, letters) && IsNativeStack(*letters);
+  s.plain = GrammarLetters(text, s, letters) && IsNativeStack(*letters) && ReadersKnow(*letters);
   if (s.plain) {
     // Each letter where a reader finds it: no "t" "s" read as "ts".
     std::string_view written = std::string_view(*out).substr(start);
