@@ -354,6 +354,19 @@ bool ContinuesEwtsSyllable(char c) {
          c == '?' || c == '&';
 }
 
+bool EndsInEwtsLetter(std::string_view text) {
+  if (text.empty() || !ContinuesEwtsSyllable(text.back())) return false;
+  // \uXXXX ends in hex digits, some of them letters.
+  if (text.size() >= 6) {
+    const std::string_view last = text.substr(text.size() - 6);
+    if (last.starts_with("\\u") &&
+        last.substr(2).find_first_not_of("0123456789abcdef") == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
                std::string* out) {
   thread_local Scratch scratch;

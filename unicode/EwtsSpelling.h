@@ -21,4 +21,8 @@ void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bar
 // True when c may continue an EWTS syllable: a letter, a vowel or a mark.
 bool ContinuesEwtsSyllable(char c);
 
+// True when EWTS text ends in a letter, a vowel or a mark (not in an
+// escape or a bracket), so that what follows it may read as its part.
+bool EndsInEwtsLetter(std::string_view text);
+
 #endif  // ACIP_UNICODE_EWTSSPELLING_H_

@@ -41,8 +41,8 @@ void EwtsWriter::Tibetan(std::string_view encoded) {
   out.Append(encoded);
 }
 
-void EwtsWriter::TibetanAfterSyllable(char before, std::string_view encoded) {
-  if (latinOpen || !ContinuesEwtsSyllable(before)) {
+void EwtsWriter::TibetanAfterSyllable(std::string_view before, std::string_view encoded) {
+  if (latinOpen || !EndsInEwtsLetter(before)) {
     // Brackets, an escape or nothing that reads on stand between the two.
     Tibetan(encoded);
     return;

@@ -23,7 +23,7 @@ class EwtsWriter : public DocumentWriter {
   void EncodeSyllable(std::u32string_view text, std::span<const std::size_t> bareVowels,
                       std::string* encoded) const override;
   void Tibetan(std::string_view encoded) override;
-  void TibetanAfterSyllable(char before, std::string_view encoded) override;
+  void TibetanAfterSyllable(std::string_view before, std::string_view encoded) override;
   void Latin(LatinKind kind, std::string_view text) override;
   void LineEnd(std::string_view eol) override;
   void Mark(Passage passage, bool on, char mark) override;

@@ -38,7 +38,8 @@ void Layout::Shad() {
   } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
     writer->WriteTibetan(nonBreakingTsheg);
   }
-  writer->WriteTibetan(prev == Prev::kShad ? shadAfterShad : shad);
+  const bool afterShad = prev == Prev::kShad || (prev == Prev::kSyllable && shadBeforeNothing);
+  writer->WriteTibetan(afterShad ? shadAfterShad : shad);
   prev = Prev::kShad;
 }
 
@@ -100,7 +101,7 @@ void Layout::AttachedMark(std::u32string_view text) {
   scratch.clear();
   writer->Encode(text, &scratch);
   if (prev == Prev::kSyllable) {
-    writer->TibetanAfterSyllable(lastByte, scratch);
+    writer->TibetanAfterSyllable(std::string_view(tail, tailLength), scratch);
   } else {
     writer->WriteTibetan(scratch);
   }

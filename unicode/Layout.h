@@ -4,6 +4,8 @@
 #ifndef ACIP_UNICODE_LAYOUT_H_
 #define ACIP_UNICODE_LAYOUT_H_
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,13 +25,22 @@ class Layout {
   void Syllable(std::string_view text, LastStack lastStack) {
     WritePending();
     if (prev == Prev::kSyllable) {
-      writer->TibetanAfterSyllable(lastByte, text);
+      writer->TibetanAfterSyllable(std::string_view(tail, tailLength), text);
     } else {
       writer->WriteTibetan(text);
     }
+    // A syllable that reads as nothing (a lone '-') leaves what came before
+    // it last: the byte of a syllable, or a shad.
+    shadBeforeNothing =
+        text.empty() && (prev == Prev::kShad || (prev == Prev::kSyllable && shadBeforeNothing));
+    if (!text.empty()) {
+      tailLength = std::min(text.size(), kTail);
+      std::memcpy(tail, text.data() + text.size() - tailLength, tailLength);
+    } else if (prev != Prev::kSyllable) {
+      tailLength = 0;
+    }
     prev = Prev::kSyllable;
     last = lastStack;
-    lastByte = text.empty() ? '\0' : text.back();
   }
 
   // A space of the input (0x20).
@@ -140,7 +151,11 @@ class Layout {
   DocumentWriter* writer;
   Prev prev = Prev::kLineStart;
   LastStack last = LastStack::kOther;  // of the last syllable, while prev is kSyllable
-  char lastByte = 0;                   // of the last syllable's form, likewise
+  // The last bytes of the last syllable's form, likewise.
+  static constexpr std::size_t kTail = 8;
+  char tail[kTail] = {};
+  std::size_t tailLength = 0;
+  bool shadBeforeNothing = false;  // the last syllable read as nothing, after a shad
   // A space or joined line end right after a final GA or KA: a tsheg, unless
   // a shad comes next (then a plain space).
   bool pending = false;

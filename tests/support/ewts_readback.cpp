@@ -1,6 +1,7 @@
 // ewts_readback TEXT EWTS: reads EWTS back with the strict reader and says
 // how many syllables of the plain text (the UTF-8 of --to text) it gives
-// again, line by line; prints the lines that differ with -v.
+// again, and how many lines it gives exactly, marks and spaces too; prints
+// the lines that differ with -v.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   if (text.size() != ewts.size()) {
     std::cerr << "line counts differ: " << text.size() << " and " << ewts.size() << "\n";
   }
-  std::size_t total = 0, same = 0, errors = 0;
+  std::size_t total = 0, same = 0, errors = 0, unequal = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto want = Syllables(text[i]);
     total += want.size();
@@ -103,12 +104,16 @@ int main(int argc, char** argv) {
     const auto got = Syllables(r.text);
     const std::size_t common = Common(want, got);
     same += common;
-    if (verbose && (common != want.size() || !r.error.empty())) {
+    if (r.text != text[i]) ++unequal;
+    if (verbose && (r.text != text[i] || !r.error.empty())) {
       std::cout << "line " << i + 1 << ": " << ewts[i] << "\n";
       if (!r.error.empty()) std::cout << "  error at " << r.errorAt << ": " << r.error << "\n";
     }
   }
-  std::printf("%zu of %zu syllables read back (%.4f%%), %zu lines with reader errors\n", same,
-              total, total == 0 ? 100.0 : 100.0 * static_cast<double>(same) / total, errors);
-  return same == total && errors == 0 ? 0 : 1;
+  std::printf(
+      "%zu of %zu syllables read back (%.4f%%); %zu of %zu lines not read back exactly, %zu "
+      "with reader errors\n",
+      same, total, total == 0 ? 100.0 : 100.0 * static_cast<double>(same) / total, unequal,
+      text.size(), errors);
+  return same == total && unequal == 0 && errors == 0 ? 0 : 1;
 }
