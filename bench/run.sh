@@ -211,7 +211,7 @@ fi
 
 echo
 # The Unicode engine: no tables; each format against iconv on the same files.
-for f in text unicode-rtf html tei; do
+for f in text unicode-rtf html tei ewts; do
   echo "Unicode $f (--to $f, no tables; targets: at most 2x iconv, 16 MiB):"
   beside_iconv "$acip2rtf" --to "$f" -o "$work/out.u"
 done
@@ -226,11 +226,21 @@ h=$(cut -d' ' -f1 "$work/h.log" | median)
 t=$(cut -d' ' -f1 "$work/t.log" | median)
 printf 'TEI beside HTML, %s MB: tei %.3f s, html %.3f s: %.2fx (target: at most 1.2x)\n' \
   "$largest" "$t" "$h" "$(calc "$t / $h")"
+# EWTS against the plain text it transliterates, in alternating runs.
+rm -f "$work/x.log" "$work/w.log"
+for _ in $(seq "$runs"); do
+  time_one "$work/x.log" "$acip2rtf" --to text -o "$work/out.u" "$work/in$largest.acp"
+  time_one "$work/w.log" "$acip2rtf" --to ewts -o "$work/out.u" "$work/in$largest.acp"
+done
+x=$(cut -d' ' -f1 "$work/x.log" | median)
+w=$(cut -d' ' -f1 "$work/w.log" | median)
+printf 'EWTS beside text, %s MB: ewts %.3f s, text %.3f s: %.2fx (target: at most 1.1x); peak RSS ewts %s KiB\n' \
+  "$largest" "$w" "$x" "$(calc "$w / $x")" "$(cut -d' ' -f2 "$work/w.log" | sort -n | tail -1)"
 if command -v valgrind >/dev/null; then
   in=$work/in$largest.acp
   [ -f "$work/in10.acp" ] && in=$work/in10.acp
   printf 'Unicode instructions per byte (callgrind, %s MB; both threads):' "$(megabytes "$in")"
-  for f in text unicode-rtf html tei; do
+  for f in text unicode-rtf html tei ewts; do
     printf ' %s %s,' "$f" "$(instructions "$in" "$acip2rtf" --to "$f" -o "$work/out.u")"
   done
   echo " iconv $(instructions "$in" "${to_utf8[@]}")"

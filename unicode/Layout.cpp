@@ -100,11 +100,23 @@ void Layout::AttachedMark(std::u32string_view text) {
   WritePending();
   scratch.clear();
   writer->Encode(text, &scratch);
-  if (prev == Prev::kSyllable) {
-    writer->TibetanAfterSyllable(std::string_view(tail, tailLength), scratch);
-  } else {
+  if (prev != Prev::kSyllable) {
     writer->WriteTibetan(scratch);
+    return;
   }
+  writer->TibetanAfterSyllable(std::string_view(tail, tailLength), scratch);
+  // The mark is the end of what the syllable wrote now.
+  std::string_view added = scratch;
+  if (added.size() >= kTail) {
+    added.remove_prefix(added.size() - kTail);
+    tailLength = 0;
+  } else if (tailLength + added.size() > kTail) {
+    const std::size_t drop = tailLength + added.size() - kTail;
+    std::memmove(tail, tail + drop, tailLength - drop);
+    tailLength -= drop;
+  }
+  std::memcpy(tail + tailLength, added.data(), added.size());
+  tailLength += added.size();
 }
 
 void Layout::Latin(LatinKind kind, std::string_view text) {

@@ -53,8 +53,9 @@ class Layout {
   }
 
   // True when a syllable read before may go with what follows it through
-  // QuietSyllableWithTsheg or QuietSyllableWithShad.
-  bool TakesQuietSyllables() const { return !pending; }
+  // QuietSyllableWithTsheg or QuietSyllableWithShad: not right after a
+  // syllable or its mark, where the writer may join the two (Syllable).
+  bool TakesQuietSyllables() const { return !pending && prev != Prev::kSyllable; }
 
   // True when the separator of a space or a joined line end right after a
   // syllable whose last stack is lastStack waits for what follows: a letter
@@ -151,7 +152,8 @@ class Layout {
   DocumentWriter* writer;
   Prev prev = Prev::kLineStart;
   LastStack last = LastStack::kOther;  // of the last syllable, while prev is kSyllable
-  // The last bytes of the last syllable's form, likewise.
+  // The last bytes of the last syllable's form and of the marks it took,
+  // likewise.
   static constexpr std::size_t kTail = 8;
   char tail[kTail] = {};
   std::size_t tailLength = 0;

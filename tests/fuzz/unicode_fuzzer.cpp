@@ -1,8 +1,9 @@
 // Fuzzes whole Unicode runs: any bytes as ACIP, through every writer. Each
 // run must end with a complete document in valid UTF-8, the progress texts
 // of the glyph engine, warnings in input order, the same text with the
-// syllable cache as without it, and TEI that is well-formed XML with the
-// Tibetan of the text.
+// syllable cache as without it, TEI that is well-formed XML with the
+// Tibetan of the text, and EWTS in printable ASCII, its brackets balanced,
+// that the strict reader reads back to the text.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/EwtsReader.h"
+#include "tests/support/Utf8.h"
 #include "tests/support/XmlCheck.h"
 #include "toolkit/FileErrors.h"
 #include "unicode/Diagnostics.h"
@@ -165,6 +168,23 @@ void CheckTei(const std::string& doc, const std::string& text) {
   }
 }
 
+void CheckEwts(const std::string& doc, const std::string& text) {
+  int depth = 0;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const auto c = static_cast<unsigned char>(doc[i]);
+    if ((c < 0x20 || c >= 0x7F) && c != '\n' && c != '\r') {
+      Fail("EWTS byte that is no printable ASCII at " + std::to_string(i));
+    }
+    if (c == '[') ++depth;
+    if (c == ']' && --depth < 0) Fail("EWTS ']' with no '[' at " + std::to_string(i));
+    if ((c == '\n' || c == '\r') && depth != 0) Fail("EWTS brackets open at a line end");
+  }
+  if (depth != 0) Fail("EWTS brackets left open");
+  const EwtsReading back = ReadEwts(doc);
+  if (!back.error.empty()) Fail("EWTS not read back: " + back.error);
+  if (back.text != DecodeUtf8(text)) Fail("EWTS read back differs from the text");
+}
+
 std::string Run(const std::string& input, UnicodeFormat format, std::size_t slots,
                 std::size_t size) {
   const std::string output = folder + "/out";
@@ -198,5 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   CheckRtf(Run(input, UnicodeFormat::kRtf, 8192, size));
   CheckHtml(Run(input, UnicodeFormat::kHtml, 8192, size));
   CheckTei(Run(input, UnicodeFormat::kTei, 8192, size), text);
+  const std::string ewts = Run(input, UnicodeFormat::kEwts, 8192, size);
+  if (Run(input, UnicodeFormat::kEwts, 0, size) != ewts) Fail("the cache changed the EWTS");
+  CheckEwts(ewts, text);
   return 0;
 }
