@@ -1,0 +1,338 @@
+// The Python module acip: converts ACIP text held in memory or a file into
+// any format of the API's format table, with the GIL released meanwhile.
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "api/Convert.h"
+#include "api/Format.h"
+#include "api/Host.h"
+#include "api/Warning.h"
+#include "toolkit/FileErrors.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// Keeps what a conversion reports until the GIL is held again: the warnings
+// (when asked for) and the table files found missing.
+class CollectingHost : public Host {
+ public:
+  explicit CollectingHost(bool keepWarnings) : keepWarnings(keepWarnings) {}
+
+  void Warn(const Warning& warning) override {
+    if (keepWarnings) warnings.push_back(warning);
+  }
+  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
+
+  std::vector<Warning> warnings;
+  std::vector<std::string> missingTables;
+
+ private:
+  bool keepWarnings;
+};
+
+// The bytes to convert. A str is its UTF-8 (a str decoded with
+// surrogateescape gives back its original bytes); bytes are read in place, as
+// they cannot change while the GIL is released; other buffers are copied.
+class InputBytes {
+ public:
+  explicit InputBytes(const py::handle& text) {
+    if (PyUnicode_Check(text.ptr())) {
+      Py_ssize_t size = 0;
+      const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+      if (data != nullptr) {
+        view = std::string_view(data, static_cast<std::size_t>(size));
+        return;
+      }
+      PyErr_Clear();
+      owner = py::reinterpret_steal<py::object>(
+          PyUnicode_AsEncodedString(text.ptr(), "utf-8", "surrogateescape"));
+      if (!owner) throw py::error_already_set();
+      ViewBytes(owner);
+    } else if (PyBytes_Check(text.ptr())) {
+      ViewBytes(text);
+    } else if (PyObject_CheckBuffer(text.ptr())) {
+      Py_buffer buffer;
+      if (PyObject_GetBuffer(text.ptr(), &buffer, PyBUF_SIMPLE) != 0) {
+        throw py::error_already_set();
+      }
+      copy.assign(static_cast<const char*>(buffer.buf), static_cast<std::size_t>(buffer.len));
+      PyBuffer_Release(&buffer);
+      view = copy;
+    } else {
+      throw py::type_error("text must be str or bytes, not " +
+                           std::string(Py_TYPE(text.ptr())->tp_name));
+    }
+  }
+
+  std::string_view View() const { return view; }
+
+ private:
+  void ViewBytes(const py::handle& bytes) {
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    PyBytes_AsStringAndSize(bytes.ptr(), &data, &size);
+    view = std::string_view(data, static_cast<std::size_t>(size));
+  }
+
+  std::string_view view;
+  std::string copy;
+  py::object owner;
+};
+
+// A path given as str, bytes or os.PathLike, in the file system's encoding.
+std::string FileSystemPath(const py::handle& path) {
+  py::object fsPath = py::reinterpret_steal<py::object>(PyOS_FSPath(path.ptr()));
+  if (!fsPath) throw py::error_already_set();
+  if (PyBytes_Check(fsPath.ptr())) return std::string(py::reinterpret_borrow<py::bytes>(fsPath));
+  py::object encoded = py::reinterpret_steal<py::object>(PyUnicode_EncodeFSDefault(fsPath.ptr()));
+  if (!encoded) throw py::error_already_set();
+  return std::string(py::reinterpret_borrow<py::bytes>(encoded));
+}
+
+py::str DecodedPath(const std::string& path) {
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size())));
+}
+
+std::string FormatNames() {
+  std::string names;
+  for (const FormatInfo& info : Formats()) {
+    if (!names.empty()) names += ", ";
+    names += info.name;
+  }
+  return names;
+}
+
+const FormatInfo& FormatNamed(const std::string& name) {
+  const FormatInfo* info = FindFormat(name);
+  if (info == nullptr) {
+    throw py::value_error("unknown format '" + name + "'; the formats are " + FormatNames());
+  }
+  return *info;
+}
+
+// warnings=False, True or "all" (with the notes), as acip2rtf's -W and
+// --warn=all.
+struct WarningChoice {
+  bool spots = false;
+  bool notes = false;
+};
+
+WarningChoice ChooseWarnings(const py::handle& warnings) {
+  if (py::isinstance<py::str>(warnings)) {
+    if (warnings.cast<std::string>() != "all") {
+      throw py::value_error("warnings must be True, False or 'all'");
+    }
+    return {true, true};
+  }
+  bool spots = warnings.cast<bool>();
+  return {spots, false};
+}
+
+ConvertOptions OptionsFor(const FormatInfo& format, const py::handle& tables,
+                          const WarningChoice& choice) {
+  ConvertOptions options;
+  options.format = format.format;
+  if (!tables.is_none()) options.tableFolder = FileSystemPath(tables);
+  options.spots = choice.spots;
+  options.notes = choice.notes;
+  return options;
+}
+
+// Reports the missing table files as RuntimeWarnings, as acip2rtf warns of
+// them and goes on; a filter that turns them into errors raises here.
+void WarnMissingTables(const CollectingHost& host) {
+  for (const std::string& path : host.missingTables) {
+    std::string message = "no table file \"" + path + "\"; its clusters fall back to Latin";
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) {
+      throw py::error_already_set();
+    }
+  }
+}
+
+// The Warning named tuple type; the module holds it for the process's life.
+PyObject* warningType = nullptr;
+
+py::list WarningList(const std::vector<Warning>& warnings) {
+  py::handle type(warningType);
+  py::list list(warnings.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    const Warning& w = warnings[i];
+    py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+        w.text.data(), static_cast<Py_ssize_t>(w.text.size()), "backslashreplace"));
+    if (!text) throw py::error_already_set();
+    list[i] = type(w.line, w.column, w.length, w.level == WarningLevel::kNote ? "note" : "warning",
+                   w.what, text);
+  }
+  return list;
+}
+
+py::object Document(std::string&& document, bool binary) {
+  if (binary) return py::bytes(document);
+  py::object text = py::reinterpret_steal<py::object>(
+      PyUnicode_DecodeUTF8(document.data(), static_cast<Py_ssize_t>(document.size()), nullptr));
+  if (!text) throw py::error_already_set();
+  return text;
+}
+
+py::object ConvertText(const py::object& text, const std::string& to, const py::object& tables,
+                       const py::object& warnings) {
+  const FormatInfo& format = FormatNamed(to);
+  WarningChoice choice = ChooseWarnings(warnings);
+  ConvertOptions options = OptionsFor(format, tables, choice);
+  InputBytes input(text);
+  CollectingHost host(choice.spots);
+  std::string document;
+  {
+    py::gil_scoped_release release;
+    document = ConvertString(input.View(), options, &host);
+  }
+  WarnMissingTables(host);
+  py::object result = Document(std::move(document), format.binary);
+  if (!choice.spots) return result;
+  return py::make_tuple(result, WarningList(host.warnings));
+}
+
+py::object ConvertFilePath(const py::object& path, const std::string& to, const py::object& output,
+                           const py::object& tables, const py::object& warnings) {
+  const FormatInfo& format = FormatNamed(to);
+  WarningChoice choice = ChooseWarnings(warnings);
+  ConvertOptions options = OptionsFor(format, tables, choice);
+  std::string input = FileSystemPath(path);
+  std::string outputPath =
+      output.is_none() ? DefaultOutputName(input, format.format) : FileSystemPath(output);
+  options.inputName = input;
+  CollectingHost host(choice.spots);
+  {
+    py::gil_scoped_release release;
+    ConvertFile(input, outputPath, options, host);
+  }
+  WarnMissingTables(host);
+  py::str result = DecodedPath(outputPath);
+  if (!choice.spots) return std::move(result);
+  return py::make_tuple(result, WarningList(host.warnings));
+}
+
+// A file error becomes the OSError its errno names (FileNotFoundError, ...),
+// with the system's reason and the file name.
+void RaiseFileError(const EFileStreamError& error) {
+  py::str fileName = DecodedPath(error.FileName());
+  py::object args = py::make_tuple(error.Errno(), error.Reason(), fileName);
+  PyErr_SetObject(PyExc_OSError, args.ptr());
+}
+
+std::string FormatTable() {
+  std::string table;
+  for (const FormatInfo& info : Formats()) {
+    table += "    " + std::string(info.name) + " (" + std::string(info.extension) + ", " +
+             (info.binary ? "bytes" : "str") + "): " + std::string(info.description) + "\n";
+  }
+  return table;
+}
+
+constexpr const char* kModuleDoc = R"(Converts Tibetan text written in the ACIP transliteration.
+
+    >>> import acip
+    >>> acip.convert("BKRA SHIS")
+    'བཀྲ་ཤིས'
+    >>> doc, found = acip.convert("TO9", warnings=True)
+    >>> found[0].message
+    'digit inside a syllable'
+    >>> acip.convert_file("lama.acp", to="html")
+    'lama.acp.html'
+
+Input is ACIP text as bytes or str (a str is converted as its UTF-8 bytes, so
+characters past ASCII are warned of and dropped, as in a file). The formats
+(to=), with the output name's extension and the type convert() returns:
+
+)";
+
+constexpr const char* kConvertDoc = R"(convert(text, to='text', tables=None, warnings=False)
+
+Converts ACIP text (str or bytes) in memory and returns the document: str for
+the text formats, bytes for the RTF ones (see acip.FORMATS).
+
+tables: the folder of the table files (ltibetan-rtf only; None: the current
+directory). A table file missing there is reported as a RuntimeWarning and
+its clusters fall back to Latin.
+warnings: True returns (document, [Warning, ...]), the warnings in input
+order, as acip2rtf -W lists them; 'all' adds the notes of doubtful but legal
+readings, as --warn=all.
+
+Raises ValueError for an unknown format, TypeError for a text that is
+neither str nor bytes. The GIL is released while it converts, so threads
+convert in parallel.)";
+
+constexpr const char* kConvertFileDoc = R"(convert_file(path, to='text', output=None, tables=None, warnings=False)
+
+Converts the ACIP file at path as acip2rtf does and returns the output's path
+(a str). output None: path plus the format's extension ('lama.acp' gives
+'lama.acp.txt' for text). The document is written under a temporary name and
+takes its name once complete, so a failed run leaves an earlier document as
+it was. An output that is the input or a table file, in any spelling, is
+refused before anything is written.
+
+tables, warnings: as for convert(); with warnings, returns (output path,
+[Warning, ...]).
+
+Raises OSError (FileNotFoundError, PermissionError, ...) with errno,
+strerror and filename when a file cannot be opened, created, read or
+written; ValueError for an unknown format.)";
+
+constexpr const char* kWarningDoc = R"(Warning(line, column, length, level, message, text)
+
+One spot a conversion found doubtful or wrong. line and column count from 1,
+the column and length in bytes of the input (a str's UTF-8); level is
+'warning' or 'note'; message says what it is ('digit inside a syllable');
+text is the input at the spot (bytes that are not UTF-8 shown as \xNN).)";
+
+}  // namespace
+
+PYBIND11_MODULE(acip, m) {
+  py::options options;
+  options.disable_function_signatures();
+  m.doc() = std::string(kModuleDoc) + FormatTable();
+  m.attr("__version__") = ACIP_VERSION;
+
+  py::object warning = py::module_::import("collections")
+                           .attr("namedtuple")("Warning", "line column length level message text");
+  warning.attr("__doc__") = kWarningDoc;
+  warning.attr("__module__") = "acip";
+  m.attr("Warning") = warning;
+  warningType = warning.release().ptr();
+
+  py::object formatType = py::module_::import("collections")
+                              .attr("namedtuple")("Format", "name extension description binary");
+  formatType.attr("__doc__") =
+      "Format(name, extension, description, binary)\n\nAn output format: its name for to=, the "
+      "extension of its default output name, what it is, and whether its document is bytes.";
+  formatType.attr("__module__") = "acip";
+  m.attr("Format") = formatType;
+  py::list formats;
+  for (const FormatInfo& info : Formats()) {
+    formats.append(formatType(std::string(info.name), std::string(info.extension),
+                              std::string(info.description), info.binary));
+  }
+  m.attr("FORMATS") = py::tuple(formats);
+
+  py::register_exception_translator([](std::exception_ptr thrown) {
+    try {
+      if (thrown) std::rethrow_exception(thrown);
+    } catch (const EFileStreamError& error) {
+      RaiseFileError(error);
+    }
+  });
+
+  m.def("convert", &ConvertText, kConvertDoc, py::arg("text"), py::arg("to") = "text",
+        py::arg("tables") = py::none(), py::arg("warnings") = false);
+  m.def("convert_file", &ConvertFilePath, kConvertFileDoc, py::arg("path"),
+        py::arg("to") = "text", py::arg("output") = py::none(), py::arg("tables") = py::none(),
+        py::arg("warnings") = false);
+}

@@ -1,0 +1,336 @@
+"""The Python module acip against acip2rtf and its documented behaviour.
+
+Run by ctest with PYTHONPATH at the built module, ACIP2RTF at the program and
+ACIP_EXAMPLES at the examples folder.
+"""
+
+import ast
+import errno
+import os
+import pathlib
+import pydoc
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+import warnings
+
+import acip
+
+ACIP2RTF = os.environ["ACIP2RTF"]
+EXAMPLES = pathlib.Path(os.environ["ACIP_EXAMPLES"])
+STUB = pathlib.Path(os.environ.get("ACIP_STUB", pathlib.Path(acip.__file__).with_name("acip.pyi")))
+TABLES = ("Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt")
+LAMA = (EXAMPLES / "lama.acp").read_bytes()
+
+# Doubtful and wrong spots of several kinds over several lines, ASCII only, so
+# that acip2rtf's -W lines can be written from the module's warnings.
+SPOTS = b"TO9 KA?\n\nBDAG DMIGS\tKA\x01\n[open\n"
+
+
+def run_acip2rtf(*args, data):
+    """acip2rtf's document and standard error for data given as a file."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "in.acp")
+        with open(path, "wb") as f:
+            f.write(data)
+        done = subprocess.run(
+            [ACIP2RTF, "-q", *args, "-o", "-", path], capture_output=True, check=True
+        )
+        return done.stdout, done.stderr.decode().replace(path, "FILE")
+
+
+def cli_line(w):
+    """A warning written as acip2rtf -W writes it."""
+    text = "".join(c if " " <= c < "\x7f" else "\\x%02X" % ord(c) for c in w.text)
+    quoted = f" '{text}'" if w.text else ""
+    return f"FILE:{w.line}:{w.column}: {w.level}: {w.message}{quoted}"
+
+
+class TempFolder(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.dir = pathlib.Path(self.folder.name)
+
+    def write(self, name, data):
+        path = self.dir / name
+        path.write_bytes(data)
+        return path
+
+
+class ConvertTest(unittest.TestCase):
+    def test_bkra_shis(self):
+        self.assertEqual(acip.convert("BKRA SHIS"), "བཀྲ་ཤིས")
+        self.assertEqual(acip.convert(b"BKRA SHIS\n"), "བཀྲ་ཤིས་\n")
+
+    def test_every_format_as_acip2rtf_writes_it(self):
+        for fmt in acip.FORMATS:
+            with self.subTest(fmt.name):
+                expected, _ = run_acip2rtf(
+                    "--to", fmt.name, "-t", str(EXAMPLES), data=LAMA
+                )
+                document = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES)
+                self.assertIsInstance(document, bytes if fmt.binary else str)
+                if not fmt.binary:
+                    document = document.encode()
+                self.assertEqual(document, expected)
+
+    def test_input_types_give_the_same_document(self):
+        # A str is its UTF-8: bytes past ASCII are warned of and dropped, as in a file.
+        text = "KA\u0f40KA BKRA SHIS\n"
+        expected = acip.convert(text.encode(), warnings=True)
+        for given in (text, text.encode(), bytearray(text.encode()), memoryview(text.encode())):
+            with self.subTest(type(given).__name__):
+                self.assertEqual(acip.convert(given, warnings=True), expected)
+        _, found = expected
+        self.assertEqual(
+            [(w.column, w.length, w.text) for w in found],
+            [(3, 1, "\\xe0"), (4, 1, "\\xbd"), (5, 1, "\\x80")],
+        )
+        # A str decoded with surrogateescape converts as the bytes it came from.
+        raw = b"KA\xe0KA"
+        self.assertEqual(
+            acip.convert(raw.decode("utf-8", "surrogateescape"), warnings=True),
+            acip.convert(raw, warnings=True),
+        )
+
+    def test_empty_input(self):
+        self.assertEqual(acip.convert(""), "")
+        self.assertEqual(acip.convert(b"", warnings=True), ("", []))
+        self.assertTrue(acip.convert(b"", to="unicode-rtf").startswith(b"{\\rtf1"))
+
+    def test_errors(self):
+        cases = [
+            ("unknown format", dict(text="KA", to="pdf"), ValueError),
+            ("format name is case-sensitive", dict(text="KA", to="TEXT"), ValueError),
+            ("not text", dict(text=12), TypeError),
+            ("not a format name", dict(text="KA", to=None), TypeError),
+            ("warnings neither bool nor 'all'", dict(text="KA", warnings="some"), ValueError),
+            ("a lone surrogate", dict(text="KA\ud800"), UnicodeEncodeError),
+        ]
+        for name, kwargs, error in cases:
+            with self.subTest(name), self.assertRaises(error):
+                acip.convert(**kwargs)
+        with self.assertRaises(ValueError) as raised:
+            acip.convert("KA", to="pdf")
+        for fmt in acip.FORMATS:
+            self.assertIn(fmt.name, str(raised.exception))
+
+
+class WarningsTest(unittest.TestCase):
+    def test_fields(self):
+        document, found = acip.convert("KA TO9", warnings=True)
+        self.assertEqual(document, acip.convert("KA TO9"))
+        self.assertEqual(
+            found,
+            [acip.Warning(1, 4, 3, "warning", "digit inside a syllable", "TO9")],
+        )
+        self.assertEqual(found[0]._fields, ("line", "column", "length", "level", "message", "text"))
+
+    def test_as_acip2rtf_lists_them(self):
+        for fmt in acip.FORMATS:
+            for level, option in ((True, "-W"), ("all", "--warn=all")):
+                with self.subTest(fmt.name, option=option):
+                    _, stderr = run_acip2rtf(
+                        option, "--to", fmt.name, "-t", str(EXAMPLES), data=SPOTS
+                    )
+                    _, found = acip.convert(
+                        SPOTS, to=fmt.name, tables=EXAMPLES, warnings=level
+                    )
+                    self.assertTrue(found)
+                    self.assertEqual([cli_line(w) for w in found], stderr.splitlines())
+
+    def test_notes_only_with_all(self):
+        _, found = acip.convert("BDAG", warnings=True)
+        self.assertEqual(found, [])
+        _, found = acip.convert("BDAG", warnings="all")
+        self.assertEqual([w.level for w in found], ["note"])
+
+    def test_missing_tables_warn(self):
+        with tempfile.TemporaryDirectory() as empty:
+            with warnings.catch_warnings(record=True) as caught:
+                warnings.simplefilter("always")
+                document = acip.convert("KA", to="ltibetan-rtf", tables=empty)
+            self.assertTrue(document.startswith(b"{\\rtf1"))
+            self.assertEqual(
+                [str(c.message) for c in caught],
+                [
+                    f'no table file "{os.path.join(empty, t)}"; its clusters fall back to Latin'
+                    for t in TABLES
+                ],
+            )
+            self.assertTrue(all(c.category is RuntimeWarning for c in caught))
+            with warnings.catch_warnings():
+                warnings.simplefilter("error")
+                with self.assertRaises(RuntimeWarning):
+                    acip.convert("KA", to="ltibetan-rtf", tables=empty)
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            acip.convert("KA", to="text", tables=empty)  # the Unicode formats read no tables
+
+
+class ConvertFileTest(TempFolder):
+    def test_default_output_names_and_documents(self):
+        for name in ("lama.acp", "two words.acp", "noextension"):
+            path = self.write(name, LAMA)
+            for fmt in acip.FORMATS:
+                with self.subTest(name, format=fmt.name):
+                    output = acip.convert_file(path, to=fmt.name, tables=EXAMPLES)
+                    self.assertEqual(output, str(path) + fmt.extension)
+                    expected = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES)
+                    if not fmt.binary:
+                        expected = expected.encode()
+                    self.assertEqual(pathlib.Path(output).read_bytes(), expected)
+
+    def test_output_given(self):
+        path = self.write("a.acp", b"BKRA SHIS\n")
+        for given in (str(self.dir / "out.txt"), self.dir / "out.txt", os.fsencode(self.dir / "out.txt")):
+            with self.subTest(type(given).__name__):
+                output = acip.convert_file(os.fsencode(path), output=given)
+                self.assertEqual(output, str(self.dir / "out.txt"))
+                self.assertEqual((self.dir / "out.txt").read_text(), "བཀྲ་ཤིས་\n")
+        self.assertEqual(
+            acip.convert_file(path, output=self.dir / "w.txt", warnings=True),
+            (str(self.dir / "w.txt"), []),
+        )
+
+    def test_warnings(self):
+        path = self.write("a.acp", SPOTS)
+        output, found = acip.convert_file(path, warnings="all")
+        self.assertEqual(output, str(path) + ".txt")
+        self.assertEqual(found, acip.convert(SPOTS, warnings="all")[1])
+
+    def test_file_errors(self):
+        source = self.write("in.acp", b"KA\n")
+        os.link(source, self.dir / "hard.acp")
+        os.symlink(source, self.dir / "soft.acp")
+        table = self.write("Prefix.txt", b"KA \xa0\n")
+        cases = [
+            ("missing input", self.dir / "none.acp", None, errno.ENOENT, "none.acp"),
+            ("input a folder", self.dir, self.dir / "x.txt", errno.EISDIR, ""),
+            ("output in a missing folder", source, self.dir / "no" / "x.txt", errno.ENOENT, "no/x.txt"),
+            ("output the input", source, source, None, "in.acp"),
+            ("output the input by ./", source, self.dir / "." / "in.acp", None, "./in.acp"),
+            ("output a hard link", source, self.dir / "hard.acp", None, "hard.acp"),
+            ("output a symlink", source, self.dir / "soft.acp", None, "soft.acp"),
+            ("output a table", source, table, None, "Prefix.txt"),
+        ]
+        for name, path, output, code, file_name in cases:
+            with self.subTest(name):
+                with self.assertRaises(OSError) as raised:
+                    acip.convert_file(path, to="ltibetan-rtf", output=output, tables=self.dir)
+                error = raised.exception
+                if code is not None:
+                    self.assertEqual(error.errno, code)
+                self.assertIsNotNone(error.errno)
+                self.assertTrue(error.strerror)
+                self.assertTrue(str(error.filename).endswith(file_name), error.filename)
+                self.assertEqual(source.read_bytes(), b"KA\n")
+                self.assertEqual(table.read_bytes(), b"KA \xa0\n")
+        self.assertEqual(
+            sorted(p.name for p in self.dir.iterdir()),
+            ["Prefix.txt", "hard.acp", "in.acp", "soft.acp"],
+        )
+
+    def test_not_found_is_file_not_found_error(self):
+        with self.assertRaises(FileNotFoundError) as raised:
+            acip.convert_file(self.dir / "none.acp")
+        self.assertEqual(raised.exception.filename, str(self.dir / "none.acp"))
+
+    def test_failed_run_keeps_earlier_output(self):
+        output = self.write("out.txt", b"earlier")
+        with self.assertRaises(OSError):
+            acip.convert_file(self.dir, output=output)
+        self.assertEqual(output.read_bytes(), b"earlier")
+        self.assertEqual(sorted(p.name for p in self.dir.iterdir()), ["out.txt"])
+
+
+class ThreadsTest(unittest.TestCase):
+    def test_threads_convert_in_parallel_correctly(self):
+        texts = [LAMA * (i + 1) + b"TO%d\n" % i for i in range(8)]
+        formats = [f.name for f in acip.FORMATS]
+        jobs = [(t, formats[i % len(formats)]) for i, t in enumerate(texts)]
+        expected = [acip.convert(t, to=f, tables=EXAMPLES, warnings=True) for t, f in jobs]
+        results = [None] * len(jobs)
+
+        def work(i):
+            for _ in range(3):
+                t, f = jobs[i]
+                results[i] = acip.convert(t, to=f, tables=EXAMPLES, warnings=True)
+                if results[i] != expected[i]:
+                    return
+
+        threads = [threading.Thread(target=work, args=(i,)) for i in range(len(jobs))]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        for i in range(len(jobs)):
+            self.assertEqual(results[i], expected[i], jobs[i][1])
+
+    def test_gil_released_while_converting(self):
+        # Python code runs in this thread while another converts: it could not
+        # if the conversion held the GIL.
+        text = LAMA * 4000  # about 5 MB
+        started = threading.Event()
+        ended = []
+
+        def work():
+            started.set()
+            acip.convert(text)
+            ended.append(time.perf_counter())
+
+        worker = threading.Thread(target=work)
+        worker.start()
+        started.wait()
+        time.sleep(0.005)
+        ran = time.perf_counter()
+        worker.join()
+        self.assertLess(ran, ended[0])
+
+
+class InterfaceTest(unittest.TestCase):
+    def test_stub_matches_module(self):
+        tree = ast.parse(STUB.read_text())
+        names = set()
+        for node in tree.body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                names.add(node.name)
+            elif isinstance(node, ast.AnnAssign):
+                names.add(node.target.id)
+            elif isinstance(node, ast.Assign):
+                names.update(t.id for t in node.targets)
+        public = {n for n in names if not n.startswith("_") or n == "__version__"}
+        module = {n for n in dir(acip) if not n.startswith("_")} | {"__version__"}
+        self.assertEqual(public, module)
+        fields = {
+            node.name: tuple(s.target.id for s in node.body if isinstance(s, ast.AnnAssign))
+            for node in tree.body
+            if isinstance(node, ast.ClassDef)
+        }
+        self.assertEqual(fields["Warning"], acip.Warning._fields)
+        self.assertEqual(fields["Format"], acip.Format._fields)
+        # The format names the stub types: the RTF ones give bytes, the others str.
+        literals = {}
+        for node in tree.body:
+            if isinstance(node, ast.Assign) and node.targets[0].id.endswith("Format"):
+                elements = node.value.slice.elts
+                literals[node.targets[0].id] = {e.value for e in elements}
+        binary = {f.name for f in acip.FORMATS if f.binary}
+        text = {f.name for f in acip.FORMATS if not f.binary}
+        self.assertEqual(literals["_RtfFormat"], binary)
+        self.assertLessEqual(literals["_TextFormat"], text)
+
+    def test_help_lists_every_format(self):
+        page = pydoc.render_doc(acip, renderer=pydoc.plaintext)
+        for word in ("convert(text, to='text'", "convert_file(path", "Warning(line", "errno"):
+            self.assertIn(word, page)
+        for fmt in acip.FORMATS:
+            self.assertIn(f"{fmt.name} ({fmt.extension}", page)
+        self.assertEqual(acip.FORMATS[0].name, "ltibetan-rtf")
+
+
+if __name__ == "__main__":
+    unittest.main()
