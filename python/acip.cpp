@@ -1,8 +1,11 @@
 // The Python module acip: converts ACIP text held in memory or a file into
 // any format of the API's format table, with the GIL released meanwhile.
+#include <dlfcn.h>
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include "api/Convert.h"
 #include "api/Format.h"
 #include "api/Host.h"
+#include "api/TableFolder.h"
 #include "api/Warning.h"
 #include "toolkit/FileErrors.h"
 
@@ -96,6 +100,13 @@ std::string FileSystemPath(const py::handle& path) {
   return std::string(py::reinterpret_borrow<py::bytes>(encoded));
 }
 
+// A file to read or write: "-" is the file of that name, not a standard
+// stream, as for open().
+std::string FilePath(const py::handle& path) {
+  std::string name = FileSystemPath(path);
+  return name == "-" ? "./-" : name;
+}
+
 py::str DecodedPath(const std::string& path) {
   return py::reinterpret_steal<py::str>(
       PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size())));
@@ -136,11 +147,45 @@ WarningChoice ChooseWarnings(const py::handle& warnings) {
   return {spots, false};
 }
 
+// The examples folder installed with this module, "" when the module runs
+// from elsewhere (the build tree). Set once, when the module is imported.
+std::string installedExamples;
+
+std::string ExamplesBesideModule() {
+  Dl_info info;
+  if (::dladdr(reinterpret_cast<void*>(&ExamplesBesideModule), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return "";
+  }
+  std::error_code ignored;
+  const std::filesystem::path folder =
+      std::filesystem::absolute(info.dli_fname, ignored).parent_path().lexically_normal();
+  const std::filesystem::path installDir = ACIP_PYTHON_INSTALL_DIR;
+  const std::filesystem::path docs = ACIP_INSTALL_DOCDIR;
+  if (installDir.is_absolute()) {
+    if (folder != installDir.lexically_normal()) return "";
+    return (std::filesystem::path(ACIP_INSTALL_FULL_DOCDIR) / "examples").string();
+  }
+  // The prefix is wherever the module's folder stands, so an installation
+  // can move.
+  std::filesystem::path prefix = folder;
+  for (const auto& part : installDir) {
+    if (!part.empty()) prefix = prefix.parent_path();
+  }
+  if ((prefix / installDir).lexically_normal() != folder) return "";
+  return ((docs.is_absolute() ? docs : prefix / docs) / "examples").string();
+}
+
 ConvertOptions OptionsFor(const FormatInfo& format, const py::handle& tables,
                           const WarningChoice& choice) {
   ConvertOptions options;
   options.format = format.format;
-  if (!tables.is_none()) options.tableFolder = FileSystemPath(tables);
+  if (tables.is_none()) {
+    options.tableFolder = FindTableFolder(nullptr, std::getenv("ACIP_TABLES"), installedExamples);
+  } else {
+    std::string given = FileSystemPath(tables);
+    options.tableFolder = FindTableFolder(&given, nullptr, "");
+  }
   options.spots = choice.spots;
   options.notes = choice.notes;
   return options;
@@ -205,9 +250,9 @@ py::object ConvertFilePath(const py::object& path, const std::string& to, const 
   const FormatInfo& format = FormatNamed(to);
   WarningChoice choice = ChooseWarnings(warnings);
   ConvertOptions options = OptionsFor(format, tables, choice);
-  std::string input = FileSystemPath(path);
+  std::string input = FilePath(path);
   std::string outputPath =
-      output.is_none() ? DefaultOutputName(input, format.format) : FileSystemPath(output);
+      output.is_none() ? DefaultOutputName(input, format.format) : FilePath(output);
   options.inputName = input;
   CollectingHost host(choice.spots);
   {
@@ -300,6 +345,7 @@ PYBIND11_MODULE(acip, m) {
   options.disable_function_signatures();
   m.doc() = std::string(kModuleDoc) + FormatTable();
   m.attr("__version__") = ACIP_VERSION;
+  installedExamples = ExamplesBesideModule();
 
   py::object warning = py::module_::import("collections")
                            .attr("namedtuple")("Warning", "line column length level message text");

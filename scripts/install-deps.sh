@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6 libgl-dev xvfb xauth fonts-liberation fonts-tibetan-machine
   clang-14 libclang-rt-14-dev
+  pybind11-dev python3-dev
   time strace valgrind
   libssl-dev jing
 )

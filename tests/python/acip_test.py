@@ -171,6 +171,45 @@ class WarningsTest(unittest.TestCase):
             acip.convert("KA", to="text", tables=empty)  # the Unicode formats read no tables
 
 
+class TableFolderTest(TempFolder):
+    """tables=None searches as acip2rtf does: $ACIP_TABLES, then the current directory."""
+
+    def setUp(self):
+        super().setUp()
+        cwd = os.getcwd()
+        os.chdir(self.dir)
+        self.addCleanup(os.chdir, cwd)
+        saved = os.environ.pop("ACIP_TABLES", None)
+        if saved is not None:
+            self.addCleanup(os.environ.__setitem__, "ACIP_TABLES", saved)
+        self.addCleanup(os.environ.pop, "ACIP_TABLES", None)
+        self.expected = acip.convert(LAMA, to="ltibetan-rtf", tables=EXAMPLES)
+
+    def converted(self):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            document = acip.convert(LAMA, to="ltibetan-rtf")
+        return document, [str(c.message) for c in caught]
+
+    def test_environment(self):
+        os.environ["ACIP_TABLES"] = str(EXAMPLES)
+        self.assertEqual(self.converted(), (self.expected, []))
+
+    def test_current_directory(self):
+        for name in TABLES:
+            self.write(name, (EXAMPLES / name).read_bytes())
+        os.environ["ACIP_TABLES"] = ""
+        self.assertEqual(self.converted(), (self.expected, []))
+
+    def test_none_found(self):
+        document, messages = self.converted()
+        self.assertNotEqual(document, self.expected)
+        self.assertEqual(
+            messages,
+            [f'no table file "{t}"; its clusters fall back to Latin' for t in TABLES],
+        )
+
+
 class ConvertFileTest(TempFolder):
     def test_default_output_names_and_documents(self):
         for name in ("lama.acp", "two words.acp", "noextension"):
