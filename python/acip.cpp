@@ -266,10 +266,16 @@ py::object ConvertFilePath(const py::object& path, const std::string& to, const 
 }
 
 // A file error becomes the OSError its errno names (FileNotFoundError, ...),
-// with the system's reason and the file name.
+// with the system's reason and the file name; a refusal has no errno, as
+// shutil's same-file error has none.
 void RaiseFileError(const EFileStreamError& error) {
-  py::str fileName = DecodedPath(error.FileName());
-  py::object args = py::make_tuple(error.Errno(), error.Reason(), fileName);
+  const std::string message = error.what();
+  // The message ends with the reason, after the quoted file name.
+  const std::string named = "\"" + error.FileName() + "\": ";
+  const std::size_t at = message.find(named);
+  const std::string reason = at == std::string::npos ? message : message.substr(at + named.size());
+  py::object code = error.Error() != 0 ? py::object(py::int_(error.Error())) : py::none();
+  py::object args = py::make_tuple(code, reason, DecodedPath(error.FileName()));
   PyErr_SetObject(PyExc_OSError, args.ptr());
 }
 

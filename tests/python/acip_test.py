@@ -248,23 +248,26 @@ class ConvertFileTest(TempFolder):
         table = self.write("Prefix.txt", b"KA \xa0\n")
         cases = [
             ("missing input", self.dir / "none.acp", None, errno.ENOENT, "none.acp"),
-            ("input a folder", self.dir, self.dir / "x.txt", errno.EISDIR, ""),
+            ("input a folder", self.dir, self.dir / "x.txt", errno.EISDIR, self.dir.name),
             ("output in a missing folder", source, self.dir / "no" / "x.txt", errno.ENOENT, "no/x.txt"),
+            # Refusals have no errno.
             ("output the input", source, source, None, "in.acp"),
             ("output the input by ./", source, self.dir / "." / "in.acp", None, "./in.acp"),
             ("output a hard link", source, self.dir / "hard.acp", None, "hard.acp"),
             ("output a symlink", source, self.dir / "soft.acp", None, "soft.acp"),
             ("output a table", source, table, None, "Prefix.txt"),
         ]
+        reasons = {None: ("it is the input file", "it is a table file")}
         for name, path, output, code, file_name in cases:
             with self.subTest(name):
                 with self.assertRaises(OSError) as raised:
                     acip.convert_file(path, to="ltibetan-rtf", output=output, tables=self.dir)
                 error = raised.exception
-                if code is not None:
-                    self.assertEqual(error.errno, code)
-                self.assertIsNotNone(error.errno)
-                self.assertTrue(error.strerror)
+                self.assertEqual(error.errno, code)
+                if code is None:
+                    self.assertIn(error.strerror, reasons[None])
+                else:
+                    self.assertEqual(error.strerror, os.strerror(code))
                 self.assertTrue(str(error.filename).endswith(file_name), error.filename)
                 self.assertEqual(source.read_bytes(), b"KA\n")
                 self.assertEqual(table.read_bytes(), b"KA \xa0\n")
