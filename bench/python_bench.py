@@ -85,7 +85,7 @@ def main():
               f"{'convert':>8} {'ratio':>6}")
         for name in args.formats.split(","):
             output = work / "out"
-            command = [acip2rtf, "-q", "--to", name, "-t", tables, "-o", output, source]
+            command = [acip2rtf, "-q", "--to", name, "-T", tables, "-o", output, source]
             cli = median_time(lambda: subprocess.run(command, check=True), args.runs)
             in_file = median_time(
                 lambda: acip.convert_file(source, to=name, output=output, tables=tables),

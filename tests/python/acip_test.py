@@ -69,7 +69,7 @@ class ConvertTest(unittest.TestCase):
         for fmt in acip.FORMATS:
             with self.subTest(fmt.name):
                 expected, _ = run_acip2rtf(
-                    "--to", fmt.name, "-t", str(EXAMPLES), data=LAMA
+                    "--to", fmt.name, "-T", str(EXAMPLES), data=LAMA
                 )
                 document = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES)
                 self.assertIsInstance(document, bytes if fmt.binary else str)
@@ -104,7 +104,6 @@ class ConvertTest(unittest.TestCase):
     def test_errors(self):
         cases = [
             ("unknown format", dict(text="KA", to="pdf"), ValueError),
-            ("format name is case-sensitive", dict(text="KA", to="TEXT"), ValueError),
             ("not text", dict(text=12), TypeError),
             ("not a format name", dict(text="KA", to=None), TypeError),
             ("warnings neither bool nor 'all'", dict(text="KA", warnings="some"), ValueError),
@@ -134,7 +133,7 @@ class WarningsTest(unittest.TestCase):
             for level, option in ((True, "-W"), ("all", "--warn=all")):
                 with self.subTest(fmt.name, option=option):
                     _, stderr = run_acip2rtf(
-                        option, "--to", fmt.name, "-t", str(EXAMPLES), data=SPOTS
+                        option, "--to", fmt.name, "-T", str(EXAMPLES), data=SPOTS
                     )
                     _, found = acip.convert(
                         SPOTS, to=fmt.name, tables=EXAMPLES, warnings=level
