@@ -261,7 +261,7 @@ py::object ConvertFilePath(const py::object& path, const std::string& to, const 
   }
   WarnMissingTables(host);
   py::str result = DecodedPath(outputPath);
-  if (!choice.spots) return std::move(result);
+  if (!choice.spots) return result;
   return py::make_tuple(result, WarningList(host.warnings));
 }
 
