@@ -227,11 +227,19 @@ py::object Document(std::string&& document, bool binary) {
   return text;
 }
 
+// name and title: text or None.
+std::string TextOrEmpty(const py::handle& value) {
+  return value.is_none() ? std::string() : value.cast<std::string>();
+}
+
 py::object ConvertText(const py::object& text, const std::string& to, const py::object& tables,
-                       const py::object& warnings) {
+                       const py::object& warnings, const py::object& name,
+                       const py::object& title) {
   const FormatInfo& format = FormatNamed(to);
   WarningChoice choice = ChooseWarnings(warnings);
   ConvertOptions options = OptionsFor(format, tables, choice);
+  options.inputName = TextOrEmpty(name);
+  options.title = TextOrEmpty(title);
   InputBytes input(text);
   CollectingHost host(choice.spots);
   std::string document;
@@ -246,14 +254,15 @@ py::object ConvertText(const py::object& text, const std::string& to, const py::
 }
 
 py::object ConvertFilePath(const py::object& path, const std::string& to, const py::object& output,
-                           const py::object& tables, const py::object& warnings) {
+                           const py::object& tables, const py::object& warnings,
+                           const py::object& title) {
   const FormatInfo& format = FormatNamed(to);
   WarningChoice choice = ChooseWarnings(warnings);
   ConvertOptions options = OptionsFor(format, tables, choice);
+  options.title = TextOrEmpty(title);
   std::string input = FilePath(path);
   std::string outputPath =
       output.is_none() ? DefaultOutputName(input, format.format) : FilePath(output);
-  options.inputName = input;
   CollectingHost host(choice.spots);
   {
     py::gil_scoped_release release;
@@ -296,7 +305,7 @@ constexpr const char* kModuleDoc = R"(Converts Tibetan text written in the ACIP 
     >>> doc, found = acip.convert("TO9", warnings=True)
     >>> found[0].message
     'digit inside a syllable'
-    >>> acip.convert_file("lama.acp", to="html")
+    >>> acip.convert_file("lama.acp", to="html")  # writes lama.acp.html
     'lama.acp.html'
 
 Input is ACIP text as bytes or str (a str is converted as its UTF-8 bytes, so
@@ -305,7 +314,8 @@ characters past ASCII are warned of and dropped, as in a file). The formats
 
 )";
 
-constexpr const char* kConvertDoc = R"(convert(text, to='text', tables=None, warnings=False)
+constexpr const char* kConvertDoc =
+    R"(convert(text, to='text', tables=None, warnings=False, *, name=None, title=None)
 
 Converts ACIP text (str or bytes) in memory and returns the document: str for
 the text formats, bytes for the RTF ones (see acip.FORMATS).
@@ -316,12 +326,16 @@ its clusters fall back to Latin.
 warnings: True returns (document, [Warning, ...]), the warnings in input
 order, as acip2rtf -W lists them; 'all' adds the notes of doubtful but legal
 readings, as --warn=all.
+name: what the document calls its source (the HTML title, TEI's source and
+title), as acip2rtf names the input file. title: the TEI document's title
+instead of name, as --title.
 
 Raises ValueError for an unknown format, TypeError for a text that is
 neither str nor bytes. The GIL is released while it converts, so threads
 convert in parallel.)";
 
-constexpr const char* kConvertFileDoc = R"(convert_file(path, to='text', output=None, tables=None, warnings=False)
+constexpr const char* kConvertFileDoc =
+    R"(convert_file(path, to='text', output=None, tables=None, warnings=False, *, title=None)
 
 Converts the ACIP file at path as acip2rtf does and returns the output's path
 (a str). output None: path plus the format's extension ('lama.acp' gives
@@ -330,16 +344,15 @@ takes its name once complete, so a failed run leaves an earlier document as
 it was. An output that is the input or a table file, in any spelling, is
 refused before anything is written.
 
-tables, warnings: as for convert(); with warnings, returns (output path,
-[Warning, ...]).
+tables, warnings, title: as for convert(); with warnings, returns (output
+path, [Warning, ...]).
 
 Raises OSError (FileNotFoundError, PermissionError, ...) with errno,
 strerror and filename when a file cannot be opened, created, read or
 written; ValueError for an unknown format.)";
 
-constexpr const char* kWarningDoc = R"(Warning(line, column, length, level, message, text)
-
-One spot a conversion found doubtful or wrong. line and column count from 1,
+constexpr const char* kWarningDoc =
+    R"(One spot a conversion found doubtful or wrong. line and column count from 1,
 the column and length in bytes of the input (a str's UTF-8); level is
 'warning' or 'note'; message says what it is ('digit inside a syllable');
 text is the input at the spot (bytes that are not UTF-8 shown as \xNN).)";
@@ -363,7 +376,7 @@ PYBIND11_MODULE(acip, m) {
   py::object formatType = py::module_::import("collections")
                               .attr("namedtuple")("Format", "name extension description binary");
   formatType.attr("__doc__") =
-      "Format(name, extension, description, binary)\n\nAn output format: its name for to=, the "
+      "An output format: its name for to=, the "
       "extension of its default output name, what it is, and whether its document is bytes.";
   formatType.attr("__module__") = "acip";
   m.attr("Format") = formatType;
@@ -383,8 +396,9 @@ PYBIND11_MODULE(acip, m) {
   });
 
   m.def("convert", &ConvertText, kConvertDoc, py::arg("text"), py::arg("to") = "text",
-        py::arg("tables") = py::none(), py::arg("warnings") = false);
-  m.def("convert_file", &ConvertFilePath, kConvertFileDoc, py::arg("path"),
-        py::arg("to") = "text", py::arg("output") = py::none(), py::arg("tables") = py::none(),
-        py::arg("warnings") = false);
+        py::arg("tables") = py::none(), py::arg("warnings") = false, py::kw_only(),
+        py::arg("name") = py::none(), py::arg("title") = py::none());
+  m.def("convert_file", &ConvertFilePath, kConvertFileDoc, py::arg("path"), py::arg("to") = "text",
+        py::arg("output") = py::none(), py::arg("tables") = py::none(), py::arg("warnings") = false,
+        py::kw_only(), py::arg("title") = py::none());
 }

@@ -5,7 +5,7 @@ from typing import Literal, NamedTuple, Union, overload
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Text = Union[str, bytes, bytearray, memoryview]
-_TextFormat = Literal["text", "html", "ewts", "tei"]
+_TextFormat = Literal["text", "html", "tei", "ewts"]
 _RtfFormat = Literal["ltibetan-rtf", "unicode-rtf"]
 
 __version__: str
@@ -36,6 +36,9 @@ def convert(
     to: _TextFormat = ...,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
+    *,
+    name: str | None = ...,
+    title: str | None = ...,
 ) -> str: ...
 @overload
 def convert(
@@ -43,6 +46,9 @@ def convert(
     to: _RtfFormat,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
+    *,
+    name: str | None = ...,
+    title: str | None = ...,
 ) -> bytes: ...
 @overload
 def convert(
@@ -51,6 +57,8 @@ def convert(
     tables: _Path | None = ...,
     *,
     warnings: Literal[True, "all"],
+    name: str | None = ...,
+    title: str | None = ...,
 ) -> tuple[str, list[Warning]]: ...
 @overload
 def convert(
@@ -59,6 +67,8 @@ def convert(
     tables: _Path | None = ...,
     *,
     warnings: Literal[True, "all"],
+    name: str | None = ...,
+    title: str | None = ...,
 ) -> tuple[bytes, list[Warning]]: ...
 @overload
 def convert(
@@ -66,6 +76,9 @@ def convert(
     to: str = ...,
     tables: _Path | None = ...,
     warnings: bool | Literal["all"] = ...,
+    *,
+    name: str | None = ...,
+    title: str | None = ...,
 ) -> str | bytes | tuple[str | bytes, list[Warning]]: ...
 @overload
 def convert_file(
@@ -74,6 +87,8 @@ def convert_file(
     output: _Path | None = ...,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
+    *,
+    title: str | None = ...,
 ) -> str: ...
 @overload
 def convert_file(
@@ -83,4 +98,5 @@ def convert_file(
     tables: _Path | None = ...,
     *,
     warnings: Literal[True, "all"],
+    title: str | None = ...,
 ) -> tuple[str, list[Warning]]: ...

@@ -5,6 +5,7 @@ ACIP_EXAMPLES at the examples folder.
 """
 
 import ast
+import doctest
 import errno
 import os
 import pathlib
@@ -66,12 +67,15 @@ class ConvertTest(unittest.TestCase):
         self.assertEqual(acip.convert(b"BKRA SHIS\n"), "བཀྲ་ཤིས་\n")
 
     def test_every_format_as_acip2rtf_writes_it(self):
-        for fmt in acip.FORMATS:
-            with self.subTest(fmt.name):
+        cases = [(fmt, {}, []) for fmt in acip.FORMATS]
+        tei = next(f for f in acip.FORMATS if f.name == "tei")
+        cases.append((tei, {"title": "Lam rim"}, ["--title", "Lam rim"]))
+        for fmt, kwargs, options in cases:
+            with self.subTest(fmt.name, **kwargs):
                 expected, _ = run_acip2rtf(
-                    "--to", fmt.name, "-T", str(EXAMPLES), data=LAMA
+                    "--to", fmt.name, "-T", str(EXAMPLES), *options, data=LAMA
                 )
-                document = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES)
+                document = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES, name="in.acp", **kwargs)
                 self.assertIsInstance(document, bytes if fmt.binary else str)
                 if not fmt.binary:
                     document = document.encode()
@@ -120,11 +124,11 @@ class ConvertTest(unittest.TestCase):
 
 class WarningsTest(unittest.TestCase):
     def test_fields(self):
-        document, found = acip.convert("KA TO9", warnings=True)
-        self.assertEqual(document, acip.convert("KA TO9"))
+        document, found = acip.convert("KA\nKA TO9", warnings=True)
+        self.assertEqual(document, acip.convert("KA\nKA TO9"))
         self.assertEqual(
             found,
-            [acip.Warning(1, 4, 3, "warning", "digit inside a syllable", "TO9")],
+            [acip.Warning(2, 6, 3, "warning", "digit inside a syllable", "TO9")],
         )
         self.assertEqual(found[0]._fields, ("line", "column", "length", "level", "message", "text"))
 
@@ -217,7 +221,7 @@ class ConvertFileTest(TempFolder):
                 with self.subTest(name, format=fmt.name):
                     output = acip.convert_file(path, to=fmt.name, tables=EXAMPLES)
                     self.assertEqual(output, str(path) + fmt.extension)
-                    expected = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES)
+                    expected = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES, name=str(path))
                     if not fmt.binary:
                         expected = expected.encode()
                     self.assertEqual(pathlib.Path(output).read_bytes(), expected)
@@ -251,7 +255,7 @@ class ConvertFileTest(TempFolder):
             ("output in a missing folder", source, self.dir / "no" / "x.txt", errno.ENOENT, "no/x.txt"),
             # Refusals have no errno.
             ("output the input", source, source, None, "in.acp"),
-            ("output the input by ./", source, self.dir / "." / "in.acp", None, "./in.acp"),
+            ("output the input by ./", source, os.path.join(self.dir, ".", "in.acp"), None, "./in.acp"),
             ("output a hard link", source, self.dir / "hard.acp", None, "hard.acp"),
             ("output a symlink", source, self.dir / "soft.acp", None, "soft.acp"),
             ("output a table", source, table, None, "Prefix.txt"),
@@ -363,6 +367,19 @@ class InterfaceTest(unittest.TestCase):
         text = {f.name for f in acip.FORMATS if not f.binary}
         self.assertEqual(literals["_RtfFormat"], binary)
         self.assertLessEqual(literals["_TextFormat"], text)
+
+    def test_examples_in_help_are_true(self):
+        with tempfile.TemporaryDirectory() as folder:
+            (pathlib.Path(folder) / "lama.acp").write_bytes(LAMA)
+            cwd = os.getcwd()
+            os.chdir(folder)
+            try:
+                result = doctest.testmod(acip, optionflags=doctest.ELLIPSIS)
+            finally:
+                os.chdir(cwd)
+            self.assertTrue((pathlib.Path(folder) / "lama.acp.html").is_file())
+        self.assertGreater(result.attempted, 3)
+        self.assertEqual(result.failed, 0)
 
     def test_help_lists_every_format(self):
         page = pydoc.render_doc(acip, renderer=pydoc.plaintext)
