@@ -93,10 +93,21 @@ UnicodeFormat UnicodeFormatOf(Format format) {
   return UnicodeFormat::kText;
 }
 
+// The syllable readings kept for reuse: fewer for a short input, whose
+// conversion would otherwise cost less than clearing the table.
+std::size_t CacheSlotsFor(std::int64_t inputSize) {
+  constexpr std::size_t kMostSlots = 8192;
+  if (inputSize < 0) return kMostSlots;
+  std::size_t slots = 64;
+  while (slots < kMostSlots && static_cast<std::int64_t>(slots) * 8 < inputSize) slots *= 2;
+  return slots;
+}
+
 void ConvertToUnicode(Source& in, Sink& out, const ConvertOptions& options,
                       const std::string& inputName, Host& host) {
   UnicodeRun run(host, options.notes);
   UnicodeConverter converter;
+  converter.SetSyllableCacheSlots(CacheSlotsFor(in.Size()));
   converter.SetDocumentNames(options.title, "");
   converter.Convert(in, out, UnicodeFormatOf(options.format), inputName, run);
 }

@@ -54,6 +54,7 @@ FileSource::FileSource(const std::string& fileName) : Source(fileName) {
   if (::fstat(descriptor->fd, &st) != 0) throw EFOpenError(fileName, errno);
   if (S_ISDIR(st.st_mode)) throw EFOpenError(fileName, EISDIR);
   regular = S_ISREG(st.st_mode);
+  if (regular) size = static_cast<std::int64_t>(st.st_size);
   identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   file = std::move(descriptor);
 }

@@ -39,6 +39,9 @@ class Source {
   // The file the bytes come from; {} for memory.
   virtual FileIdentity Identity() const { return {}; }
 
+  // The number of bytes from the start to the end; -1 when not known.
+  virtual std::int64_t Size() const { return -1; }
+
   // What messages call the source.
   const std::string& Name() const { return name; }
 
@@ -55,6 +58,7 @@ class StringSource : public Source {
   std::int64_t Read(void* buffer, std::int64_t count) override;
   void Seek(std::int64_t offset) override;
   std::unique_ptr<Source> ReadAgain() const override;
+  std::int64_t Size() const override { return static_cast<std::int64_t>(bytes.size()); }
 
  private:
   std::string_view bytes;
@@ -84,10 +88,12 @@ class FileSource : public Source {
   std::unique_ptr<Source> ReadAgain() const override;
   bool CanReadAgain() const override { return regular; }
   FileIdentity Identity() const override { return identity; }
+  std::int64_t Size() const override { return size; }
 
  private:
   std::shared_ptr<const SharedDescriptor> file;
   bool regular = false;
+  std::int64_t size = -1;
   FileIdentity identity;
 };
 

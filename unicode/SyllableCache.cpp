@@ -31,7 +31,9 @@ SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount
   if (slotCount == 0) return;
   mask = slotCount - 1;
   slots = std::make_unique<Entry[]>(slotCount);
-  texts = std::make_unique<char[]>(kMaxTexts + kTextSlack);
+  // Not zeroed here: a megabyte cleared for every run would cost a short
+  // text more than its conversion. Add clears the slack after each text.
+  texts = std::make_unique_for_overwrite<char[]>(kMaxTexts + kTextSlack);
 }
 
 SyllableCache::~SyllableCache() = default;
@@ -89,6 +91,7 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   textsUsed += fresh.text.size();
   std::memcpy(texts.get() + textsUsed, tsheg.data(), tsheg.size());
   textsUsed += tsheg.size();
+  std::memset(texts.get() + textsUsed, 0, kTextSlack);
   reports.insert(reports.end(), scratchReports.begin(), scratchReports.end());
   ++used;
   return fresh;
