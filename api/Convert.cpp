@@ -94,12 +94,14 @@ UnicodeFormat UnicodeFormatOf(Format format) {
 }
 
 // The syllable readings kept for reuse: fewer for a short input, whose
-// conversion would otherwise cost less than clearing the table.
+// conversion would otherwise cost less than clearing the table; never so few
+// that the table fills before the default one would (a syllable takes two
+// bytes at least, and the table is emptied when half full).
 std::size_t CacheSlotsFor(std::int64_t inputSize) {
   constexpr std::size_t kMostSlots = 8192;
   if (inputSize < 0) return kMostSlots;
   std::size_t slots = 64;
-  while (slots < kMostSlots && static_cast<std::int64_t>(slots) * 8 < inputSize) slots *= 2;
+  while (slots < kMostSlots && static_cast<std::int64_t>(slots) < inputSize) slots *= 2;
   return slots;
 }
 
