@@ -28,8 +28,8 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && SameLetters(text.substr(text.size() - end.size()), end);
 }
 
-const FormatName* OwnName(std::string_view name) {
-  for (const auto& f : kFormatNames) {
+const FormatInfo* OwnName(std::string_view name) {
+  for (const auto& f : kFormats) {
     if (SameLetters(f.name, name)) return &f;
   }
   return nullptr;
@@ -37,24 +37,24 @@ const FormatName* OwnName(std::string_view name) {
 
 }  // namespace
 
-const FormatName* FormatByName(std::string_view name) {
-  if (const FormatName* f = OwnName(name)) return f;
+const FormatInfo* FormatByName(std::string_view name) {
+  if (const FormatInfo* f = OwnName(name)) return f;
   for (const auto& a : kNameAliases) {
     if (SameLetters(a.alias, name)) return OwnName(a.name);
   }
   return nullptr;
 }
 
-const FormatName* FormatByOutputName(std::string_view path) {
-  const FormatName* best = nullptr;
+const FormatInfo* FormatByOutputName(std::string_view path) {
+  const FormatInfo* best = nullptr;
   std::size_t longest = 0;
-  const auto consider = [&](std::string_view extension, const FormatName* format) {
+  const auto consider = [&](std::string_view extension, const FormatInfo* format) {
     if (format != nullptr && extension.size() > longest && EndsWith(path, extension)) {
       best = format;
       longest = extension.size();
     }
   };
-  for (const auto& f : kFormatNames) consider(f.extension, &f);
+  for (const auto& f : kFormats) consider(f.extension, &f);
   for (const auto& a : kExtensionAliases) consider(a.alias, OwnName(a.name));
   return best;
 }
@@ -70,6 +70,6 @@ std::string FormatAliasesText() {
 
 std::string KnownFormatNames() {
   std::string known;
-  for (const auto& f : kFormatNames) known += (known.empty() ? "" : ", ") + std::string(f.name);
+  for (const auto& f : kFormats) known += (known.empty() ? "" : ", ") + std::string(f.name);
   return known;
 }

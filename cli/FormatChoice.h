@@ -11,12 +11,12 @@
 // The format name stands for, in any letter case: a format's own name or one
 // of the short names users type ("txt", "htm", "rtf" for ltibetan-rtf).
 // nullptr when name is none of them.
-const FormatName* FormatByName(std::string_view name);
+const FormatInfo* FormatByName(std::string_view name);
 
 // The format whose extension path ends in, in any letter case, the longest
 // such extension first (".unicode.rtf" before ".rtf"); ".htm" is HTML.
 // nullptr when path ends in none.
-const FormatName* FormatByOutputName(std::string_view path);
+const FormatInfo* FormatByOutputName(std::string_view path);
 
 // "txt for text, htm for html, ...": the short names, for --help.
 std::string FormatAliasesText();

@@ -138,7 +138,7 @@ class Lister {
   // name of a text, or of a file beside it (an earlier run's input).
   bool IsOutputName(const std::string& name, const std::set<std::string>& here) const {
     const std::string lower = Lower(name);
-    for (const auto& f : kFormatNames) {
+    for (const auto& f : kFormats) {
       const std::string extension(f.extension);
       if (lower.size() <= extension.size() || !lower.ends_with(extension)) continue;
       const std::size_t stem = name.size() - extension.size();

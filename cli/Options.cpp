@@ -128,7 +128,7 @@ std::string Apply(const KnownOption& option, const std::string& shown, const std
       return "";
     }
     case Key::kTo: {
-      if (const FormatName* f = FormatByName(value)) {
+      if (const FormatInfo* f = FormatByName(value)) {
         o->format = f;
         o->formatGiven = true;
         return "";
@@ -238,7 +238,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                         "' is a folder; use --output-dir");
     }
     if (!o.formatGiven) {
-      if (const FormatName* f = FormatByOutputName(*o.output)) o.format = f;
+      if (const FormatInfo* f = FormatByOutputName(*o.output)) o.format = f;
     }
   }
   if (o.tableFolderGiven && !IsFolder(o.tableFolder)) {
@@ -285,7 +285,7 @@ std::string Wrapped(const std::string& text) {
 
 std::string UsageText() {
   std::string formats;
-  for (const auto& f : kFormatNames) {
+  for (const auto& f : kFormats) {
     std::string name(f.name);
     name.resize(std::max<std::size_t>(name.size() + 1, 15), ' ');
     formats += "                       " + name + std::string(f.extension) + ", " +

@@ -10,11 +10,6 @@
 #include "api/Convert.h"
 #include "api/Format.h"
 
-// The formats as the options name them: the API's table.
-using OutputFormat = Format;
-using FormatName = FormatInfo;
-inline constexpr const auto& kFormatNames = kFormats;
-
 inline constexpr std::string_view kDefaultInput = "lama.acp";
 
 // The extensions of ACIP texts, the files a folder given as an input
@@ -32,7 +27,7 @@ struct Options {
   bool recursive = false;  // folders given as inputs are searched through
   bool progress = false;   // progress texts also off a terminal
   int jobs = 0;            // files converted at a time; 0: one per core
-  const FormatName* format = &kFormatNames[0];
+  const FormatInfo* format = &kFormats[0];
   bool formatGiven = false;              // --to was given
   bool tableFolderGiven = false;         // -T was given
   std::string tableFolder;               // with -T: its folder (empty: the current directory)

@@ -9,10 +9,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -155,6 +157,7 @@ class Conversions {
       console.Line(error);
       return kExitFailed;
     }
+    converted = 1;
     if (!options.quiet) {
       for (const std::string& summary : {report.NoTableSummary(), report.WarningSummary()}) {
         if (!summary.empty()) console.Line(summary);
@@ -178,6 +181,9 @@ class Conversions {
     const bool warned = warnings > 0 || console.WarnedOfTables();
     return failed > 0 || (options.strict && warned) ? kExitFailed : 0;
   }
+
+  // True when a document was written. REQUIRES: Single or Batch has returned.
+  bool AnyConverted() const { return converted > 0; }
 
  private:
   struct Outcome {
@@ -257,9 +263,14 @@ int RunConversions(const Options& options, Console& console) {
     console.Finish();
     return kExitFailed;
   }
-  if (options.format->format == OutputFormat::kLTibetanRtf && !options.quiet) {
-    if (const auto missing = MissingGlyphFonts(); !missing.empty()) {
-      console.Line(MissingFontsNotice(missing));
+  // Fontconfig takes milliseconds to answer: it is asked while the files are
+  // converted, and the answer stands last, where it is seen.
+  std::future<std::vector<std::string>> missingFonts;
+  if (options.format->format == Format::kLTibetanRtf && !options.quiet) {
+    try {
+      missingFonts = std::async(std::launch::async, MissingGlyphFonts);
+    } catch (const std::system_error&) {
+      missingFonts = std::async(std::launch::deferred, MissingGlyphFonts);
     }
   }
   const std::string tableFolder =
@@ -272,5 +283,12 @@ int RunConversions(const Options& options, Console& console) {
     }
   }
   Conversions conversions(options, tableFolder, console);
-  return many ? conversions.Batch(plans) : conversions.Single(plans[0]);
+  const int status = many ? conversions.Batch(plans) : conversions.Single(plans[0]);
+  if (missingFonts.valid() && conversions.AnyConverted()) {
+    if (const auto missing = missingFonts.get(); !missing.empty()) {
+      console.Line(MissingFontsNotice(missing));
+      console.Finish();
+    }
+  }
+  return status;
 }

@@ -298,7 +298,7 @@ std::string AnyFontFile() {
 }
 
 // Without the glyph fonts, the glyph RTF shows Latin letters: one line says
-// so, whatever the number of files, and names the Unicode formats.
+// so at the end, whatever the number of files, and names the Unicode formats.
 TEST_F(Acip2rtfTest, MissingGlyphFontsAreNamedOncePerRun) {
   for (const char* name : {"Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) dir.Write(name, "");
   dir.Write("b.acp", "KA,");
@@ -323,7 +323,9 @@ TEST_F(Acip2rtfTest, MissingGlyphFontsAreNamedOncePerRun) {
     const ProgramResult r =
         RunAcip2rtf(dir.Path(), c.args, RunSetup{.environment = {"ACIP_LTIBETAN_FONTS", none}});
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(c.notice ? 0u : std::string::npos, r.err.find(notice)) << r.err;
+    // The last line, where it is seen.
+    EXPECT_EQ(c.notice ? r.err.size() - notice.size() : std::string::npos, r.err.find(notice))
+        << r.err;
     EXPECT_EQ(r.err.find(notice), r.err.rfind(notice));
   }
   // Not a warning of the input.
