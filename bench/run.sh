@@ -160,7 +160,7 @@ instructions() {
 # Status lines go to stderr, here /dev/null: they are made and written as usual.
 ltibetan=("$acip2rtf" --tables "$tables" -o "$work/out.rtf")
 to_utf8=(iconv -f MACINTOSH -t UTF-8 -o "$work/out.txt")
-convert=("$acip2rtf" -t)
+convert=("$acip2rtf" -T)
 
 echo "acip2rtf $("$acip2rtf" --version | awk '{ print $2 }'), Release build in $build; input: $source_name"
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); $runs runs each, medians; files in $scratch"

@@ -100,7 +100,7 @@ std::string XmlFault(std::string_view doc) {
     if (name.empty()) return "a '<' that starts no tag" + At(i);
     if (closing) {
       if (open.empty() || open.back() != name) {
-        return "</" + std::string(name) + "> closes no open element" + At(i);
+        return std::string("</") + std::string(name) + "> closes no open element" + At(i);
       }
       if (j >= doc.size() || doc[j] != '>') return "a bad end tag" + At(i);
       open.pop_back();
@@ -140,7 +140,7 @@ std::string XmlFault(std::string_view doc) {
       i = j + 2;
     }
   }
-  if (!open.empty()) return "<" + std::string(open.back()) + "> is never closed";
+  if (!open.empty()) return std::string("<") + std::string(open.back()) + "> is never closed";
   if (!rootSeen) return "no root element";
   return "";
 }
@@ -158,9 +158,9 @@ std::string TeiTextWithoutNotes(const std::string& tei) {
   const std::size_t end = tei.rfind("</body>");
   if (start == std::string::npos || end == std::string::npos || end < start) return "<no body>";
   std::string body = tei.substr(start, end - start);
-  for (std::string_view element : {"note", "corr"}) {
-    const std::string open = "<" + std::string(element);
-    const std::string close = "</" + std::string(element) + ">";
+  for (const char* element : {"note", "corr"}) {
+    const std::string open = std::string("<") + element;
+    const std::string close = std::string("</") + element + ">";
     for (std::size_t at; (at = body.find(open)) != std::string::npos;) {
       const std::size_t stop = body.find(close, at);
       if (stop == std::string::npos) return "<unclosed " + open + ">";

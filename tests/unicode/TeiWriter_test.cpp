@@ -289,7 +289,7 @@ TEST(TeiWriterTest, GeneratedBrokenInputsValidate) {
     const Pair p = RunPair(input);
     ExpectSound(p);
     if (HasFailure()) break;
-    files.push_back("g" + std::to_string(i) + ".xml");
+    files.push_back(std::string("g").append(std::to_string(i)).append(".xml"));
     dir.Write(files.back(), p.tei.output);
   }
   EXPECT_EQ("", JingReport(dir, files));
