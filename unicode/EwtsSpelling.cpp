@@ -214,7 +214,13 @@ void SpellSigns(std::u32string_view text, std::size_t from, std::size_t to, bool
     k += n;
   }
   if (!vowel && withA) *out += 'a';
+  // A mark after an escape has no letter before it: escaped too.
+  bool escaping = false;
   for (; k < to; ++k) {
+    if (escaping) {
+      AppendEscape(text[k], out);
+      continue;
+    }
     switch (text[k]) {
       case 0x0F7E:
         *out += 'M';
@@ -236,6 +242,7 @@ void SpellSigns(std::u32string_view text, std::size_t from, std::size_t to, bool
         break;
       default:
         AppendEscape(text[k], out);
+        escaping = true;
     }
   }
 }
@@ -258,15 +265,17 @@ Letter FirstLetter(std::u32string_view text, const Stack& s) {
 }
 
 // The letters of s, plain when they are a stack of Tibetan spelling that a
-// reader takes apart again as the same letters, else joined by '+'.
-void SpellLetters(std::u32string_view text, Stack& s, std::vector<Letter>* letters,
+// reader takes apart again as the same letters and joined is false, else
+// joined by '+'.
+void SpellLetters(std::u32string_view text, Stack& s, bool joined, std::vector<Letter>* letters,
                   std::string* out) {
   if (s.lettersEnd - s.begin == 1 && text[s.begin] == kAchen) return;
   const std::size_t start = out->size();
   for (std::size_t i = s.begin; i < s.lettersEnd; ++i) {
     *out += (i == s.begin ? BaseLetter(text[i]) : SubLetter(text[i]))->text;
   }
-  s.plain = GrammarLetters(text, s, letters) && IsNativeStack(*letters) && ReadersKnow(*letters);
+  s.plain = !joined && GrammarLetters(text, s, letters) && IsNativeStack(*letters) &&
+            ReadersKnow(*letters);
   if (s.plain) {
     // Each letter where a reader finds it: no "t" "s" read as "ts".
     std::string_view written = std::string_view(*out).substr(start);
@@ -417,16 +426,18 @@ void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bar
       if (s.escaped) {
         for (std::size_t k = s.begin; k < s.end; ++k) AppendEscape(text[k], out);
       } else {
-        SpellLetters(text, s, &scratch.letters, out);
         const bool multi = s.lettersEnd - s.begin > 1;
         const bool viramaNext = s.lettersEnd < s.end && text[s.lettersEnd] == kVirama;
         const bool withA = s.voweled || IsAchen(text, s) || (multi && !viramaNext);
+        // Letters with no vowel after them stand apart unless joined.
+        SpellLetters(text, s, !withA && !HasVowelSign(text, s), &scratch.letters, out);
         SpellSigns(text, s.lettersEnd, s.end, withA, out);
         s.bareLone = !multi && !withA && s.lettersEnd == s.end;
       }
       if (prev == Prev::kStack) {
         const Stack& a = stacks[next - 1];
-        bool dot = IsAchen(text, s);
+        // An a-chen's vowel would read as a's vowel sign (not after an escape).
+        bool dot = IsAchen(text, s) && EndsInEwtsLetter(std::string_view(*out).substr(0, s.at));
         if (!dot && a.bareLone && !a.escaped) {
           const bool aStartsRun =
               next < 2 || stacks[next - 2].end != a.begin || !stacks[next - 2].bareLone;
@@ -461,7 +472,7 @@ void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bar
         *out += "//";
       }
       now = Prev::kDoubleShad;
-    } else if ((c == 0x0F85 || c == kVirama) && prev == Prev::kStack) {
+    } else if ((c == 0x0F85 || c == kVirama) && prev == Prev::kStack && EndsInEwtsLetter(*out)) {
       // A mark of the stack before it.
       *out += c == kVirama ? '?' : '&';
     } else if (c == ' ') {

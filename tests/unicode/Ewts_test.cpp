@@ -3,6 +3,7 @@
 // around the syllables, and the strict reader the checks rely on.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "tests/support/EwtsReader.h"
@@ -222,6 +223,26 @@ TEST(EwtsTest, LongLatinRun) {
   const std::string ewts = RunUnicode("KA " + comment + " KHA", UnicodeFormat::kEwts).output;
   EXPECT_EQ(Shown(DecodeUtf8(RunUnicode("KA " + comment + " KHA").output)), ReadBack(ewts));
   EXPECT_EQ(0u, ewts.find("ka \\u005b["));
+}
+
+// Any code points at all, spelled without the places of the vowels A, read
+// back as they were: stacks EWTS has no letters for, signs out of order,
+// marks alone, Latin and brackets.
+TEST(EwtsTest, AnyCodePointsReadBack) {
+  std::u32string pool;
+  for (char32_t c = 0x0F40; c <= 0x0F6C; ++c) pool += c;
+  for (char32_t c = 0x0F90; c <= 0x0FBC; ++c) pool += c;
+  for (char32_t c = 0x0F71; c <= 0x0F87; ++c) pool += c;
+  pool += U"\u0F04\u0F05\u0F08\u0F0B\u0F0C\u0F0D\u0F0D\u0F0E\u0F0F\u0F11\u0F14\u0F20\u0F29";
+  pool += U"\u0F35\u0F37\u0F38\u0F39\u0F3C\u0F3D\u25CC a[]_\\x\n";
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::u32string text;
+    const std::size_t n = 1 + random() % 10;
+    for (std::size_t k = 0; k < n; ++k) text += pool[random() % pool.size()];
+    SCOPED_TRACE(Shown(text));
+    ASSERT_EQ(Shown(text), ReadBack(Spelled(text))) << Spelled(text);
+  }
 }
 
 TEST(EwtsReaderTest, ReadsStrictly) {
