@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -219,12 +222,221 @@ py::list WarningList(const std::vector<Warning>& warnings) {
   return list;
 }
 
-py::object Document(std::string&& document, bool binary) {
-  if (binary) return py::bytes(document);
-  py::object text = py::reinterpret_steal<py::object>(
-      PyUnicode_DecodeUTF8(document.data(), static_cast<Py_ssize_t>(document.size()), nullptr));
-  if (!text) throw py::error_already_set();
-  return text;
+// A document of bytes, written straight into the bytes object convert()
+// returns. It grows in place (a large block is moved by the system, not
+// copied), taking the GIL only for that moment.
+// REQUIRES: made and destroyed with the GIL held.
+class BytesSink : public Sink {
+ public:
+  explicit BytesSink(std::int64_t expected) : Sink(""), capacity(std::max(expected, kLeast)) {
+    bytes = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(capacity));
+    if (bytes == nullptr) throw py::error_already_set();
+  }
+  ~BytesSink() override { Py_XDECREF(bytes); }
+
+  void Append(const void* data, std::int64_t count) override {
+    if (count > capacity - size) Grow(size + count);
+    std::memcpy(PyBytes_AS_STRING(bytes) + size, data, static_cast<std::size_t>(count));
+    size += count;
+  }
+
+  // The document. REQUIRES: the GIL held.
+  py::object Take() {
+    if (_PyBytes_Resize(&bytes, static_cast<Py_ssize_t>(size)) != 0) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(std::exchange(bytes, nullptr));
+  }
+
+ private:
+  static constexpr std::int64_t kLeast = 4096;
+
+  void Grow(std::int64_t needed) {
+    capacity = std::max(needed, 2 * capacity);
+    py::gil_scoped_acquire gil;
+    if (_PyBytes_Resize(&bytes, static_cast<Py_ssize_t>(capacity)) != 0) {
+      PyErr_Clear();
+      throw std::bad_alloc();
+    }
+  }
+
+  PyObject* bytes = nullptr;
+  std::int64_t size = 0;
+  std::int64_t capacity;
+};
+
+// A document of text, decoded from UTF-8 as it comes straight into the str
+// convert() returns (UTF-16 code units, grown in place as BytesSink grows).
+// The Unicode writers hand full blocks to the sink from a thread of their
+// own, so the decoding overlaps the conversion. Should the bytes not be
+// UTF-8 of the BMP, they are kept as they are from there on and left to
+// Python's decoder, which raises or makes the wider str.
+// REQUIRES: made and destroyed with the GIL held.
+class TextSink : public Sink {
+ public:
+  explicit TextSink(std::int64_t expected) : Sink(""), capacity(std::max(expected, kLeast)) {
+    text = PyUnicode_New(static_cast<Py_ssize_t>(capacity), 0xFFFF);
+    if (text == nullptr) throw py::error_already_set();
+  }
+  ~TextSink() override { Py_XDECREF(text); }
+
+  void Append(const void* data, std::int64_t count) override {
+    const auto* from = static_cast<const unsigned char*>(data);
+    const auto n = static_cast<std::size_t>(count);
+    if (!rawMode) {
+      if (Decode(from, n)) return;
+      KeepRaw();
+      from += decodedBytes;
+      raw.append(reinterpret_cast<const char*>(from), n - decodedBytes);
+      return;
+    }
+    raw.append(reinterpret_cast<const char*>(from), n);
+  }
+
+  // The document. REQUIRES: the GIL held.
+  py::object Take() {
+    if (!rawMode && pending != 0) KeepRaw();  // cut inside a character
+    if (rawMode) {
+      PyObject* decoded =
+          PyUnicode_DecodeUTF8(raw.data(), static_cast<Py_ssize_t>(raw.size()), nullptr);
+      if (decoded == nullptr) throw py::error_already_set();
+      return py::reinterpret_steal<py::object>(decoded);
+    }
+    if (PyUnicode_Resize(&text, static_cast<Py_ssize_t>(size)) != 0) {
+      throw py::error_already_set();
+    }
+    py::object result = py::reinterpret_steal<py::object>(std::exchange(text, nullptr));
+    if (seen >= 0x100) return result;
+    // Python holds a str in the narrowest kind its characters need.
+    PyObject* narrow = PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, PyUnicode_DATA(result.ptr()),
+                                                 static_cast<Py_ssize_t>(size));
+    if (narrow == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(narrow);
+  }
+
+ private:
+  static constexpr std::int64_t kLeast = 4096;
+
+  // Decodes n bytes and returns true, or false at the first byte that is not
+  // UTF-8 of the BMP, with decodedBytes those taken before it (a character
+  // begun stays in lead).
+  bool Decode(const unsigned char* from, std::size_t n) {
+    if (static_cast<std::int64_t>(n) > capacity - size) Grow(size + static_cast<std::int64_t>(n));
+    char16_t* const start = reinterpret_cast<char16_t*>(PyUnicode_2BYTE_DATA(text)) + size;
+    char16_t* to = start;
+    std::uint32_t all = 0;
+    std::size_t i = 0;
+    while (i < n) {
+      const unsigned char b = from[i];
+      if (pending == 0) {
+        if (b < 0x80) {
+          *to++ = b;
+          ++i;
+          continue;
+        }
+        // Tibetan letters and marks: three bytes each.
+        if ((b & 0xF0) == 0xE0 && i + 2 < n && (from[i + 1] & 0xC0) == 0x80 &&
+            (from[i + 2] & 0xC0) == 0x80) {
+          const std::uint32_t point =
+              ((b & 0x0Fu) << 12) | ((from[i + 1] & 0x3Fu) << 6) | (from[i + 2] & 0x3Fu);
+          if (point < 0x800 || (point >= 0xD800 && point < 0xE000)) return Stop(i, to - start, all);
+          *to++ = static_cast<char16_t>(point);
+          all |= point;
+          i += 3;
+          continue;
+        }
+        if (b >= 0xC2 && b < 0xE0) {
+          point = b & 0x1Fu;
+          pending = 1;
+          least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+          point = b & 0x0Fu;
+          pending = 2;
+          least = 0x800;
+        } else {
+          return Stop(i, to - start, all);
+        }
+        lead[0] = b;
+        leadLength = 1;
+        ++i;
+        continue;
+      }
+      if ((b & 0xC0) != 0x80) return Stop(i, to - start, all);
+      point = (point << 6) | (b & 0x3Fu);
+      lead[leadLength++] = b;
+      ++i;
+      if (--pending == 0) {
+        if (point < least || (point >= 0xD800 && point < 0xE000))
+          return Stop(i, to - start, all);  // goes raw, lead and all
+        *to++ = static_cast<char16_t>(point);
+        all |= point;
+        leadLength = 0;
+      }
+    }
+    Stop(i, to - start, all);
+    return true;
+  }
+
+  // Ends a Decode that took `taken` bytes and wrote `written` units.
+  bool Stop(std::size_t taken, std::ptrdiff_t written, std::uint32_t all) {
+    size += written;
+    seen |= all;
+    decodedBytes = taken;
+    return false;
+  }
+
+  // From here on the bytes are kept as they are: those decoded so far are
+  // written back as the UTF-8 they came from, with a character begun.
+  void KeepRaw() {
+    const auto* units = reinterpret_cast<const char16_t*>(PyUnicode_2BYTE_DATA(text));
+    raw.reserve(static_cast<std::size_t>(size) * 3 + 4096);
+    for (std::int64_t i = 0; i < size; ++i) {
+      const std::uint32_t u = units[i];
+      if (u < 0x80) {
+        raw.push_back(static_cast<char>(u));
+      } else if (u < 0x800) {
+        raw.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        raw.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+      } else {
+        raw.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        raw.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        raw.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+      }
+    }
+    raw.append(reinterpret_cast<const char*>(lead), leadLength);
+    pending = 0;
+    leadLength = 0;
+    rawMode = true;
+  }
+
+  void Grow(std::int64_t needed) {
+    capacity = std::max(needed, 2 * capacity);
+    py::gil_scoped_acquire gil;
+    if (PyUnicode_Resize(&text, static_cast<Py_ssize_t>(capacity)) != 0) {
+      PyErr_Clear();
+      throw std::bad_alloc();
+    }
+  }
+
+  PyObject* text = nullptr;
+  std::int64_t size = 0;  // code units decoded
+  std::int64_t capacity;
+  std::uint32_t seen = 0;  // every unit or-ed: below 0x100 means a narrower str
+  std::string raw;
+  bool rawMode = false;
+  std::size_t decodedBytes = 0;
+  // A character begun at the end of a block.
+  int pending = 0;  // its continuation bytes still to come
+  std::uint32_t point = 0;
+  std::uint32_t least = 0;
+  unsigned char lead[4] = {};
+  std::size_t leadLength = 0;
+};
+
+// Converts acip into out with the GIL released.
+void ConvertInto(std::string_view acip, Sink& out, const ConvertOptions& options, Host& host) {
+  py::gil_scoped_release release;
+  StringSource in(acip, options.inputName);
+  Convert(in, out, options, host);
+  out.Close();
 }
 
 // name and title: text or None.
@@ -242,13 +454,18 @@ py::object ConvertText(const py::object& text, const std::string& to, const py::
   options.title = TextOrEmpty(title);
   InputBytes input(text);
   CollectingHost host(choice.spots);
-  std::string document;
-  {
-    py::gil_scoped_release release;
-    document = ConvertString(input.View(), options, &host);
+  const auto expected = static_cast<std::int64_t>(input.View().size());
+  py::object result;
+  if (format.binary) {
+    BytesSink out(2 * expected);
+    ConvertInto(input.View(), out, options, host);
+    result = out.Take();
+  } else {
+    TextSink out(expected);
+    ConvertInto(input.View(), out, options, host);
+    result = out.Take();
   }
   WarnMissingTables(host);
-  py::object result = Document(std::move(document), format.binary);
   if (!choice.spots) return result;
   return py::make_tuple(result, WarningList(host.warnings));
 }
@@ -395,6 +612,16 @@ PYBIND11_MODULE(acip, m) {
     }
   });
 
+  // For the tests: data through a TextSink in blocks of block bytes.
+  m.def("_decode_utf8", [](const py::bytes& data, std::int64_t block) {
+    const std::string bytes = data;
+    TextSink sink(static_cast<std::int64_t>(bytes.size()) / 4);
+    for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(block)) {
+      const std::size_t n = std::min(bytes.size() - at, static_cast<std::size_t>(block));
+      sink.Append(bytes.data() + at, static_cast<std::int64_t>(n));
+    }
+    return sink.Take();
+  });
   m.def("convert", &ConvertText, kConvertDoc, py::arg("text"), py::arg("to") = "text",
         py::arg("tables") = py::none(), py::arg("warnings") = false, py::kw_only(),
         py::arg("name") = py::none(), py::arg("title") = py::none());

@@ -11,6 +11,7 @@ import os
 import pathlib
 import pydoc
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -120,6 +121,51 @@ class ConvertTest(unittest.TestCase):
             acip.convert("KA", to="pdf")
         for fmt in acip.FORMATS:
             self.assertIn(fmt.name, str(raised.exception))
+
+
+class LargeDocumentTest(unittest.TestCase):
+    def test_as_acip2rtf_writes_them(self):
+        # Several MB: the writers hand the document on in blocks, which cut characters.
+        text = LAMA * 300 + b"TO9 [comment]\r\n" + LAMA * 300
+        for fmt in acip.FORMATS:
+            with self.subTest(fmt.name):
+                expected, _ = run_acip2rtf("--to", fmt.name, "-T", str(EXAMPLES), data=text)
+                document = acip.convert(text, to=fmt.name, tables=EXAMPLES, name="in.acp")
+                if not fmt.binary:
+                    self.assertEqual(type(document), str)
+                    document = document.encode()
+                self.assertEqual(document, expected)
+
+    def test_text_decoded_in_blocks(self):
+        # As Python decodes it, wherever the blocks are cut, or the same error.
+        tibetan = "བཀྲ་ཤིས་ ".encode()
+        cases = {
+            "ascii": b"KA KHA\n" * 50,
+            "tibetan": tibetan * 40,
+            "two-byte": "é ü ".encode() * 30,
+            "past the BMP": tibetan * 5 + "\U0001F600".encode() + tibetan * 5,
+            "not UTF-8": tibetan * 5 + b"\xff" + tibetan,
+            "lone continuation": tibetan + b"\x80" + tibetan,
+            "overlong": tibetan + b"\xe0\x80\xaf" + tibetan,
+            "surrogate": tibetan + b"\xed\xa0\x80" + tibetan,
+            "cut at the end": tibetan * 3 + tibetan[:2],
+            "empty": b"",
+        }
+        for name, data in cases.items():
+            for block in (1, 2, 3, 5, 64, 1 << 20):
+                with self.subTest(name, block=block):
+                    try:
+                        expected = data.decode("utf-8")
+                    except UnicodeDecodeError as error:
+                        with self.assertRaises(UnicodeDecodeError) as raised:
+                            acip._decode_utf8(data, block)
+                        self.assertEqual(raised.exception.start, error.start)
+                        continue
+                    decoded = acip._decode_utf8(data, block)
+                    self.assertEqual(decoded, expected)
+                    # The narrowest kind, as Python makes it: equal strings hash alike.
+                    self.assertEqual(hash(decoded), hash(expected))
+                    self.assertEqual(sys.getsizeof(decoded), sys.getsizeof(expected))
 
 
 class WarningsTest(unittest.TestCase):
