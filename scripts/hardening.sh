@@ -32,6 +32,22 @@ fuzzers=()
 for t in "${targets[@]}"; do fuzzers+=("${t}_fuzzer"); done
 cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
 
+# Seeds of the Unicode target that only long inputs give: 480 KiB of its
+# seeds repeated (the reader's 64 KiB blocks, a document past the writers'
+# 1 MiB hand-off in every format) and more distinct syllables than the
+# syllable cache keeps (its restart).
+unicode_long_seeds() {
+  local dir=$1
+  yes "$(cat tests/fuzz/corpus/unicode/syllables tests/fuzz/corpus/unicode/passages)" |
+    head -c 491520 >"$dir/long-repeated"
+  awk 'BEGIN {
+    np = split(" B D M G", pre, " "); nr = split("K KH G NG C CH J NY T TH D N P PH B M TS TSH DZ W ZH Z Y R L SH S H", root, " ")
+    nv = split("A I U E O", vowel, " "); ns = split(" G NG D N B M R L S", suf, " ")
+    for (p = 0; p <= np; p++) for (r = 1; r <= nr; r++) for (v = 1; v <= nv; v++)
+      for (s = 0; s <= ns; s++) printf "%s%s%s%s%s", pre[p], root[r], vowel[v], suf[s], (s % 4 ? " " : ",\n")
+  }' >"$dir/many-syllables"
+}
+
 # Each target works on a copy of its seeds, so the repository stays as it is.
 pids=()
 for t in "${targets[@]}"; do
@@ -39,9 +55,14 @@ for t in "${targets[@]}"; do
   rm -rf "$work"
   mkdir -p "$work/artifacts"
   cp -r "tests/fuzz/corpus/$t" "$work/corpus"
+  options=()
+  if [ "$t" = unicode ]; then
+    unicode_long_seeds "$work/corpus"
+    options+=(-max_len=524288)
+  fi
   build-fuzz/tests/fuzz/${t}_fuzzer -dict="tests/fuzz/$t.dict" -max_total_time="$fuzz_seconds" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
-    "$work/corpus" >"$work/log" 2>&1 &
+    "${options[@]}" "$work/corpus" >"$work/log" 2>&1 &
   pids+=($!)
 done
 # A progress line while they run.
