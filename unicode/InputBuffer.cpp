@@ -32,6 +32,7 @@ std::size_t InputBuffer::Ahead(std::size_t n) {
     if (got <= 0) drained = true;
     if (got > 0) end += got;
   }
+  ClearSlack();
   return static_cast<std::size_t>(end - next);
 }
 
@@ -42,6 +43,7 @@ bool InputBuffer::Refill() {
   blockStart = taken;
   next = block;
   end = block + n;
+  ClearSlack();
   ended = n <= 0;
   owed = ended || nextReport <= blockStart;
   return !ended;

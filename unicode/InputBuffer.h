@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "stream/Progress.h"
@@ -62,8 +63,11 @@ class InputBuffer {
   std::int64_t blockStart = 0;
   std::int64_t nextReport = kProgressStep;
   // With room past the block, so that a key of a syllable at its end may be
-  // read as whole words.
-  unsigned char block[kBlock + kSlack] = {};
+  // read as whole words. Only the slack past the bytes read is cleared (by
+  // Refill): a new buffer costs no more than the input it reads.
+  unsigned char block[kBlock + kSlack];
+
+  void ClearSlack() { std::memset(block + (end - block), 0, kSlack); }
 };
 
 #endif  // ACIP_UNICODE_INPUTBUFFER_H_

@@ -5,7 +5,9 @@
 #include <utility>
 
 OutputBuffer::OutputBuffer(TFileStream* file) : file(file) {
-  for (auto& block : blocks) block = std::make_unique_for_overwrite<char[]>(kSize);
+  // The second block only once the first is handed off: most documents
+  // never need it.
+  blocks[0] = std::make_unique_for_overwrite<char[]>(kSize);
   data = blocks[0].get();
 }
 
@@ -57,6 +59,7 @@ void OutputBuffer::HandOff() {
     toWriteLength = used;
   }
   changed.notify_all();
+  if (!blocks[1]) blocks[1] = std::make_unique_for_overwrite<char[]>(kSize);
   data = data == blocks[0].get() ? blocks[1].get() : blocks[0].get();
   used = 0;
 }
