@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
-#include "tests/unicode/UnicodeFixture.h"
+#include "tests/support/UnicodeFixture.h"
 #include "toolkit/FileErrors.h"
 
 namespace {

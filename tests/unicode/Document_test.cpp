@@ -3,7 +3,7 @@
 // "silent:" is a case the sheet leaves open, with the reason for the choice.
 #include <gtest/gtest.h>
 
-#include "tests/unicode/UnicodeFixture.h"
+#include "tests/support/UnicodeFixture.h"
 
 namespace {
 

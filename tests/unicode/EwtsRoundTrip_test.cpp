@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/EwtsReader.h"
-#include "tests/unicode/UnicodeFixture.h"
+#include "tests/support/UnicodeFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/support/EwtsReader.h"
-#include "tests/unicode/UnicodeFixture.h"
+#include "tests/support/UnicodeFixture.h"
 #include "unicode/EwtsSpelling.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnicodeFixture.h"
 #include "tests/support/XmlCheck.h"
-#include "tests/unicode/UnicodeFixture.h"
 #include "unicode/Diagnostics.h"
 #include "unicode/Sha256.h"
 

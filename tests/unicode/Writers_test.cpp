@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/Conversion.h"
-#include "tests/unicode/UnicodeFixture.h"
+#include "tests/support/UnicodeFixture.h"
 #include "toolkit/FileErrors.h"
 
 namespace {

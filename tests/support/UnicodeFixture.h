@@ -1,16 +1,30 @@
-// Unicode runs on byte strings in a temporary folder, with a host that
-// records warnings and status texts; code points shown readably.
-#ifndef ACIP_TESTS_UNICODE_UNICODEFIXTURE_H_
-#define ACIP_TESTS_UNICODE_UNICODEFIXTURE_H_
+// Unicode runs on byte strings in memory, hosts that record what a
+// conversion tells them, and code points shown readably: for the tests, the
+// fuzzers and the benchmarks.
+#ifndef ACIP_TESTS_SUPPORT_UNICODEFIXTURE_H_
+#define ACIP_TESTS_SUPPORT_UNICODEFIXTURE_H_
 
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
+#include "api/Host.h"
 #include "tests/support/Utf8.h"
 #include "unicode/UnicodeConverter.h"
 #include "unicode/UnicodeHost.h"
 
+// Records, in order, what a conversion tells its host.
+class RecordingApiHost : public Host {
+ public:
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  void Warn(const Warning& warning) override { warnings.push_back(warning); }
+  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
+
+  std::vector<std::string> statuses;
+  std::vector<Warning> warnings;
+  std::vector<std::string> missingTables;
+};
+
+// The same record, of a Unicode run of one file into another.
 class RecordingUnicodeHost : public UnicodeHost {
  public:
   RecordingUnicodeHost(std::string input, std::string output)
@@ -34,8 +48,8 @@ struct UnicodeRun {
   std::vector<std::string> statuses;
 };
 
-// Writes acip as "in.acp" in a fresh folder and converts it into format.
-// cacheSlots as UnicodeConverter::SetSyllableCacheSlots takes it.
+// Converts acip, named "in.acp", in memory into format with the Unicode
+// engine. cacheSlots as UnicodeConverter::SetSyllableCacheSlots takes it.
 UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format = UnicodeFormat::kText,
                       std::size_t cacheSlots = 8192);
 
@@ -44,4 +58,4 @@ UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format = UnicodeFor
 // separated by spaces. "0F40 0F0B [ # A ]"
 std::string Shown(std::u32string_view text);
 
-#endif  // ACIP_TESTS_UNICODE_UNICODEFIXTURE_H_
+#endif  // ACIP_TESTS_SUPPORT_UNICODEFIXTURE_H_

@@ -1,16 +1,23 @@
-// Unicode runs in a temporary folder.
-#include "tests/unicode/UnicodeFixture.h"
+// Unicode runs in memory.
+#include "tests/support/UnicodeFixture.h"
 
 #include <cstdio>
+#include <utility>
+
+#include "api/Sink.h"
+#include "api/Source.h"
 
 UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format, std::size_t cacheSlots) {
-  TempDir dir;
-  dir.Write("in.acp", acip);
-  RecordingUnicodeHost host(dir.Path("in.acp"), dir.Path("out"));
+  StringSource in(acip, "in.acp");
+  UnicodeRun run;
+  StringSink out(&run.output);
+  RecordingApiHost host;
   UnicodeConverter converter;
   converter.SetSyllableCacheSlots(cacheSlots);
-  converter.Convert(host, format);
-  return UnicodeRun{dir.Read("out"), host.warnings, host.statuses};
+  converter.Convert(in, out, format, in.Name(), host);
+  run.warnings = std::move(host.warnings);
+  run.statuses = std::move(host.statuses);
+  return run;
 }
 
 std::string Shown(std::u32string_view text) {
