@@ -76,6 +76,19 @@ bool Console::WarnedOfTables() {
   return !missingTables.empty();
 }
 
+void Console::Flush() {
+  std::lock_guard<std::mutex> lock(mutex);
+  std::fflush(err);
+}
+
+void Console::Clear() {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (lineOpen) Erase();
+  lineOpen = false;
+  pending = false;
+  std::fflush(err);
+}
+
 void Console::Finish() {
   std::lock_guard<std::mutex> lock(mutex);
   if (lineOpen) {

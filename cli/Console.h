@@ -44,6 +44,12 @@ class Console {
   // True when TableMissing has warned of a table in this run.
   bool WarnedOfTables();
 
+  // Writes what is buffered, the live status line staying open.
+  void Flush();
+
+  // Takes the live status line off the screen.
+  void Clear();
+
   // Ends the live status line, leaving its last text standing, and flushes.
   void Finish();
 

@@ -108,7 +108,7 @@ void OrderedLines::Done(std::size_t file) {
     std::lock_guard<std::mutex> lock(f.mutex);
     Release(f);
   }
-  if (printed) console.Finish();
+  if (printed) console.Flush();
 }
 
 void OrderedLines::Spill(File& f) {

@@ -168,12 +168,14 @@ class Conversions {
 
   int Batch(const std::vector<Planned>& plans) {
     ordered.emplace(console, plans.size());
+    total = plans.size();
     unsigned workers = options.jobs > 0 ? static_cast<unsigned>(options.jobs)
                                         : std::max(1u, std::thread::hardware_concurrency());
     workers = std::min<unsigned>(workers, static_cast<unsigned>(plans.size()));
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) threads.emplace_back([&] { Work(plans); });
     for (auto& t : threads) t.join();
+    console.Clear();
     if (!options.quiet) {
       console.Line(std::to_string(converted) + " converted, " + std::to_string(failed) + " failed");
     }
@@ -227,13 +229,20 @@ class Conversions {
   }
 
   void Ended(std::size_t i, const Outcome& outcome) {
+    std::size_t done;
     {
       std::lock_guard<std::mutex> lock(mutex);
       converted += outcome.converted ? 1 : 0;
       failed += outcome.failed ? 1 : 0;
       warnings += outcome.warnings;
+      done = ++ended;
     }
     ordered->Done(i);
+    // On a terminal, a line below the files' lines counts them.
+    if (console.Live() && !options.quiet) {
+      console.Status("Converted " + std::to_string(done) + " of " + std::to_string(total) +
+                     " files (" + std::to_string(done * 100 / total) + "%)");
+    }
   }
 
   const Options& options;
@@ -246,6 +255,8 @@ class Conversions {
   // of every file before it.
   std::optional<OrderedLines> ordered;
   std::mutex mutex;  // guards what follows
+  std::size_t total = 0;
+  std::size_t ended = 0;
   int converted = 0;
   int failed = 0;
   std::int64_t warnings = 0;

@@ -120,6 +120,18 @@ TEST_F(BatchTest, WarningsOfFilesConvertedSideBySideInTheOrderGiven) {
   }
 }
 
+// On a terminal a line below the files' lines counts the files done, and
+// is gone at the end.
+TEST_F(BatchTest, OnATerminalALiveLineCountsTheFiles) {
+  const std::vector<std::string> args = {"-j", "2", "a.acp", "b.acp", "c.acp"};
+  const ProgramResult plain = RunAcip2rtf(dir.Path(), args);
+  const ProgramResult terminal = RunAcip2rtf(dir.Path(), args, RunSetup{.terminal = true});
+  EXPECT_EQ(0, terminal.status);
+  EXPECT_NE(std::string::npos, terminal.err.find(" of 3 files (")) << terminal.err;
+  std::vector<std::string> lines = ScreenOf(plain.err);
+  EXPECT_EQ(lines, ScreenOf(terminal.err));
+}
+
 TEST_F(BatchTest, AFailingFileAmongGoodOnesFailsTheRunAndNoOther) {
   const ProgramResult r =
       RunAcip2rtf(dir.Path(), {"-j", "3", "a.acp", "missing.acp", "/proc/self/mem", "c.acp"});

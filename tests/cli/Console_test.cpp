@@ -6,34 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/ProgramRun.h"
 
-// What a terminal shows after text: carriage return, erase to the end of
-// the line (ESC [ K) and line feed are obeyed.
-std::vector<std::string> Screen(const std::string& text) {
-  std::vector<std::string> lines(1);
-  std::size_t column = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string& line = lines.back();
-    if (text.compare(i, 3, "\x1b[K") == 0) {
-      line.resize(column);
-      i += 2;
-    } else if (text[i] == '\r') {
-      column = 0;
-    } else if (text[i] == '\n') {
-      lines.emplace_back();
-      column = 0;
-    } else {
-      if (column < line.size()) {
-        line[column] = text[i];
-      } else {
-        line.push_back(text[i]);
-      }
-      ++column;
-    }
-  }
-  return lines;
-}
+namespace {
 
 std::string Written(std::FILE* file) {
   std::fflush(file);
@@ -58,7 +33,7 @@ TEST(ConsoleTest, LinesStandAboveTheLiveStatusLine) {
   EXPECT_EQ((std::vector<std::string>{"in.acp:1:1: warning: cluster in no table 'XA'",
                                       "Converted input file: 2100 characters",
                                       "acip2rtf: in.acp: 1 cluster in no table: 'XA' x1", ""}),
-            Screen(Written(file)));
+            ScreenOf(Written(file)));
   std::fclose(file);
 }
 

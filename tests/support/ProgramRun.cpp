@@ -136,6 +136,31 @@ ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>
   return RunProgram(ACIP2RTF_PATH, cwd, args, withFonts);
 }
 
+std::vector<std::string> ScreenOf(const std::string& text) {
+  std::vector<std::string> lines(1);
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string& line = lines.back();
+    if (text.compare(i, 3, "\x1b[K") == 0) {
+      line.resize(column);
+      i += 2;
+    } else if (text[i] == '\r') {
+      column = 0;
+    } else if (text[i] == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else {
+      if (column < line.size()) {
+        line[column] = text[i];
+      } else {
+        line.push_back(text[i]);
+      }
+      ++column;
+    }
+  }
+  return lines;
+}
+
 ::testing::AssertionResult FailedWith(const ProgramResult& r, const std::string& message) {
   if (r.status != 1) return Show(::testing::AssertionFailure() << "exit code is not 1", r);
   const std::vector<std::string> lines = LinesOf(r.err);

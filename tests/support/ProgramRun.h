@@ -37,6 +37,11 @@ ProgramResult RunProgram(const std::string& program, const std::string& cwd,
 ProgramResult RunAcip2rtf(const std::string& cwd, const std::vector<std::string>& args,
                           const RunSetup& setup = {});
 
+// What a terminal shows after text was written to it: its lines, the last
+// one unfinished ("" after a final line end). Carriage return, erase to the
+// end of the line (ESC [ K) and line feed are obeyed.
+std::vector<std::string> ScreenOf(const std::string& text);
+
 // Passes when the run failed as a file error must: exit code 1, the last
 // stderr line exactly "acip2rtf: <message>", no other error line (warnings
 // and the summary of clusters in no table are none).
