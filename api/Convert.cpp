@@ -70,6 +70,8 @@ class UnicodeRun : public Host {
   void Warn(const Warning& warning) override {
     if (notes || warning.level != WarningLevel::kNote) host.Warn(warning);
   }
+  bool ListsWarnings() override { return host.ListsWarnings(); }
+  void CountWarnings(std::int64_t count) override { host.CountWarnings(count); }
 
  private:
   Host& host;

@@ -50,6 +50,10 @@ class FileReport : public Host {
   // others' in the summary of warnings.
   void Warn(const Warning& warning) override;
 
+  // Without spots, the Unicode engine's warnings are only counted.
+  bool ListsWarnings() override { return spots; }
+  void CountWarnings(std::int64_t count) override { warnings += count; }
+
   // "acip2rtf: FILE: N warnings; --warn lists them" when warnings were
   // counted and not printed; "" otherwise.
   std::string WarningSummary() const;

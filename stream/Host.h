@@ -4,6 +4,7 @@
 #ifndef ACIP_STREAM_HOST_H_
 #define ACIP_STREAM_HOST_H_
 
+#include <cstdint>
 #include <string>
 
 #include "stream/StatusReporter.h"
@@ -16,6 +17,12 @@ class Host : public StatusReporter {
 
   // One warning or note; called in input order.
   virtual void Warn(const Warning& warning) { (void)warning; }
+
+  // False when the host only counts warnings: then the Unicode engine
+  // builds none and calls not Warn but CountWarnings, with the number of
+  // warnings (not notes) given since it last called it. Asked once a run.
+  virtual bool ListsWarnings() { return true; }
+  virtual void CountWarnings(std::int64_t count) { (void)count; }
 
   // A table file that does not exist, by the path tried; its clusters fall
   // back to Latin.

@@ -5,6 +5,7 @@
 #define ACIP_UNICODE_DIAGNOSTICS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,19 @@
 class Diagnostics {
  public:
   // *host must outlive the object.
-  explicit Diagnostics(Host* host) : host(host) {}
+  explicit Diagnostics(Host* host) : host(host), listing(host->ListsWarnings()) {}
+
+  // False when the host only counts the warnings: then they are not built,
+  // only counted with Count.
+  bool Listing() const { return listing; }
+
+  // Counts a warning that is not built; the host hears the count at the
+  // next Release. Until then it counts as held, so that the reader ends its
+  // passages where it would with the warnings built.
+  void Count(WarningLevel level) {
+    ++pending;
+    if (level == WarningLevel::kWarning) ++counted;
+  }
 
   // Takes a warning; it reaches the host at the next Release, after every
   // held warning at an earlier offset.
@@ -23,14 +36,17 @@ class Diagnostics {
   // Hands every held warning to the host, in order of offset.
   void Release();
 
-  // The number of warnings held.
-  std::size_t Held() const { return held.size(); }
+  // The number of warnings held (or counted since the last Release).
+  std::size_t Held() const { return held.size() + pending; }
 
   // So many held warnings make the reader end the passages that hold them.
   static constexpr std::size_t kMaxHeld = 4096;
 
  private:
   Host* host;
+  bool listing;
+  std::size_t pending = 0;   // counted since the last Release
+  std::int64_t counted = 0;  // of them, warnings
   std::vector<Warning> held;
 };
 

@@ -147,6 +147,34 @@ SyllableEnd FindEnd(const unsigned char* p) {
   return found;
 }
 
+// A byte of a comment: copied, dropped (an illegal byte whose warning is
+// only counted), or handled one by one.
+enum class CommentByte : unsigned char { kStop = 0, kPlain = 1, kIllegal = 2 };
+
+// By whether warnings are listed, and by the kind of comment ('[' or '{').
+std::array<std::array<CommentByte, 256>, 2> MakeCommentBytes(bool listing) {
+  std::array<std::array<CommentByte, 256>, 2> tables;
+  for (int brace = 0; brace < 2; ++brace) {
+    for (int i = 0; i < 256; ++i) {
+      const auto c = static_cast<unsigned char>(i);
+      CommentByte k = CommentByte::kStop;
+      if (c >= 0x20 && c < 0x7F) {
+        k = CommentByte::kPlain;
+      } else if (kClasses[c] == ByteClass::kIllegal && !listing) {
+        k = CommentByte::kIllegal;
+      }
+      tables[brace][i] = k;
+    }
+    const char* const brackets = brace == 1 ? "{}" : "[]";
+    tables[brace][static_cast<unsigned char>(brackets[0])] = CommentByte::kStop;
+    tables[brace][static_cast<unsigned char>(brackets[1])] = CommentByte::kStop;
+  }
+  return tables;
+}
+
+const std::array<std::array<CommentByte, 256>, 2> kCommentBytes[2] = {MakeCommentBytes(false),
+                                                                      MakeCommentBytes(true)};
+
 // Latin of a comment goes to the layout in pieces of at most this many bytes.
 constexpr std::size_t kCommentPiece = 256;
 // Digits of a folio marker's number, at most.
@@ -184,15 +212,19 @@ void DocumentReader::Run() {
   input->ShowProgress();
 }
 
-void DocumentReader::Warn(const Opener& at, std::string what, std::string_view text,
-                          IssueSeverity severity) {
+void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_view text,
+                          IssueSeverity severity, std::int64_t length) {
+  if (!Listing()) {
+    diagnostics->Count(severity);
+    return;
+  }
   Warning w;
   w.offset = at.offset;
   w.line = at.line;
   w.column = at.column;
-  w.length = static_cast<std::int64_t>(text.size());
+  w.length = length >= 0 ? length : static_cast<std::int64_t>(text.size());
   w.level = severity;
-  w.what = std::move(what);
+  w.what = what;
   w.text = text.substr(0, kMostWarningBytes);
   diagnostics->Add(std::move(w));
 }
@@ -245,7 +277,11 @@ void DocumentReader::Dispatch(unsigned char c) {
       break;
     case ByteClass::kStrayClose: {
       const char text[] = {static_cast<char>(c), 0};
-      Warn(Here(), std::string("unmatched '") + text + "'", text);
+      if (Listing()) {
+        Warn(Here(), std::string("unmatched '") + text + "'", text);
+      } else {
+        diagnostics->Count(IssueSeverity::kWarning);
+      }
       layout->Latin(LatinKind::kSymbol, text);
       break;
     }
@@ -340,9 +376,9 @@ void DocumentReader::LettersAfterDigit() {
     digitInside = lastDigitAt;
   }
   if (syllableLength == kMaxSyllable) {
-    Warn(At(input->OffsetOf(input->next)),
-         "syllable cut after " + std::to_string(kMaxSyllable) + " letters",
-         std::string_view(syllable, syllableLength));
+    static const std::string kCut =
+        "syllable cut after " + std::to_string(kMaxSyllable) + " letters";
+    Warn(At(input->OffsetOf(input->next)), kCut, std::string_view(syllable, syllableLength));
     EndSyllable();
   }
 }
@@ -362,15 +398,45 @@ void DocumentReader::AddDigit(unsigned char c) {
   layout->Mark(kDigits[c - '0']);
 }
 
+// A run of illegal bytes, across blocks, is dropped with one warning.
 void DocumentReader::DropIllegal(unsigned char c) {
-  const char text[] = {static_cast<char>(c), 0};
-  Warn(Here(),
-       c < 0x20 || c == 0x7F ? "control byte " + HexByte(c)
-                             : "byte " + HexByte(c) + " that is no ACIP",
-       std::string_view(text, 1));
+  const Opener at = Here();
+  std::int64_t count = 1;
+  bool control = c < 0x20 || c == 0x7F;
+  char shown[kMostWarningBytes];
+  std::size_t kept = 0;
+  shown[kept++] = static_cast<char>(c);
+  const bool listing = Listing();
+  for (;;) {
+    const unsigned char* p = input->next;
+    const unsigned char* const end = input->end;
+    if (listing) {
+      while (p != end && kClasses[*p] == ByteClass::kIllegal) {
+        if (kept < sizeof shown) shown[kept++] = static_cast<char>(*p);
+        control = control && (*p < 0x20 || *p == 0x7F);
+        ++p;
+      }
+    } else {
+      while (p != end && kClasses[*p] == ByteClass::kIllegal) ++p;
+    }
+    count += p - input->next;
+    input->next = p;
+    if (p != end || !input->Refill()) break;
+  }
+  if (listing) {
+    std::string what;
+    if (count > 1) {
+      what = std::to_string(count) + (control ? " control bytes" : " bytes that are no ACIP");
+    } else {
+      what = control ? "control byte " + HexByte(c) : "byte " + HexByte(c) + " that is no ACIP";
+    }
+    Warn(at, what, std::string_view(shown, kept), IssueSeverity::kWarning, count);
+  } else {
+    diagnostics->Count(IssueSeverity::kWarning);
+  }
   if (syllableLength > 0) {
     if (droppedCount == kMaxSyllable) EndSyllable();
-    if (syllableLength > 0) droppedBefore[droppedCount++] = syllableLength;
+    if (syllableLength > 0) dropped[droppedCount++] = Dropped{syllableLength, count};
   }
   MaybeRelease();
 }
@@ -386,7 +452,9 @@ void DocumentReader::Reported(const SyllableReading& reading) {
     if (cutByDigit && IsVowelReport(r.what)) continue;
     // Positions within the syllable, moved past the illegal bytes dropped from it.
     std::int64_t shift = 0;
-    for (std::size_t d = 0; d < droppedCount; ++d) shift += droppedBefore[d] <= r.offset ? 1 : 0;
+    for (std::size_t d = 0; d < droppedCount; ++d) {
+      if (dropped[d].before <= r.offset) shift += dropped[d].count;
+    }
     const std::int64_t delta = static_cast<std::int64_t>(r.offset) + shift;
     const std::string_view text =
         r.length == 0 || r.offset >= bytes.size() ? bytes : bytes.substr(r.offset, r.length);
@@ -471,7 +539,25 @@ bool DocumentReader::ClosedInBlock(unsigned char open) {
   const bool bounded = ahead == InputBuffer::kMostAhead;
   const unsigned char* p = input->next;
   int depth = 1;
-  for (std::size_t i = 0; i < ahead; ++i) {
+  std::size_t i = 0;
+  while (i < ahead) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time to the next bracket or line end.
+    if (i + 16 <= ahead) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i hits =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(open))),
+                                    _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(close)))),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask == 0) {
+        i += 16;
+        continue;
+      }
+      i += static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
     const unsigned char c = p[i];
     if (c == open) {
       ++depth;
@@ -482,6 +568,7 @@ bool DocumentReader::ClosedInBlock(unsigned char open) {
       if (i + 1 == ahead) return bounded;
       if (IsLineEnd(p[i + 1])) return false;
     }
+    ++i;
   }
   return bounded;
 }
@@ -499,39 +586,101 @@ void DocumentReader::Comment(unsigned char open) {
     return;
   }
   const Opener at = Here();
-  std::string piece;
-  std::string start(1, static_cast<char>(open));  // for the warning when it stays open
-  if (open == '[') piece += '[';
+  // The Latin in hand, and the comment's first bytes for the warning when
+  // it stays open.
+  char piece[kCommentPiece];
+  std::size_t pieceLength = 0;
+  char start[kMaxShown + 2];  // one byte more, stored into and not counted
+  std::size_t startLength = 0;
+  start[startLength++] = static_cast<char>(open);
+  if (open == '[') piece[pieceLength++] = '[';
   auto flush = [&] {
-    if (piece.empty()) return;
-    layout->Latin(LatinKind::kComment, piece);
-    piece.clear();
+    if (pieceLength == 0) return;
+    layout->Latin(LatinKind::kComment, std::string_view(piece, pieceLength));
+    pieceLength = 0;
+  };
+  auto add = [&](unsigned char c) {
+    piece[pieceLength++] = static_cast<char>(c);
+    if (pieceLength == kCommentPiece) flush();
   };
   auto unclosed = [&] {
     flush();
     layout->CommentEnd(false);
     inComment = false;
-    Warn(at, open == '[' ? "unclosed comment" : "unclosed '{' passage", start);
+    Warn(at, open == '[' ? "unclosed comment" : "unclosed '{' passage",
+         std::string_view(start, startLength));
   };
   inComment = true;
   layout->CommentStart(static_cast<char>(open));
+  const bool listing = Listing();
   int depth = 1;
   unsigned char c;
-  while (Next(&c)) {
-    if (c >= 0x20 && c < 0x7F && start.size() <= kMaxShown) start += static_cast<char>(c);
+  // In bulk, without a branch on each byte's class: printable bytes that
+  // are no bracket of its kind; and, when warnings are only counted, runs
+  // of illegal bytes, one warning each (illegalRun: the last byte taken
+  // was one of them, also across blocks).
+  const std::array<CommentByte, 256>& classes = kCommentBytes[listing ? 1 : 0][open == '{' ? 1 : 0];
+  bool illegalRun = false;
+  for (;;) {
+    const unsigned char* p = input->next;
+    const unsigned char* const end = input->end;
+    std::int64_t runs = 0;
+    // The runs that may be counted here: the one that would make too many
+    // held is left to DropIllegal and the check below, as when built.
+    const auto held = static_cast<std::int64_t>(diagnostics->Held());
+    const std::int64_t room =
+        held < static_cast<std::int64_t>(Diagnostics::kMaxHeld) ? Diagnostics::kMaxHeld - held : 0;
+    // Locals, so that the byte stores need not reload them.
+    std::size_t length = pieceLength;
+    std::size_t shown = startLength;
+    std::size_t inRun = illegalRun ? 1 : 0;
+    while (p != end) {
+      const unsigned char b = *p;
+      const auto k = static_cast<std::size_t>(classes[b]);
+      if (k == static_cast<std::size_t>(CommentByte::kStop)) break;
+      // Arithmetic, not branches: the classes of such bytes follow no pattern.
+      const std::size_t plain = k & 1;
+      const std::size_t illegal = k >> 1;
+      const std::size_t starts = illegal & (inRun ^ 1);
+      if (starts != 0 && runs == room) break;
+      piece[length] = static_cast<char>(b);
+      length += plain;
+      // (Its first bytes are kept for the warning only when it is built.)
+      start[shown] = static_cast<char>(b);
+      shown += plain & static_cast<std::size_t>(listing && shown + 1 < sizeof start);
+      runs += static_cast<std::int64_t>(starts);
+      inRun = illegal;
+      ++p;
+      if (length == kCommentPiece) {
+        pieceLength = length;
+        flush();
+        length = 0;
+      }
+    }
+    pieceLength = length;
+    startLength = shown;
+    illegalRun = inRun != 0;
+    for (; runs > 0; --runs) diagnostics->Count(IssueSeverity::kWarning);
+    input->next = p;
+    if (!Next(&c)) break;
+    if (illegalRun && classes[c] == CommentByte::kIllegal) continue;  // the run goes on
+    illegalRun = false;
+    if (c >= 0x20 && c < 0x7F && startLength + 1 < sizeof start) {
+      start[startLength++] = static_cast<char>(c);
+    }
     if (c == open) {
-      Warn(Here(), std::string("nested '") + static_cast<char>(open) + "'", start.substr(0, 1));
+      Warn(Here(), open == '[' ? "nested '['" : "nested '{'", std::string_view(start, 1));
       ++depth;
-      piece += static_cast<char>(c);
+      add(c);
     } else if (c == close) {
       if (--depth == 0) {
-        if (open == '[') piece += ']';
+        if (open == '[') add(']');
         flush();
         layout->CommentEnd(true);
         inComment = false;
         return;
       }
-      piece += static_cast<char>(c);
+      add(c);
     } else if (IsLineEnd(c)) {
       flush();
       const std::string_view eol = ReadEol(c);
@@ -546,13 +695,12 @@ void DocumentReader::Comment(unsigned char open) {
       layout->CommentLineEnd(eol);
     } else if (c == '\t') {
       Warn(Here(), "tab taken as a space", "\t");
-      piece += ' ';
+      add(' ');
     } else if (c < 0x20 || c >= 0x7F) {
       DropIllegal(c);
     } else {
-      piece += static_cast<char>(c);
+      add(c);
     }
-    if (piece.size() >= kCommentPiece) flush();
     if (diagnostics->Held() > Diagnostics::kMaxHeld) break;
   }
   unclosed();
@@ -599,8 +747,8 @@ void DocumentReader::Marker() {
 
 void DocumentReader::OpenSmall(Nesting& nesting, unsigned char c) {
   if (nesting.depth > 0) {
-    Warn(Here(), std::string("nested '") + static_cast<char>(c) + "'",
-         std::string(1, static_cast<char>(c)));
+    const char text[] = {static_cast<char>(c), 0};
+    Warn(Here(), c == '(' ? "nested '('" : "nested '<'", text);
   }
   if (nesting.depth < Nesting::kKept) nesting.at[nesting.depth] = Here();
   ++nesting.depth;
@@ -610,7 +758,11 @@ void DocumentReader::OpenSmall(Nesting& nesting, unsigned char c) {
 void DocumentReader::CloseSmall(Nesting& nesting, unsigned char c) {
   if (nesting.depth == 0) {
     const char text[] = {static_cast<char>(c), 0};
-    Warn(Here(), std::string("unmatched '") + text + "'", text);
+    if (Listing()) {
+      Warn(Here(), std::string("unmatched '") + text + "'", text);
+    } else {
+      diagnostics->Count(IssueSeverity::kWarning);
+    }
     layout->Latin(LatinKind::kSymbol, text);
     return;
   }

@@ -127,8 +127,11 @@ class DocumentReader : public MarkupRepairs {
     if (diagnostics->Held() != 0 || input->ProgressOwed()) Release();
   }
   void Release();
-  void Warn(const Opener& at, std::string what, std::string_view text,
-            IssueSeverity severity = IssueSeverity::kWarning);
+  // A warning, built only when the host lists them; else only counted.
+  // length: of the spot in input bytes, when more than text holds.
+  void Warn(const Opener& at, std::string_view what, std::string_view text,
+            IssueSeverity severity = IssueSeverity::kWarning, std::int64_t length = -1);
+  bool Listing() const { return diagnostics->Listing(); }
 
   InputBuffer* input;
   SyllableCache* cache;
@@ -147,7 +150,11 @@ class DocumentReader : public MarkupRepairs {
   char syllable[kMaxSyllable] = {};
   std::size_t syllableLength = 0;
   std::int64_t syllableStart = 0;  // on the line being read
-  std::size_t droppedBefore[kMaxSyllable];
+  struct Dropped {
+    std::size_t before;  // the syllable's length when they were dropped
+    std::int64_t count;
+  };
+  Dropped dropped[kMaxSyllable];
   std::size_t droppedCount = 0;
 
   // The word: letters and digits side by side, for a digit inside a syllable.

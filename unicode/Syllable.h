@@ -40,7 +40,8 @@ class SyllableIssueSink {
   virtual ~SyllableIssueSink() = default;
 
   // Bytes [offset, offset + length) of the syllable are what is wrong;
-  // what is a short phrase ("lower-case letter that means nothing").
+  // what is a short phrase ("lower-case letter that means nothing") of
+  // static storage, which may be kept.
   virtual void Report(std::size_t offset, std::size_t length, IssueSeverity severity,
                       std::string_view what) = 0;
 };

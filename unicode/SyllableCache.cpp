@@ -16,7 +16,7 @@ class RecordingSink : public SyllableIssueSink {
   explicit RecordingSink(std::vector<SyllableReport>* reports) : reports(reports) {}
   void Report(std::size_t offset, std::size_t length, IssueSeverity severity,
               std::string_view what) override {
-    reports->push_back(SyllableReport{offset, length, severity, std::string(what)});
+    reports->push_back(SyllableReport{offset, length, severity, what});
   }
 
  private:

@@ -21,7 +21,7 @@ struct SyllableReport {
   std::size_t offset = 0;
   std::size_t length = 0;
   IssueSeverity severity = IssueSeverity::kWarning;
-  std::string what;
+  std::string_view what;  // a phrase of the reader's, of static storage
 };
 
 // A reading as SyllableReader gives it, the text as the writer encodes it.

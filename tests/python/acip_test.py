@@ -83,7 +83,8 @@ class ConvertTest(unittest.TestCase):
                 self.assertEqual(document, expected)
 
     def test_input_types_give_the_same_document(self):
-        # A str is its UTF-8: bytes past ASCII are warned of and dropped, as in a file.
+        # A str is its UTF-8: bytes past ASCII are warned of and dropped, as in a
+        # file, a run of them as one spot.
         text = "KA\u0f40KA BKRA SHIS\n"
         expected = acip.convert(text.encode(), warnings=True)
         for given in (text, text.encode(), bytearray(text.encode()), memoryview(text.encode())):
@@ -92,7 +93,7 @@ class ConvertTest(unittest.TestCase):
         _, found = expected
         self.assertEqual(
             [(w.column, w.length, w.text) for w in found],
-            [(3, 1, "\\xe0"), (4, 1, "\\xbd"), (5, 1, "\\x80")],
+            [(3, 3, "\u0f40")],
         )
         # A str decoded with surrogateescape converts as the bytes it came from.
         raw = b"KA\xe0KA"

@@ -38,6 +38,18 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
        "A",
        {"1:7 control byte 0x01 '\\x01'"}},
       {"a byte past ASCII", "KA\xE9", {"1:3 byte 0xE9 that is no ACIP '\\xE9'"}},
+      // A run of illegal bytes is one slip.
+      {"a run of control bytes", "KA\x01\x02\x03 KA", {"1:3 3 control bytes '\\x01\\x02\\x03'"}},
+      {"a run of bytes past ASCII, or mixed",
+       "KA\xE9\xFF\x01 KA",
+       {"1:3 3 bytes that are no ACIP '\\xE9\\xFF\\x01'"}},
+      {"a run inside a syllable moves the reports after it",
+       "K\x01\x02xA",
+       {"1:2 2 control bytes '\\x01\\x02'", "1:4 letter that ACIP does not use 'x'"}},
+      {"a run inside a comment",
+       "[a\x01\x02"
+       "b]",
+       {"1:3 2 control bytes '\\x01\\x02'"}},
       {"a tab", "KA\tKHA", {"1:3 tab taken as a space '\\x09'"}},
       {"an unknown symbol, on a line after CRLF", "KA\r\nLA ? KA", {"2:4 unknown symbol '?'"}},
       {"a bare '@'", "KA\n@ KHA", {"2:1 '@' that is no folio marker '@'"}},
@@ -97,6 +109,50 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.expected, Listed(RunUnicode(c.input).warnings));
   }
+}
+
+// A host that only counts: no warning is built or handed over, and the
+// count is that of the warnings (not notes) a listing host gets, also for
+// runs of illegal bytes across blocks and inside comments.
+class CountingHost : public RecordingUnicodeHost {
+ public:
+  using RecordingUnicodeHost::RecordingUnicodeHost;
+  bool ListsWarnings() override { return false; }
+  void CountWarnings(std::int64_t count) override { counted += count; }
+  std::int64_t counted = 0;
+};
+
+TEST(UnicodeDiagnosticsTest, WarningsOnlyCountedAreCountedAlike) {
+  std::string bytes;
+  unsigned x = 12345;
+  while (bytes.size() < 300000) {
+    x = x * 1103515245u + 12345u;
+    bytes += static_cast<char>(x >> 16);
+  }
+  const std::string block(64 * 1024 - 2, 'K');
+  const std::string inputs[] = {
+      bytes,
+      block + " \x01\x02\x03\x04 KA",          // a run across the end of a block
+      "[" + block + "\x01\x02\x03\x04 A] KA",  // the same in a comment
+      "KA sangs [X [Y] (KA ? } \\ :\r\n\x01\x01\tSA+MA BDAG TO9",
+  };
+  for (const std::string& input : inputs) {
+    TempDir dir;
+    CountingHost counting(dir.Write("in.acp", input), dir.Path("out.txt"));
+    UnicodeConverter().Convert(counting, UnicodeFormat::kText);
+    std::int64_t listed = 0;
+    for (const Warning& w : RunUnicode(input).warnings) {
+      listed += w.level == WarningLevel::kWarning ? 1 : 0;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(listed, counting.counted);
+    EXPECT_TRUE(counting.warnings.empty());
+  }
+  // One warning for each run, whatever its length.
+  TempDir dir;
+  CountingHost nuls(dir.Write("in.acp", std::string(200000, '\0')), dir.Path("out.txt"));
+  UnicodeConverter().Convert(nuls, UnicodeFormat::kText);
+  EXPECT_EQ(1, nuls.counted);
 }
 
 TEST(UnicodeDiagnosticsTest, OffsetsAreInputOrder) {
