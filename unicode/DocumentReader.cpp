@@ -356,8 +356,10 @@ bool DocumentReader::QuietSyllables() {
     // to the next line, and the letter settles its separator as a tsheg;
     // any other is left to LineEnd. (The byte after a CR that ends the block
     // is read from its slack, then not used.)
-    const std::size_t next = length + (stop == '\r' && p[length + 1] == '\n' ? 2 : 1);
-    if (next >= avail || !kIsLetter[p[next]] ||
+    // The file's first line end and a CR alone are ReadEol's to judge.
+    const bool crAlone = stop == '\r' && p[length + 1] != '\n';
+    const std::size_t next = length + (stop == '\r' && !crAlone ? 2 : 1);
+    if (crAlone || !lineEndSeen || next >= avail || !kIsLetter[p[next]] ||
         !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
       break;
     }

@@ -70,6 +70,13 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
        "KA\r\nKA\rKA",
        {"2:3 CR without LF taken as a line end '\\x0D'"}},
       {"no warning where every line ends in a CR alone", "KA\rKA\rKA", {}},
+      // Syllables read before take the fast path: its line ends too.
+      {"a CR alone after a syllable read before",
+       "KA\n, KA\rKA",
+       {"2:5 CR without LF taken as a line end '\\x0D'"}},
+      {"the first line end after syllables read before",
+       "KA KA KA\nKA\rKA",
+       {"2:3 CR without LF taken as a line end '\\x0D'"}},
       {"a word in lower case: one warning",
        "KA sangs KA",
        {"1:4 lower-case letters that mean nothing 'sangs'",
