@@ -358,7 +358,8 @@ bool TeiWriter::Correction(std::string_view reading) {
   }
   // S: the stacks at the end of the text since the last markup, before the
   // tsheg or space after it. Only what is still in the block in hand can be
-  // taken back: S would be cut short at a block's start.
+  // taken back: an S that may begin in the block before is left alone, and
+  // the reading is a note.
   const std::string_view tail = out.Tail();
   const auto since = static_cast<std::size_t>(out.Appended() - textStart);
   const std::string_view text = tail.substr(tail.size() - std::min(since, tail.size()));
@@ -370,7 +371,7 @@ bool TeiWriter::Correction(std::string_view reading) {
   }
   std::size_t start = end;
   while (start >= 3 && IsStackByte(text.data() + start - 3)) start -= 3;
-  if (start == end) return false;
+  if (start == end || (start < 3 && since > tail.size())) return false;
   scratch.assign(text.substr(start));
   const std::size_t syllable = end - start;
   out.DropTail(text.size() - start);

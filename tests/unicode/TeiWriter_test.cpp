@@ -238,6 +238,43 @@ TEST(TeiWriterTest, RepairsKeepElementsNested) {
   EXPECT_EQ("", JingReport(dir, files));
 }
 
+// The syllable a reading is for is taken back from the output block in
+// hand; one that began in the block before is left alone, the reading a note.
+TEST(TeiWriterTest, ReadingsAtAnOutputBlocksStart) {
+  constexpr std::size_t kBlock = 1024 * 1024;
+  std::string filler;
+  // KA and its tsheg: 6 bytes of output each, to some 1 KiB before the end
+  // of the first block; then a shad and spaces, one byte each, move ZUGS
+  // across it a byte at a time.
+  for (std::size_t i = 0; i < (kBlock - 1024) / 6; ++i) filler += "KA ";
+  filler += "KA,";
+  const std::string reading = "ZUGS[*GZUGS?]";
+  // Where ZUGS would stand without the spaces: the first block ends some
+  // spaces later.
+  const std::size_t at = RunUnicode(filler + reading, UnicodeFormat::kTei).output.find("<choice>");
+  ASSERT_LT(at + 20, kBlock);
+  int choices = 0;
+  int notes = 0;
+  for (std::size_t spaces = kBlock - at - 20; spaces < kBlock - at + 20; ++spaces) {
+    const std::string tei =
+        RunUnicode(filler + std::string(spaces, ' ') + reading, UnicodeFormat::kTei).output;
+    SCOPED_TRACE(spaces);
+    ASSERT_EQ("", XmlFault(tei));
+    const std::size_t orig = tei.find("<orig>");
+    if (orig == std::string::npos) {
+      ASSERT_NE(std::string::npos, tei.find("<note xml:lang=\"en\">*GZUGS?</note>"));
+      ++notes;
+    } else {
+      // The whole syllable, never a piece of it.
+      const std::string whole = "<orig>\u0F5F\u0F74\u0F42\u0F66</orig>";
+      ASSERT_EQ(whole, tei.substr(orig, whole.size()));
+      ++choices;
+    }
+  }
+  EXPECT_GT(choices, 0);
+  EXPECT_GT(notes, 0);
+}
+
 TEST(TeiWriterTest, LongNotesStreamWhole) {
   // Its first piece ends in an inner ']', which is no end of the comment.
   std::string text = "Z";
