@@ -5,7 +5,7 @@ Prints the time of one acip.convert() call on a 1 KB string in each format,
 then converts about SIZE MB of ACIP text (the corpus when it lies beside the
 checkout, else examples/lama.acp repeated) three ways: acip2rtf, convert_file()
 and convert() of the bytes (the document made into str or bytes included),
-medians of RUNS runs, in /dev/shm when there is one.
+medians of RUNS runs taken in turn, in /dev/shm when there is one.
 
     python3 bench/python_bench.py [--build build-release] [--size 100] [--runs 5]
 """
@@ -24,13 +24,15 @@ import timeit
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
-def median_time(function, runs):
-    times = []
+def median_times(functions, runs):
+    """The median time of each function, run in turn so that load is shared alike."""
+    times = [[] for _ in functions]
     for _ in range(runs):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for function, spent in zip(functions, times):
+            start = time.perf_counter()
+            function()
+            spent.append(time.perf_counter() - start)
+    return [statistics.median(t) for t in times]
 
 
 def source_text(corpus, size):
@@ -51,7 +53,7 @@ def main():
     parser.add_argument("--build", default="build-release", help="the build folder")
     parser.add_argument("--size", type=int, default=100, help="MB for the large run")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--formats", default="text,ltibetan-rtf,unicode-rtf")
+    parser.add_argument("--formats", default="ltibetan-rtf,text,unicode-rtf,html,tei,ewts")
     parser.add_argument("--corpus", default=str(ROOT.parent / "shared" / "corpus"))
     args = parser.parse_args()
 
@@ -86,12 +88,14 @@ def main():
         for name in args.formats.split(","):
             output = work / "out"
             command = [acip2rtf, "-q", "--to", name, "-T", tables, "-o", output, source]
-            cli = median_time(lambda: subprocess.run(command, check=True), args.runs)
-            in_file = median_time(
-                lambda: acip.convert_file(source, to=name, output=output, tables=tables),
+            cli, in_file, in_memory = median_times(
+                [
+                    lambda: subprocess.run(command, check=True),
+                    lambda: acip.convert_file(source, to=name, output=output, tables=tables),
+                    lambda: acip.convert(data, to=name, tables=tables),
+                ],
                 args.runs,
             )
-            in_memory = median_time(lambda: acip.convert(data, to=name, tables=tables), args.runs)
             print(f"  {name:14} {cli:9.3f} {in_file:13.3f} {in_file / cli:5.2f}x "
                   f"{in_memory:8.3f} {in_memory / cli:5.2f}x")
     finally:

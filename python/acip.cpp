@@ -272,16 +272,25 @@ class BytesSink : public Sink {
 // REQUIRES: made and destroyed with the GIL held.
 class TextSink : public Sink {
  public:
+  // The str starts as ASCII, one byte a character, and is widened to two at
+  // the first character past ASCII.
   explicit TextSink(std::int64_t expected) : Sink(""), capacity(std::max(expected, kLeast)) {
-    text = PyUnicode_New(static_cast<Py_ssize_t>(capacity), 0xFFFF);
+    text = PyUnicode_New(static_cast<Py_ssize_t>(capacity), 0x7F);
     if (text == nullptr) throw py::error_already_set();
   }
   ~TextSink() override { Py_XDECREF(text); }
 
   void Append(const void* data, std::int64_t count) override {
     const auto* from = static_cast<const unsigned char*>(data);
-    const auto n = static_cast<std::size_t>(count);
+    auto n = static_cast<std::size_t>(count);
     if (!rawMode) {
+      if (ascii) {
+        const std::size_t plain = CopyAscii(from, n);
+        if (plain == n) return;
+        Widen();
+        from += plain;
+        n -= plain;
+      }
       if (Decode(from, n)) return;
       KeepRaw();
       from += decodedBytes;
@@ -304,7 +313,7 @@ class TextSink : public Sink {
       throw py::error_already_set();
     }
     py::object result = py::reinterpret_steal<py::object>(std::exchange(text, nullptr));
-    if (seen >= 0x100) return result;
+    if (ascii || seen >= 0x100) return result;
     // Python holds a str in the narrowest kind its characters need.
     PyObject* narrow = PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, PyUnicode_DATA(result.ptr()),
                                                  static_cast<Py_ssize_t>(size));
@@ -314,6 +323,7 @@ class TextSink : public Sink {
 
  private:
   static constexpr std::int64_t kLeast = 4096;
+  static constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
   // Decodes n bytes and returns true, or false at the first byte that is not
   // UTF-8 of the BMP, with decodedBytes those taken before it (a character
@@ -325,6 +335,26 @@ class TextSink : public Sink {
     std::uint32_t all = 0;
     std::size_t i = 0;
     while (i < n) {
+      if (pending == 0) {
+        // The common runs in tight loops: ASCII eight bytes at a time, then
+        // Tibetan letters and marks, three bytes each.
+        std::uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, from + i, 8), (word & kHighBits) == 0)) {
+          for (int k = 0; k < 8; ++k) to[k] = from[i + k];
+          to += 8;
+          i += 8;
+        }
+        while (i + 3 <= n && (from[i] & 0xF0) == 0xE0 && (from[i + 1] & 0xC0) == 0x80 &&
+               (from[i + 2] & 0xC0) == 0x80) {
+          const std::uint32_t point =
+              ((from[i] & 0x0Fu) << 12) | ((from[i + 1] & 0x3Fu) << 6) | (from[i + 2] & 0x3Fu);
+          if (point < 0x800 || (point >= 0xD800 && point < 0xE000)) break;
+          *to++ = static_cast<char16_t>(point);
+          all |= point;
+          i += 3;
+        }
+        if (i == n) break;
+      }
       const unsigned char b = from[i];
       if (pending == 0) {
         if (b < 0x80) {
@@ -383,9 +413,36 @@ class TextSink : public Sink {
     return false;
   }
 
+  // Copies the ASCII bytes that start from and returns how many there are.
+  std::size_t CopyAscii(const unsigned char* from, std::size_t n) {
+    std::size_t plain = 0;
+    while (plain < n && from[plain] < 0x80) ++plain;
+    if (static_cast<std::int64_t>(plain) > capacity - size) {
+      Grow(size + static_cast<std::int64_t>(plain));
+    }
+    std::memcpy(PyUnicode_1BYTE_DATA(text) + size, from, plain);
+    size += static_cast<std::int64_t>(plain);
+    return plain;
+  }
+
+  // Makes the str two bytes a character, with what it holds.
+  void Widen() {
+    py::gil_scoped_acquire gil;
+    PyObject* wide = PyUnicode_New(static_cast<Py_ssize_t>(capacity), 0xFFFF);
+    if (wide == nullptr) {
+      PyErr_Clear();
+      throw std::bad_alloc();
+    }
+    std::copy_n(PyUnicode_1BYTE_DATA(text), size, PyUnicode_2BYTE_DATA(wide));
+    Py_DECREF(text);
+    text = wide;
+    ascii = false;
+  }
+
   // From here on the bytes are kept as they are: those decoded so far are
   // written back as the UTF-8 they came from, with a character begun.
   void KeepRaw() {
+    if (ascii) Widen();
     const auto* units = reinterpret_cast<const char16_t*>(PyUnicode_2BYTE_DATA(text));
     raw.reserve(static_cast<std::size_t>(size) * 3 + 4096);
     for (std::int64_t i = 0; i < size; ++i) {
@@ -417,6 +474,7 @@ class TextSink : public Sink {
   }
 
   PyObject* text = nullptr;
+  bool ascii = true;      // text is one byte a character
   std::int64_t size = 0;  // code units decoded
   std::int64_t capacity;
   std::uint32_t seen = 0;  // every unit or-ed: below 0x100 means a narrower str

@@ -142,6 +142,7 @@ class LargeDocumentTest(unittest.TestCase):
         tibetan = "བཀྲ་ཤིས་ ".encode()
         cases = {
             "ascii": b"KA KHA\n" * 50,
+            "ascii, then past it": b"KA KHA\n" * 50 + tibetan * 20,
             "tibetan": tibetan * 40,
             "two-byte": "é ü ".encode() * 30,
             "past the BMP": tibetan * 5 + "\U0001F600".encode() + tibetan * 5,
