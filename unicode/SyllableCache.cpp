@@ -3,12 +3,15 @@
 // when any of them is full.
 #include "unicode/SyllableCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 // Limits of the arenas, so the cache stays within a few MiB whatever the input.
 constexpr std::size_t kMaxTexts = 1024 * 1024;  // bytes
+// The texts' arena at first, in bytes; it doubles as it fills, up to kMaxTexts.
+constexpr std::size_t kFirstTexts = 16 * 1024;
 constexpr std::size_t kMaxReports = 16 * 1024;
 
 class RecordingSink : public SyllableIssueSink {
@@ -31,9 +34,6 @@ SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount
   if (slotCount == 0) return;
   mask = slotCount - 1;
   slots = std::make_unique<Entry[]>(slotCount);
-  // Not zeroed here: a megabyte cleared for every run would cost a short
-  // text more than its conversion. Add clears the slack after each text.
-  texts = std::make_unique_for_overwrite<char[]>(kMaxTexts + kTextSlack);
 }
 
 SyllableCache::~SyllableCache() = default;
@@ -70,6 +70,17 @@ void SyllableCache::Clear() {
   reports.clear();
 }
 
+void SyllableCache::GrowTexts(std::size_t need) {
+  // Doubling from a few pages: a short input touches no more than it uses.
+  std::size_t capacity = textsCapacity == 0 ? kFirstTexts : textsCapacity;
+  while (capacity < need) capacity *= 2;
+  capacity = std::min(capacity, kMaxTexts + kTextSlack);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (textsUsed > 0) std::memcpy(grown.get(), texts.get(), textsUsed);
+  texts = std::move(grown);
+  textsCapacity = capacity;
+}
+
 SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
                                    const std::uint64_t key[2], std::size_t i) {
   const SyllableReading fresh = ReadAfresh(std::string_view(bytes, length));
@@ -78,6 +89,8 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
     Clear();
     i = Hash(key) & mask;
   }
+  const std::size_t need = textsUsed + fresh.text.size() + tshegLength + kTextSlack;
+  if (need > textsCapacity) GrowTexts(need);
   Entry& e = slots[i];
   e.key[0] = key[0];
   e.key[1] = key[1];

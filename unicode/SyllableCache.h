@@ -132,6 +132,8 @@ class SyllableCache {
   SyllableReading Add(const char* bytes, std::size_t length, const std::uint64_t key[2],
                       std::size_t i);
   void Clear();
+  // Makes room for need bytes of texts, keeping those kept.
+  void GrowTexts(std::size_t need);
 
   const DocumentWriter* writer;
   std::string tsheg;  // as the writer encodes it; after every kept text
@@ -139,8 +141,10 @@ class SyllableCache {
   std::size_t mask = 0;
   std::size_t used = 0;
   std::unique_ptr<Entry[]> slots;
-  // Each text followed by the tsheg; kMaxTexts bytes and the slack.
+  // Each text followed by the tsheg, the slack past the last cleared:
+  // textsCapacity bytes, growing to kMaxTexts and the slack.
   std::unique_ptr<char[]> texts;
+  std::size_t textsCapacity = 0;
   std::size_t textsUsed = 0;
   std::vector<SyllableReport> reports;
   SyllableReader reader;
