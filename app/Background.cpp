@@ -1,26 +1,37 @@
 // Work off the window's thread.
 #include "app/Background.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <atomic>
 #include <exception>
 #include <future>
 #include <thread>
 
-void RunInBackground(const std::function<void()>& work) {
-  QEventLoop loop;
+void RunInBackground(const std::function<void()>& work, GuiQueue* queue) {
   std::exception_ptr failure;
+  std::atomic<bool> done = false;
+  QObject waker;
   std::thread thread([&] {
     try {
       work();
     } catch (...) {
       failure = std::current_exception();
     }
-    // Posted after every action work posted, so those run first.
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    done.store(true);
+    QMetaObject::invokeMethod(
+        &waker, [] {}, Qt::QueuedConnection);
   });
-  loop.exec();
+  // Turn by turn rather than in an event loop of its own: a view laying out
+  // a large document keeps timers due all the time, and the end of the work
+  // must not wait for a posted event behind them.
+  while (!done.load()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (queue != nullptr) queue->Drain();
+  }
   thread.join();
+  if (queue != nullptr) queue->Drain();
   if (failure) std::rethrow_exception(failure);
 }
 

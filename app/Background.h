@@ -9,11 +9,14 @@
 #include <mutex>
 #include <vector>
 
+class GuiQueue;
+
 // REQUIRES: called on the thread of the event loop. Runs work on a thread of
 // its own while this thread goes on processing events (the caller keeps
-// other commands out meanwhile); returns when work has ended and every
-// action it posted to a GuiQueue has run, rethrowing what work threw.
-void RunInBackground(const std::function<void()>& work);
+// other commands out meanwhile) and running the actions work posts to
+// *queue, when given; returns when work has ended and all those actions
+// have run, rethrowing what work threw.
+void RunInBackground(const std::function<void()>& work, GuiQueue* queue = nullptr);
 
 // Actions that a background thread hands to the window's thread, run there
 // in the order given. Actions still queued when the queue goes are dropped.

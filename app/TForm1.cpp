@@ -146,6 +146,7 @@ class TForm1::RunHost : public ConverterHost {
   }
 
   void AddWarning(Warning w) { found.push_back(std::move(w)); }
+  GuiQueue* Queue() { return &gui; }
   void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
 
   // After the run: runs what it left for the window, hands over its warnings.
@@ -441,14 +442,16 @@ void TForm1::Button3Click() {
       }
     } ended{this};
     try {
-      RunInBackground([&] {
-        if (unicode) {
-          UnicodeRunHost unicodeHost(host);
-          unicodeConverter.Convert(unicodeHost, UnicodeFormat::kRtf);
-        } else {
-          converter.Convert(host);
-        }
-      });
+      RunInBackground(
+          [&] {
+            if (unicode) {
+              UnicodeRunHost unicodeHost(host);
+              unicodeConverter.Convert(unicodeHost, UnicodeFormat::kRtf);
+            } else {
+              converter.Convert(host);
+            }
+          },
+          host.Queue());
     } catch (const ConversionCancelled&) {
       host.Finish();
       ShowStatus("Conversion cancelled; " + FileName(Edit2) + " was not written");

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -28,17 +29,32 @@ QString FromUtf16(const std::u16string& text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Reads the whole file. Throws as LoadFromFile documents.
-std::string ReadWholeFile(const std::string& fileName) {
+// Reads the file, at most limit bytes of it. Throws as LoadFromFile
+// documents.
+std::string ReadFile(const std::string& fileName,
+                     std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
                                                        &std::fclose);
   if (!file) throw EFOpenError(fileName, std::strerror(errno));
   std::string bytes;
   char buffer[1 << 16];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  while (bytes.size() < limit &&
+         (n = std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()), file.get())) >
+             0) {
+    bytes.append(buffer, n);
+  }
   if (std::ferror(file.get())) throw EReadError(fileName, std::strerror(errno));
   return bytes;
+}
+
+// Said after the part of a file that a pane shows.
+QString PartNote(std::int64_t fileBytes) {
+  return QString(
+             "\n\n[Only the first part of this file is shown here: %1 characters of its %2 "
+             "bytes. The file itself is whole.]")
+      .arg(TRichEdit::kShownCharacters)
+      .arg(fileBytes);
 }
 
 // Plain text as the pane shows it: Windows-1252, with CR LF and lone CR as line breaks.
@@ -81,14 +97,39 @@ QTextDocument* BuildRtfDocument(const RtfDocument& rtf, const QFont& font, QStri
   return doc.release();
 }
 
-// As BuildRtfDocument, for the bytes of a file: RTF or plain text.
-QTextDocument* BuildDocument(const std::string& bytes, const QFont& font, QStringList* fonts,
-                             QStringList* shown) {
-  if (LooksLikeRtf(bytes)) return BuildRtfDocument(ReadRtf(bytes), font, fonts, shown);
+// As BuildRtfDocument, for the first bytes of a file of fileBytes bytes, RTF
+// or plain text: at most TRichEdit::kShownCharacters of its text, and a note
+// when that is not all of it.
+QTextDocument* BuildDocument(const std::string& bytes, std::int64_t fileBytes, const QFont& font,
+                             QStringList* fonts, QStringList* shown) {
+  const bool whole = static_cast<std::int64_t>(bytes.size()) >= fileBytes;
+  if (LooksLikeRtf(bytes)) {
+    RtfDocument rtf = ReadRtf(bytes);
+    std::size_t characters = 0, runs = 0;
+    while (runs < rtf.runs.size() && characters < TRichEdit::kShownCharacters) {
+      characters += rtf.runs[runs++].text.size();
+    }
+    const bool cut = runs < rtf.runs.size() || characters > TRichEdit::kShownCharacters;
+    rtf.runs.resize(runs);
+    if (cut)
+      rtf.runs.back().text.resize(TRichEdit::kShownCharacters -
+                                  (characters - rtf.runs.back().text.size()));
+    QTextDocument* doc = BuildRtfDocument(rtf, font, fonts, shown);
+    if (cut || !whole) {
+      QTextCursor end(doc);
+      end.movePosition(QTextCursor::End);
+      end.insertText(PartNote(fileBytes), QTextCharFormat());
+    }
+    return doc;
+  }
   auto doc = std::make_unique<QTextDocument>();
   doc->setDefaultFont(font);
   doc->setUndoRedoEnabled(false);
-  const QString text = PlainText(bytes);
+  QString text = PlainText(bytes);
+  if (!whole || text.size() > TRichEdit::kShownCharacters) {
+    text.truncate(TRichEdit::kShownCharacters);
+    text += PartNote(fileBytes);
+  }
   doc->setPlainText(text);
   if (!text.isEmpty()) shown->append(font.family());
   doc->setUndoRedoEnabled(true);
@@ -203,7 +244,7 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
   const bool large =
       ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kBackgroundBytes;
   if (!large) {
-    std::string bytes = ReadWholeFile(fileName);
+    std::string bytes = ReadFile(fileName);
     if (LooksLikeRtf(bytes)) {
       ShowDocument(ReadRtf(bytes));
     } else {
@@ -212,14 +253,15 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
     return;
   }
   // Reading, converting and filling a document of many megabytes takes
-  // seconds; the window answers meanwhile, and the view lays the document
-  // out in steps once it has it.
+  // seconds, and the view's layout of one grows slower than its size; the
+  // window answers meanwhile, and shows the first part of what is larger.
   std::unique_ptr<QTextDocument> doc;
   QStringList fonts, shown;
   QThread* const here = thread();
   const QFont paneFont = font();
+  const std::int64_t fileBytes = st.st_size;
   RunInBackground([&] {
-    doc.reset(BuildDocument(ReadWholeFile(fileName), paneFont, &fonts, &shown));
+    doc.reset(BuildDocument(ReadFile(fileName, kReadBytes), fileBytes, paneFont, &fonts, &shown));
     doc->moveToThread(here);
   });
   Adopt(doc.release(), std::move(fonts), std::move(shown));

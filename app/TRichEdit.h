@@ -38,14 +38,18 @@ class TRichEdit : public QTextEdit {
 
   // Replaces the text by the file fileName (a byte string, as the system
   // takes it): formatted when it is RTF, else as Windows-1252 plain text.
-  // A file of kBackgroundBytes or more is read and laid out on a thread of
-  // its own while the window goes on processing events. Throws EFOpenError
-  // when the file cannot be opened and EReadError when reading it fails; the
-  // pane is unchanged then.
+  // A file of kBackgroundBytes or more is read on a thread of its own while
+  // the window goes on processing events, and of its text the pane shows at
+  // most the first kShownCharacters (read from the first kReadBytes of the
+  // file), followed by a note that says so. Throws EFOpenError when the file
+  // cannot be opened and EReadError when reading it fails; the pane is
+  // unchanged then.
   void LoadFromFile(const std::string& fileName);
 
-  // Files this large are loaded in the background.
+  // Files this large are loaded in the background, and cut to size.
   static constexpr std::int64_t kBackgroundBytes = 1 << 20;
+  static constexpr qsizetype kShownCharacters = 1 << 18;
+  static constexpr std::size_t kReadBytes = 4 << 20;
 
   // Replaces the text by doc, with its fonts, sizes and weights.
   void ShowDocument(const RtfDocument& doc);

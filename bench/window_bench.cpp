@@ -6,8 +6,10 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Dialogs.h"
@@ -62,6 +65,26 @@ void Settle(QWidget* widget) {
   widget->repaint();
 }
 
+// Times work, and the longest the window went without answering meanwhile:
+// the largest gap between the ticks of a 5 ms timer.
+std::pair<double, double> TimeAndLongestStall(const std::function<void()>& work) {
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0, longest = 0;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  tick.start();
+  work();
+  const qint64 end = clock.elapsed();
+  longest = std::max(longest, end - last);
+  return {end / 1000.0, longest / 1000.0};
+}
+
 void Copy(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
@@ -101,8 +124,8 @@ int main(int argc, char* argv[]) {
     Settle(&form);
     auto* pane = form.findChild<TRichEdit*>("RichEdit2");
 
-    const std::string cli = "'" + acip2rtf + "' --tables '" + dir.Path() + "' -o '" + cliOutput + "' '" +
-                            input + "' 2>/dev/null";
+    const std::string cli = "'" + acip2rtf + "' --tables '" + dir.Path() + "' -o '" + cliOutput +
+                            "' '" + input + "' 2>/dev/null";
     std::vector<double> cliTimes, runTimes, loadTimes, readTimes, plainTimes;
     std::size_t runCount = 0;
     QString characters;
@@ -140,6 +163,29 @@ int main(int argc, char* argv[]) {
     std::printf("  same %lld characters as plain text %8.3f s\n",
                 static_cast<long long>(characters.size()), plainT);
     std::printf("  Convert File in all            %8.3f s\n", runT + loadT);
+
+    // As a person clicks it: the run on its thread, then the document shown,
+    // the window answering throughout.
+    std::vector<double> clickTimes, clickStalls, selectTimes, selectStalls;
+    for (int i = 0; i < runs; ++i) {
+      auto [t, stall] = TimeAndLongestStall([&] {
+        form.Button3Click();
+        Settle(pane);
+      });
+      clickTimes.push_back(t);
+      clickStalls.push_back(stall);
+      auto [st, sstall] = TimeAndLongestStall([&] {
+        form.Button1Click();
+        form.findChild<QLineEdit*>("Edit2")->setText(QString::fromLocal8Bit(output.c_str()));
+        Settle(&form);
+      });
+      selectTimes.push_back(st);
+      selectStalls.push_back(sstall);
+    }
+    std::printf("  Convert File clicked           %8.3f s  longest without answering %.3f s\n",
+                Median(clickTimes), Median(clickStalls));
+    std::printf("  Select Input File              %8.3f s  longest without answering %.3f s\n",
+                Median(selectTimes), Median(selectStalls));
   }
   return status != 0 || dialogs.errors != 0 ? 1 : 0;
 }

@@ -119,7 +119,9 @@ TEST_F(PaneFileTest, FileErrorsNameTheFileAndLeaveThePaneAlone) {
 }
 
 // A file of a megabyte or more is loaded while events go on being processed
-// (the pane keeps its text until the new one is whole); a smaller one at once.
+// (the pane keeps its text until the new one is whole), and only its first
+// part is shown, with a note that says so; a smaller one is loaded at once,
+// whole.
 TEST_F(PaneFileTest, LargeFilesLoadWhileTheWindowAnswers) {
   const std::string rtfHead = "{\\rtf1{\\fonttbl{\\f0 Geneva;}{\\f1 LTibetan;}}\\f1\\fs48 ";
   // head, then "KA KHA GA " over and over, then tail: size bytes in all.
@@ -154,13 +156,26 @@ TEST_F(PaneFileTest, LargeFilesLoadWhileTheWindowAnswers) {
     if (c.inBackground) {
       EXPECT_EQ(shownMeanwhile, "old");
     }
-    EXPECT_TRUE(pane.toPlainText().startsWith("KA KHA GA KA KHA GA "));
-    EXPECT_TRUE(pane.toPlainText().endsWith("END"));
+    const QString text = pane.toPlainText();
+    EXPECT_TRUE(text.startsWith("KA KHA GA KA KHA GA "));
     EXPECT_EQ(pane.DocumentFonts(), c.documentFonts);
     EXPECT_EQ(pane.document()->parent(), &pane);
     if (!c.documentFonts.isEmpty()) {
       EXPECT_EQ(Fragments(pane).front().family, "LTibetan");
-      EXPECT_EQ(Fragments(pane).back(), (Fragment{"END", "Geneva", 24, -1, false}));
+    }
+    if (c.inBackground) {
+      const QString note = QString(
+                               "[Only the first part of this file is shown here: %1 characters "
+                               "of its %2 bytes. The file itself is whole.]")
+                               .arg(TRichEdit::kShownCharacters)
+                               .arg(c.bytes.size());
+      EXPECT_TRUE(text.endsWith("\n\n" + note)) << text.right(200).toStdString();
+      EXPECT_EQ(text.size(), TRichEdit::kShownCharacters + 2 + note.size());
+    } else {
+      EXPECT_TRUE(text.endsWith("END"));
+      if (!c.documentFonts.isEmpty()) {
+        EXPECT_EQ(Fragments(pane).back(), (Fragment{"END", "Geneva", 24, -1, false}));
+      }
     }
     QApplication::processEvents();
   }
@@ -187,7 +202,7 @@ TEST_F(PaneFileTest, SetFontChangesOnlyTheFontOfEveryFragment) {
 }
 
 // A document as the converter writes it, about 10 MB: many short runs in
-// alternating fonts. Shown in one go it takes seconds at most.
+// alternating fonts. Its first part is shown in seconds at most.
 TEST_F(PaneFileTest, LoadsATenMegabyteDocumentQuickly) {
   std::string rtf =
       "{\\rtf1\\mac {\\fonttbl {\\f3\\fnil Geneva;}{\\f44\\fnil LMantra;}"
@@ -209,8 +224,9 @@ TEST_F(PaneFileTest, LoadsATenMegabyteDocumentQuickly) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "[          ] loaded " << rtf.size() << " bytes in " << seconds << " s\n";
   EXPECT_LT(seconds, 30.0);
-  EXPECT_EQ(pane.Lines(), units / 20 + 1);
+  EXPECT_GT(pane.Lines(), 100);
   EXPECT_TRUE(pane.toPlainText().startsWith(QString::fromUtf16(u"kaK-g\u00e4\u20ac-12G{-")));
+  EXPECT_TRUE(pane.toPlainText().endsWith("The file itself is whole.]"));
 }
 
 }  // namespace
