@@ -318,7 +318,9 @@ void DocumentReader::Dispatch(unsigned char c) {
 // while nothing is open that the general path must see. Returns true when
 // it took any.
 bool DocumentReader::QuietSyllables() {
-  if (syllableLength != 0 || lastWordByte != WordByte::kNone || !layout->TakesQuietSyllables()) {
+  // A quiet syllable starts with a letter: a mark or a slip is no start.
+  if (syllableLength != 0 || lastWordByte != WordByte::kNone || !kIsLetter[*input->next] ||
+      !layout->TakesQuietSyllables()) {
     return false;
   }
   const unsigned char* p = input->next;

@@ -130,13 +130,22 @@ TEST(TableFaults, NoDescriptorLeftIsAnErrorNotAMissingTable) {
   const std::string expected = OpenErrorMessage(table, std::strerror(EMFILE));
   // In a child: the limit must not reach the other tests.
   const auto convertAtTheLimit = [&] {
+    CConvertACIP converter;
+    converter.SetTableFolder(fixture.dir.Path());
+    // One run with descriptors to spare first: the sanitizers' runtimes
+    // need some of their own the first time they check a type.
+    RecordingHost spare(fixture.dir.Path("in.acp"), fixture.dir.Path("spare.rtf"));
+    converter.Convert(spare);
+    try {
+      throw EFOpenError(table, "warming up");
+    } catch (const EFOpenError& e) {
+      if (e.what() == expected) std::_Exit(5);
+    }
+    RecordingHost host(fixture.dir.Path("in.acp"), fixture.dir.Path("in.acp.rtf"));
     const int lowest = ::dup(0);
     ::close(lowest);
     const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(2);
-    RecordingHost host(fixture.dir.Path("in.acp"), fixture.dir.Path("in.acp.rtf"));
-    CConvertACIP converter;
-    converter.SetTableFolder(fixture.dir.Path());
     try {
       converter.Convert(host);
     } catch (const EFOpenError& e) {
