@@ -73,7 +73,7 @@ class DocumentWriter {
   virtual void Encode(std::u32string_view text, std::string* out) const = 0;
 
   // As Encode, for the reading of one syllable; bareVowels are the places of
-  // its vowels A (as ReadSyllable gives them), for formats that spell a
+  // its vowels A (as SyllableReader::Read gives them), for formats that spell a
   // syllable out and write that vowel. The form depends on both alone.
   virtual void EncodeSyllable(std::u32string_view text, std::span<const std::size_t> bareVowels,
                               std::string* out) const {

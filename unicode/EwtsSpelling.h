@@ -12,7 +12,7 @@
 // Appends the EWTS of text to *out: read back by an EWTS reader, it gives
 // text again, code point for code point. Where a stack without a vowel
 // sign is written with the vowel a is told by bareVowels, the places of the
-// vowels A as ReadSyllable gives them; when bareVowels is null it is judged
+// vowels A as SyllableReader::Read gives them; when bareVowels is null it is judged
 // from the spelling rules. Code points with no EWTS letter are written
 // \uXXXX (past U+FFFF: \ufffd), printable ASCII in brackets.
 void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,

@@ -30,7 +30,7 @@ class Layout {
       writer->WriteTibetan(text);
     }
     // A syllable that reads as nothing (a lone '-') leaves what came before
-    // it last: the byte of a syllable, or a shad.
+    // it last: the end of a syllable's form, or a shad.
     shadBeforeNothing =
         text.empty() && (prev == Prev::kShad || (prev == Prev::kSyllable && shadBeforeNothing));
     if (!text.empty()) {
