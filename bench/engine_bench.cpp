@@ -1,5 +1,5 @@
 // Micro-benchmarks of the parts a conversion spends its time in: table keys
-// and lookups, whole runs, and the reading stream.
+// and lookups, whole conversions through the API, and the reading stream.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "api/Convert.h"
 #include "convert/CConvertACIP.h"
 #include "convert/Tables.h"
 #include "stream/MyFileStream.h"
@@ -15,8 +16,6 @@
 #include "toolkit/TFileStream.h"
 
 namespace {
-
-constexpr const char* kTableNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"};
 
 // The white-space-separated tokens of text, in pairs: keys at even places.
 std::vector<std::string> Tokens(const std::string& text) {
@@ -41,7 +40,7 @@ std::string MadeUpKey(std::int64_t n) {
 // with made-up keys (values taken in turn from its own).
 void WriteTables(const TempDir& dir, int scale) {
   std::int64_t made = 0;
-  for (const char* name : kTableNames) {
+  for (const char* name : kTableFileNames) {
     std::string text = ReadFileBytes(std::string(EXAMPLES_DIR) + "/" + name);
     const std::vector<std::string> tokens = Tokens(text);
     const std::size_t pairs = tokens.size() / 2;
@@ -119,20 +118,17 @@ void BM_LookupMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupMiss)->Arg(1)->Arg(100);
 
-// Whole runs on about 1 MB of the example text: tables, syllables, output.
-// Arg: the table scale.
+// Whole conversions of about 1 MB of the example text through the API, as
+// acip2rtf converts a file: tables, syllables, output. Arg: the table scale.
 void BM_Convert(benchmark::State& state) {
   TempDir dir;
   WriteTables(dir, static_cast<int>(state.range(0)));
   const std::string input = RepeatedExample(1 << 20);
   dir.Write("in.acp", input);
-  QuietHost host(dir.Path("in.acp"), dir.Path("in.rtf"));
-  for (auto _ : state) {
-    // A fresh converter per run: tables add up from one run to the next.
-    CConvertACIP converter;
-    converter.SetTableFolder(dir.Path());
-    converter.Convert(host);
-  }
+  ConvertOptions options;  // the glyph format
+  options.tableFolder = dir.Path();
+  Host quiet;
+  for (auto _ : state) ConvertFile(dir.Path("in.acp"), dir.Path("in.rtf"), options, quiet);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 BENCHMARK(BM_Convert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// The Unicode engine's syllable cache: whole text runs on one input with the
-// cache and without it (every syllable read afresh).
+// Whole Unicode conversions of one input: each Unicode format through the
+// API as acip2rtf converts a file, and the engine's text runs with its
+// syllable cache and without it (every syllable read afresh).
 //   unicode_bench [benchmark options] [FILE]   (default: examples/lama.acp)
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "api/Convert.h"
 #include "unicode/UnicodeConverter.h"
 
 namespace {
@@ -21,9 +23,28 @@ class QuietHost : public UnicodeHost {
   void Warn(const Warning&) override {}
 };
 
-void BM_TextRun(benchmark::State& state) {
+std::int64_t InputSize() {
   struct stat st;
-  const std::int64_t size = ::stat(inputFile.c_str(), &st) == 0 ? st.st_size : 0;
+  return ::stat(inputFile.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// Arg: the format's place in the API's table.
+void BM_Convert(benchmark::State& state) {
+  const FormatInfo& info = Formats()[static_cast<std::size_t>(state.range(0))];
+  ConvertOptions options;
+  options.format = info.format;
+  Host quiet;
+  for (auto _ : state) ConvertFile(inputFile, "/dev/null", options, quiet);
+  state.SetLabel(std::string(info.name));
+  state.SetBytesProcessed(state.iterations() * InputSize());
+}
+// The glyph format (the first) is engine_bench's, with its tables.
+BENCHMARK(BM_Convert)
+    ->DenseRange(1, static_cast<int>(Formats().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TextRun(benchmark::State& state) {
+  const std::int64_t size = InputSize();
   UnicodeConverter converter;
   converter.SetSyllableCacheSlots(static_cast<std::size_t>(state.range(0)));
   QuietHost host;

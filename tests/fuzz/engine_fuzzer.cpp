@@ -1,6 +1,10 @@
-// Fuzzes whole conversion runs. One input holds the ACIP text and up to four
-// table files, separated by the byte 0x1E; every run must end and must write
-// a complete document, whatever the bytes.
+// Fuzzes whole conversions into the glyph format, in memory: through the
+// API, and on one engine twice. One input holds the ACIP text and up to four
+// table files, separated by the byte 0x1E (the tables are files, as the
+// engine reads them); every conversion must end and must give a complete
+// document with the status texts of a run, whatever the bytes, also the
+// second on one converter, which finds every table entry twice and starts
+// from the state the first left.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "api/Convert.h"
 #include "convert/CConvertACIP.h"
+#include "convert/Tables.h"
 #include "tests/support/Documents.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
-#include "toolkit/FileErrors.h"
+#include "tests/support/UnicodeFixture.h"
 
 namespace {
 
@@ -21,9 +27,7 @@ namespace {
 // it converts as any other letter byte (0x1F, say) would.
 constexpr char kSeparator = '\x1e';
 
-constexpr const char* kTableNames[] = {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"};
-
-// A RAM-backed folder when there is one: the run writes six files per input.
+// A RAM-backed folder when there is one: each input writes its tables.
 // Removed when the process ends.
 TempDir& Folder() {
   static TempDir folder(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
@@ -59,31 +63,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   TempDir& folder = Folder();
   bool plainTables = true;
   for (size_t t = 0; t < 4; ++t) {
-    const std::string path = folder.Path(kTableNames[t]);
+    const std::string path = folder.Path(kTableFileNames[t]);
     if (t + 1 < pieces.size()) {
-      folder.Write(kTableNames[t], std::string(pieces[t + 1]));
+      folder.Write(kTableFileNames[t], std::string(pieces[t + 1]));
       plainTables = plainTables && !HasRtfSpecial(pieces[t + 1]);
     } else {
       ::unlink(path.c_str());  // a missing table file is skipped
     }
   }
-  const std::string input = folder.Write("in.acp", std::string(pieces[0]));
-  const std::string output = folder.Path("in.acp.rtf");
-
-  // Two runs on one converter: the second finds every table entry twice and
-  // starts from the state the first left.
-  CConvertACIP converter;
-  converter.SetTableFolder(folder.Path());
-  for (int run = 0; run < 2; ++run) {
-    RecordingHost host(input, output);
-    try {
-      converter.Convert(host);
-    } catch (const EFileStreamError& e) {
-      Fail(std::string("run failed: ") + e.what());
-    }
-    std::string fault = StatusFault(host.statuses, static_cast<std::int64_t>(pieces[0].size()));
-    if (fault.empty()) fault = DocumentFault(ReadFileBytes(output), plainTables);
+  const std::string_view acip = pieces[0];
+  const auto acipSize = static_cast<std::int64_t>(acip.size());
+  auto check = [&](const std::vector<std::string>& statuses, const std::string& doc) {
+    std::string fault = StatusFault(statuses, acipSize);
+    if (fault.empty()) fault = DocumentFault(doc, plainTables);
     if (!fault.empty()) Fail(fault);
+  };
+  try {
+    ConvertOptions options;  // the glyph format
+    options.tableFolder = folder.Path();
+    options.spots = true;
+    RecordingApiHost host;
+    check(host.statuses, ConvertString(acip, options, &host));
+
+    CConvertACIP converter;
+    converter.SetTableFolder(folder.Path());
+    for (int run = 0; run < 2; ++run) {
+      RecordingHost host("", "");
+      StringSource in(acip);
+      std::string doc;
+      StringSink out(&doc);
+      converter.LoadTables(host);
+      converter.Convert(in, out, host);
+      if (run == 1) check(host.statuses, doc);
+    }
+  } catch (const EFileStreamError& e) {
+    Fail(std::string("conversion failed: ") + e.what());
   }
   return 0;
 }
