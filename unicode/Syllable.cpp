@@ -407,7 +407,10 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
     if (next == std::string_view::npos) next = syllable.size();
     if (HasVowel(syllable.substr(begin, cut - begin)) &&
         HasVowel(syllable.substr(cut + 1, next - cut - 1))) {
-      ReadPart(s, syllable.substr(begin, cut - begin), begin, out, bareVowels);
+      // The A of the older GA-Y is no vowel of the syllable: G is its prefix.
+      const std::string_view part = syllable.substr(begin, cut - begin);
+      const bool olderPrefix = part == "GA" && syllable[cut + 1] == 'Y';
+      ReadPart(s, part, begin, out, olderPrefix ? nullptr : bareVowels);
       begin = cut + 1;
     }
     cut = next;
