@@ -205,6 +205,14 @@ void WarnMissingTables(const CollectingHost& host) {
   }
 }
 
+// Input bytes as text: UTF-8 as it is, any other byte as \xNN.
+py::object Readable(const std::string& bytes) {
+  PyObject* text =
+      PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "backslashreplace");
+  if (text == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(text);
+}
+
 // The Warning named tuple type; the module holds it for the process's life.
 PyObject* warningType = nullptr;
 
@@ -213,11 +221,8 @@ py::list WarningList(const std::vector<Warning>& warnings) {
   py::list list(warnings.size());
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     const Warning& w = warnings[i];
-    py::object text = py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
-        w.text.data(), static_cast<Py_ssize_t>(w.text.size()), "backslashreplace"));
-    if (!text) throw py::error_already_set();
     list[i] = type(w.line, w.column, w.length, w.level == WarningLevel::kNote ? "note" : "warning",
-                   w.what, text);
+                   Readable(w.what), Readable(w.text));
   }
   return list;
 }
