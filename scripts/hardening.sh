@@ -38,7 +38,8 @@ cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
 # syllable cache keeps (its restart).
 unicode_long_seeds() {
   local dir=$1
-  yes "$(cat tests/fuzz/corpus/unicode/syllables tests/fuzz/corpus/unicode/passages)" |
+  # yes ends on the closed pipe (SIGPIPE), which pipefail would take for a failure.
+  { yes "$(cat tests/fuzz/corpus/unicode/syllables tests/fuzz/corpus/unicode/passages)" || true; } |
     head -c 491520 >"$dir/long-repeated"
   awk 'BEGIN {
     np = split(" B D M G", pre, " "); nr = split("K KH G NG C CH J NY T TH D N P PH B M TS TSH DZ W ZH Z Y R L SH S H", root, " ")
