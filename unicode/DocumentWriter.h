@@ -86,9 +86,9 @@ class DocumentWriter {
 
   // Tibetan text in the form Encode gives that follows a syllable with
   // nothing between them (the rest of a syllable cut for length, a mark of
-  // the syllable before); before is the end of that syllable's form (its
-  // last bytes, at most 8). For formats in which two forms side by side
-  // could read as one.
+  // the syllable before); before is the end of that syllable's form and of
+  // the marks it took (their last bytes, at most 16). For formats in which
+  // two forms side by side could read as one.
   virtual void TibetanAfterSyllable(std::string_view before, std::string_view encoded) {
     (void)before;
     WriteTibetan(encoded);

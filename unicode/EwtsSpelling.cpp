@@ -332,9 +332,9 @@ void JudgeVowels(std::u32string_view text, std::span<Stack> run, std::vector<Let
 }
 
 // True when a reader needs '.' between stack a, a lone letter written bare,
-// and b after it (both written at their places in out); aStartsRun when no
-// bare letter stands before a.
-bool NeedsDot(std::u32string_view text, const Stack& a, const Stack& b, bool aStartsRun,
+// and b after it (both written at their places in out); aStartsSyllable
+// when no stack stands right before a. Readers know prefixes only there.
+bool NeedsDot(std::u32string_view text, const Stack& a, const Stack& b, bool aStartsSyllable,
               const std::string& out, std::vector<Letter>* letters) {
   const std::string_view written = std::string_view(out).substr(a.at);
   if (LongLetterAt(written) > b.at - a.at) return true;
@@ -346,7 +346,7 @@ bool NeedsDot(std::u32string_view text, const Stack& a, const Stack& b, bool aSt
     return below == nullptr || MayStack(top, below->letter);
   }
   const bool bWithVowel = b.voweled || HasVowelSign(text, b);
-  if (aStartsRun && bWithVowel && b.plain && PrefixFits(top, *letters)) {
+  if (aStartsSyllable && bWithVowel && b.plain && PrefixFits(top, *letters)) {
     // A prefix before its root: only where the two letters read as a stack.
     letters->insert(letters->begin(), top);
     return ReaderStacks(*letters);
@@ -439,9 +439,8 @@ void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bar
         // An a-chen's vowel would read as a's vowel sign (not after an escape).
         bool dot = IsAchen(text, s) && EndsInEwtsLetter(std::string_view(*out).substr(0, s.at));
         if (!dot && a.bareLone && !a.escaped) {
-          const bool aStartsRun =
-              next < 2 || stacks[next - 2].end != a.begin || !stacks[next - 2].bareLone;
-          dot = NeedsDot(text, a, s, aStartsRun, *out, &scratch.letters);
+          const bool aStartsSyllable = next < 2 || stacks[next - 2].end != a.begin;
+          dot = NeedsDot(text, a, s, aStartsSyllable, *out, &scratch.letters);
         }
         if (dot) {
           out->insert(s.at, 1, '.');

@@ -12,6 +12,23 @@ namespace {
 // is then written as its code.
 constexpr std::size_t kMaxLatin = 4096;
 
+// True when what a syllable and its marks wrote ends so that a letter after
+// it would read as its part: in a letter, or in marks that took the
+// letter's form ('?', '&') after one.
+bool ReadsOn(std::string_view before) {
+  bool marks = false;
+  while (before.ends_with("\\u0f84") || before.ends_with("\\u0f85")) {
+    before.remove_suffix(6);
+    marks = true;
+  }
+  // What is left before marks may be the cut-off end of an escape.
+  if (marks && before.size() < 6 && !before.empty() && before.back() >= 'a' &&
+      before.back() <= 'f') {
+    return false;
+  }
+  return EndsInEwtsLetter(before);
+}
+
 }  // namespace
 
 EwtsWriter::EwtsWriter(TFileStream* file) : DocumentWriter(file) {
@@ -42,7 +59,7 @@ void EwtsWriter::Tibetan(std::string_view encoded) {
 }
 
 void EwtsWriter::TibetanAfterSyllable(std::string_view before, std::string_view encoded) {
-  if (latinOpen || !EndsInEwtsLetter(before)) {
+  if (latinOpen || !ReadsOn(before)) {
     // Brackets, an escape or nothing that reads on stand between the two.
     Tibetan(encoded);
     return;

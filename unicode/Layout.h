@@ -154,7 +154,7 @@ class Layout {
   LastStack last = LastStack::kOther;  // of the last syllable, while prev is kSyllable
   // The last bytes of the last syllable's form and of the marks it took,
   // likewise.
-  static constexpr std::size_t kTail = 8;
+  static constexpr std::size_t kTail = 16;
   char tail[kTail] = {};
   std::size_t tailLength = 0;
   bool shadBeforeNothing = false;  // the last syllable read as nothing, after a shad

@@ -206,7 +206,7 @@ TEST(EwtsTest, Documents) {
       {"foreign letters", "FA QI", "[F] [Q]\\u0f72"},
       {"vowel after vowel", "PHIIR", "phi.ir"},
       {"the older spelling of prefix G", "GA-YA GA-YANG DGE-YA", "g.ya g.yang dgeya"},
-      {"a syllable right after a virama", "PHAt\\G-YANG PHAt\\G-YANG", "phaT?g.yang phaT?g.yang"},
+      {"a syllable right after a virama", "PHAt\\G-YANG PHAt\\G-YANG", "phaT?.g.yang phaT?.g.yang"},
       {"parts of one word", "DGE-SLONG KAR-DGA'", "dgeslong kar.dga'"},
   };
   for (const auto& c : kCases) {
