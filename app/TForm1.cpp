@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
@@ -25,15 +27,17 @@
 #include <exception>
 #include <fstream>
 
+#include "api/Convert.h"
+#include "api/Format.h"
+#include "api/TableFolder.h"
 #include "app/Background.h"
 #include "app/Codepages.h"
 #include "app/TRichEdit.h"
 #include "app/WarningsList.h"
 #include "stream/LineCounter.h"
+#include "toolkit/Escape.h"
 #include "toolkit/FileErrors.h"
-#include "unicode/Diagnostics.h"
 #include "unicode/RtfWriter.h"
-#include "unicode/UnicodeHost.h"
 
 namespace {
 
@@ -80,6 +84,10 @@ QString FromWindows1252(std::string_view bytes) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString Latin(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The same test of existence as the output file's: can it be opened for reading?
 bool CanOpenForReading(const std::string& fileName) {
   std::ifstream file(fileName);
@@ -101,33 +109,13 @@ struct ConversionCancelled : std::exception {
 
 }  // namespace
 
-class TForm1::RunHost : public ConverterHost {
+// The host of one run on its own thread, through the API's host: status
+// texts go to the window's thread, warnings and missing tables are kept
+// until the run has ended.
+class TForm1::RunHost : public Host {
  public:
-  RunHost(TForm1& form, std::string input, std::string output)
-      : form(form), input(std::move(input)), output(std::move(output)) {}
+  explicit RunHost(TForm1& form) : form(form) {}
 
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ClearOutputPane() override {
-    gui.Post([&form = form] { form.ClearOutputPane(); });
-  }
-  void ShowList(const TStringList& list) override {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(list.Count()));
-    for (std::int64_t i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-    gui.Post([&form = form, lines = std::move(lines)] {
-      TStringList shown;
-      for (const std::string& line : lines) shown.Add(line);
-      form.ShowList(shown);
-    });
-  }
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
-                        std::string_view vowels) override {
-    // The spot is what went out as Latin: the cluster and the vowels after it.
-    const auto length = static_cast<std::int64_t>(cluster.size() + vowels.size());
-    found.push_back(
-        {offset, 0, 1, length, "cluster '" + FromWindows1252(cluster) + "' is in no table"});
-  }
   void ShowStatus(const std::string& text) override {
     // The run stops here, where every engine comes often and holds nothing
     // half done that unwinding would not undo.
@@ -144,9 +132,21 @@ class TForm1::RunHost : public ConverterHost {
       gui.Post(show);
     }
   }
+  void Warn(const ::Warning& warning) override {
+    // Notes are doubtful but legal spellings; the window lists what is wrong.
+    if (warning.level != WarningLevel::kWarning) return;
+    Keep(warning, QString::fromStdString(warning.what) + " '" + Shown(warning.text) + "'");
+  }
+  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
 
-  void AddWarning(Warning w) { found.push_back(std::move(w)); }
+  // A warning, and its text in the list.
+  void Keep(const ::Warning& warning, const QString& text) {
+    found.push_back({warning.offset, warning.line, warning.column, warning.length, text});
+  }
+  // An action for the window's thread, in turn with the status texts.
+  void Post(std::function<void()> action) { gui.Post(std::move(action)); }
   GuiQueue* Queue() { return &gui; }
+  TForm1& Form() { return form; }
   void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
 
   // After the run: runs what it left for the window, hands over its warnings.
@@ -154,27 +154,68 @@ class TForm1::RunHost : public ConverterHost {
     gui.Drain();
     return std::move(found);
   }
+  const std::vector<std::string>& MissingTables() const { return missingTables; }
 
  private:
+  // Input bytes as a warning shows them: printable ASCII as it is, any
+  // other byte as \xHH, the first kShownBytes of them.
+  static QString Shown(std::string_view bytes) {
+    constexpr std::size_t kShownBytes = 40;
+    std::string shown = Escaped(bytes.substr(0, kShownBytes));
+    if (bytes.size() > kShownBytes) shown += "...";
+    return QString::fromLatin1(shown);
+  }
+
   TForm1& form;
-  const std::string input;
-  const std::string output;
   GuiQueue gui{kQueuedActions};
   std::vector<Warning> found;  // of the run's thread until Finish
-  bool started = false;        // the first status text was shown
+  std::vector<std::string> missingTables;
+  bool started = false;  // the first status text was shown
   std::atomic<bool> cancelled = false;
 };
 
-class TForm1::UnicodeRunHost : public UnicodeHost {
+// The glyph engine's host operations for the window's own converter, whose
+// tables and state last from run to run: the pane's operations go to the
+// window's thread, the rest to the run's host.
+class TForm1::GlyphRun : public ConverterHost {
  public:
-  explicit UnicodeRunHost(RunHost& run) : run(run) {}
-  std::string InputFileName() override { return run.InputFileName(); }
-  std::string OutputFileName() override { return run.OutputFileName(); }
+  GlyphRun(RunHost& run, std::string input, std::string output)
+      : run(run), input(std::move(input)), output(std::move(output)) {}
+
+  std::string InputFileName() override { return input; }
+  std::string OutputFileName() override { return output; }
   void ShowStatus(const std::string& text) override { run.ShowStatus(text); }
-  void Warn(const ::Warning& warning) override;
+  void TableMissing(const std::string& path) override { run.TableMissing(path); }
+  void ClearOutputPane() override {
+    run.Post([&form = run.Form()] { form.ClearOutputPane(); });
+  }
+  void ShowList(const TStringList& list) override {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(list.Count()));
+    for (std::int64_t i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+    run.Post([&form = run.Form(), lines = std::move(lines)] {
+      TStringList shown;
+      for (const std::string& line : lines) shown.Add(line);
+      form.ShowList(shown);
+    });
+  }
+  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+                        std::string_view vowels) override {
+    // The spot is what went out as Latin: the cluster and the vowels after it.
+    ::Warning w;
+    w.offset = offset;
+    w.line = 0;
+    w.column = 1;
+    w.text = std::string(cluster) + std::string(vowels);
+    w.length = static_cast<std::int64_t>(w.text.size());
+    w.what = kNoTableWhat;
+    run.Keep(w, "cluster '" + FromWindows1252(cluster) + "' is in no table");
+  }
 
  private:
   RunHost& run;
+  const std::string input;
+  const std::string output;
 };
 
 TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input, QWidget* parent)
@@ -183,7 +224,7 @@ TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& inp
   SetTabOrder();
   ConnectCommands();
   Edit1->setText(QFile::decodeName(input.c_str()));
-  Edit2->setText(Edit1->text() + ".rtf");
+  Edit2->setText(QFile::decodeName(DefaultOutputName(input, shownFormat).c_str()));
   RichEdit1->LoadFromFile(FileName(Edit1));
   inputShown = FileName(Edit1);
 }
@@ -274,6 +315,18 @@ void TForm1::BuildControls() {
   WarningsButton->setEnabled(false);
   CancelButton = button("CancelButton", "Cancel", 632, 20, 57, 25);
   CancelButton->setEnabled(false);
+  FormatLabel = label("FormatLabel", 368, 433, 46, 25);
+  FormatLabel->setText("F&ormat:");
+  FormatList = new QComboBox(this);
+  FormatList->setObjectName("FormatList");
+  FormatList->setGeometry(416, 433, 249, 25);
+  for (const FormatInfo& f : Formats()) {
+    FormatList->addItem(Latin(f.description) + " (" + Latin(f.extension) + ")", Latin(f.name));
+  }
+  FormatLabel->setBuddy(FormatList);
+  TableNotice = label("TableNotice", 16, 144, 289, 16);
+  TableNotice->setPalette(noticePalette);
+  TableNotice->hide();
 
   // The heading, the status line, Select Input File and the Unicode box
   // keep their places.
@@ -285,6 +338,9 @@ void TForm1::BuildControls() {
   Place(RichEdit2, Anchor::kRightPane);
   Place(WarningsButton, Anchor::kBelowLeft);
   Place(CancelButton, Anchor::kRightMoves);
+  Place(FormatLabel, Anchor::kBelowRight);
+  Place(FormatList, Anchor::kBelowRight);
+  Place(TableNotice, Anchor::kLeftWide);
 
   setAcceptDrops(true);
   // A name dropped on an edit box would only change its text.
@@ -338,8 +394,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {Button1, RichEdit1, Edit1,   RichEdit2,     Edit2,          Button3,
-                      Button2, TibView,   EngView, UnicodeOutput, WarningsButton, CancelButton};
+  QWidget* order[] = {Button1,    RichEdit1,      Edit1,       RichEdit2, Edit2,
+                      Button3,    Button2,        TibView,     EngView,   UnicodeOutput,
+                      FormatList, WarningsButton, CancelButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   Button1->setFocus();
 }
@@ -352,6 +409,8 @@ void TForm1::ConnectCommands() {
   connect(EngView, &QPushButton::clicked, this, &TForm1::EngViewClick);
   connect(WarningsButton, &QPushButton::clicked, this, &TForm1::WarningsClick);
   connect(CancelButton, &QPushButton::clicked, this, &TForm1::CancelClick);
+  connect(FormatList, &QComboBox::currentIndexChanged, this, &TForm1::FormatChosen);
+  connect(UnicodeOutput, &QCheckBox::toggled, this, &TForm1::UnicodeToggled);
 }
 
 void TForm1::Guarded(const std::function<void()>& command) {
@@ -382,7 +441,7 @@ void TForm1::Button1Click() {
 
 void TForm1::SelectInput(const QString& name) {
   Edit1->setText(name);
-  Edit2->setText(name + ".rtf");
+  Edit2->setText(QFile::decodeName(DefaultOutputName(FileName(Edit1), shownFormat).c_str()));
   // The warnings were about the input that goes.
   ForgetWarnings();
   if (RichEdit1->Lines() > 0) RichEdit1->Clear();
@@ -391,7 +450,7 @@ void TForm1::SelectInput(const QString& name) {
   inputShown = FileName(Edit1);
   if (!CanOpenForReading(FileName(Edit2))) return;
   if (RichEdit2->Lines() > 0) RichEdit2->Clear();
-  RichEdit2->LoadFromFile(FileName(Edit2));
+  LoadOutput();
   UpdateFontNotice();
 }
 
@@ -414,7 +473,7 @@ void TForm1::Button2Click() {
     if (*chosen == Edit1->text()) return;
     Edit2->setText(*chosen);
     if (RichEdit2->Lines() > 0) RichEdit2->Clear();
-    RichEdit2->LoadFromFile(FileName(Edit2));
+    LoadOutput();
     UpdateFontNotice();
   });
 }
@@ -430,8 +489,9 @@ void TForm1::Button3Click() {
     } lastStatus{this};
     ForgetWarnings();
     warningsInput = FileName(Edit1);
-    const bool unicode = UnicodeOutput->isChecked();
-    RunHost host(*this, FileName(Edit1), FileName(Edit2));
+    const std::string input = FileName(Edit1), output = FileName(Edit2);
+    const Format format = CurrentFormat().format;
+    RunHost host(*this);
     run = &host;
     ShowRunning(true);
     struct Ended {
@@ -444,27 +504,80 @@ void TForm1::Button3Click() {
     try {
       RunInBackground(
           [&] {
-            if (unicode) {
-              UnicodeRunHost unicodeHost(host);
-              unicodeConverter.Convert(unicodeHost, UnicodeFormat::kRtf);
-            } else {
-              converter.Convert(host);
+            // The tables are looked for as the command line looks for them.
+            const std::string tables = DefaultTableFolder();
+            if (format == Format::kLTibetanRtf) {
+              // The window's own converter: its tables and state last from
+              // one run to the next.
+              GlyphRun glyphs(host, input, output);
+              converter.SetTableFolder(tables);
+              converter.Convert(glyphs);
+              return;
             }
+            ConvertOptions options;
+            options.format = format;
+            options.tableFolder = tables;
+            options.spots = true;
+            ConvertFile(input, output, options, host);
           },
           host.Queue());
     } catch (const ConversionCancelled&) {
       host.Finish();
-      ShowStatus("Conversion cancelled; " + FileName(Edit2) + " was not written");
+      ShowTableNotice(host.MissingTables());
+      ShowStatus("Conversion cancelled; " + output + " was not written");
       // The run emptied the pane; what it showed is still on disk.
-      if (CanOpenForReading(FileName(Edit2))) RichEdit2->LoadFromFile(FileName(Edit2));
+      if (CanOpenForReading(output)) LoadOutput();
       UpdateFontNotice();
       return;
+    } catch (...) {
+      ShowTableNotice(host.MissingTables());
+      throw;
     }
     warnings = host.Finish();
-    RichEdit2->LoadFromFile(FileName(Edit2));
+    ShowTableNotice(host.MissingTables());
+    LoadOutput();
     UpdateFontNotice();
     ShowWarnings();
   });
+}
+
+void TForm1::LoadOutput() {
+  RichEdit2->LoadFromFile(FileName(Edit2), TRichEdit::Content::kDocument);
+  // Unicode text in the pane is shown in the Unicode Tibetan font, so that
+  // View Tibetan and the font notice take it as the Unicode RTF.
+  if (RichEdit2->ShowsUnicodeText()) RichEdit2->SetFont(UnicodeFontName(), 30);
+}
+
+void TForm1::ShowTableNotice(const std::vector<std::string>& missing) {
+  QStringList names;
+  for (const std::string& path : missing) names.append('"' + QFile::decodeName(path.c_str()) + '"');
+  TableNotice->setText(QString("No table file %1: %2 clusters fall back to Latin.")
+                           .arg(names.join(", "), names.size() == 1 ? "its" : "their"));
+  TableNotice->setToolTip(TableNotice->text());
+  TableNotice->setVisible(!names.isEmpty());
+}
+
+const FormatInfo& TForm1::CurrentFormat() const {
+  const FormatInfo* format = FindFormat(FormatList->currentData().toString().toStdString());
+  return format != nullptr ? *format : Formats().front();
+}
+
+void TForm1::FormatChosen() {
+  const FormatInfo& format = CurrentFormat();
+  // A name the user chose stays; the default name follows the format.
+  const std::string input = FileName(Edit1);
+  if (FileName(Edit2) == DefaultOutputName(input, shownFormat)) {
+    Edit2->setText(QFile::decodeName(DefaultOutputName(input, format.format).c_str()));
+  }
+  shownFormat = format.format;
+  const QSignalBlocker quiet(UnicodeOutput);
+  UnicodeOutput->setChecked(format.format == Format::kUnicodeRtf);
+}
+
+void TForm1::UnicodeToggled(bool on) {
+  if (!on && CurrentFormat().format != Format::kUnicodeRtf) return;
+  const std::string_view name = on ? InfoOf(Format::kUnicodeRtf).name : Formats().front().name;
+  FormatList->setCurrentIndex(FormatList->findData(Latin(name)));
 }
 
 void TForm1::CancelClick() {
@@ -473,8 +586,8 @@ void TForm1::CancelClick() {
 
 void TForm1::ShowRunning(bool running) {
   QWidget* focused = focusWidget();
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Button1, Button2, Button3, Edit1, Edit2, UnicodeOutput}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Edit1, Edit2,
+                                                    UnicodeOutput, FormatList}) {
     w->setEnabled(!running);
   }
   CancelButton->setEnabled(running);
@@ -497,7 +610,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::TibViewClick() {
   Guarded([this] {
-    const bool unicode = RichEdit2->DocumentFonts().contains(UnicodeFontName());
+    const bool unicode =
+        RichEdit2->DocumentFonts().contains(UnicodeFontName()) || RichEdit2->ShowsUnicodeText();
     RichEdit2->SetFont(unicode ? UnicodeFontName() : QString(kGlyphFontName), 30);
     UpdateFontNotice();
   });
@@ -626,13 +740,4 @@ void TForm1::PaintStatus() {
   repaint();
   statusClock.start();
   statusPending = false;
-}
-
-void TForm1::UnicodeRunHost::Warn(const ::Warning& warning) {
-  // Notes are doubtful but legal spellings; the window lists what is wrong.
-  if (warning.level != WarningLevel::kWarning) return;
-  const std::string shown = ShownText(warning.text);
-  run.AddWarning({warning.offset, warning.line, warning.column,
-                  static_cast<std::int64_t>(shown.size()),
-                  QString::fromStdString(warning.what) + " '" + FromWindows1252(shown) + "'"});
 }

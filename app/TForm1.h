@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "api/Format.h"
 #include "app/Dialogs.h"
 #include "convert/CConvertACIP.h"
 #include "convert/ConverterHost.h"
-#include "unicode/UnicodeConverter.h"
 
 class QCheckBox;
+class QComboBox;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
@@ -119,7 +120,23 @@ class TForm1 : public QWidget, public ConverterHost {
   // The host of a run on its own thread: it hands what the window shows to
   // the window's thread and keeps the warnings until the run has ended.
   class RunHost;
-  class UnicodeRunHost;
+  class GlyphRun;
+
+  // Loads the output into RichEdit2 as a document of any format.
+  void LoadOutput();
+
+  // Shows or hides the line that names the table files a run missed.
+  void ShowTableNotice(const std::vector<std::string>& missing);
+
+  // The format chosen in the list.
+  const FormatInfo& CurrentFormat() const;
+
+  // A format was chosen: the default output name follows it, and the
+  // Unicode box shows whether it is Unicode RTF.
+  void FormatChosen();
+
+  // The Unicode box chooses Unicode RTF, or, unticked, the default format.
+  void UnicodeToggled(bool on);
 
   // How a control follows the window's size: it keeps its place, or it
   // stands in the left or the right half, whose widths grow alike; a pane
@@ -177,7 +194,6 @@ class TForm1 : public QWidget, public ConverterHost {
   void closeEvent(QCloseEvent* event) override;
 
   CConvertACIP& converter;
-  UnicodeConverter unicodeConverter;
   Dialogs& dialogs;
   QElapsedTimer statusClock;   // since the status line was last painted
   bool statusPending = false;  // a text was set but not painted
@@ -204,7 +220,11 @@ class TForm1 : public QWidget, public ConverterHost {
   QLabel* FontNotice;
   QPushButton* WarningsButton;
   QPushButton* CancelButton;
-  WarningsList* WarningsWindow = nullptr;  // made when first shown
+  QLabel* FormatLabel;
+  QComboBox* FormatList;
+  QLabel* TableNotice;
+  Format shownFormat = Formats().front().format;  // that the output's name follows
+  WarningsList* WarningsWindow = nullptr;         // made when first shown
 };
 
 #endif  // ACIP_APP_TFORM1_H_

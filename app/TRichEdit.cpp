@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -73,6 +74,31 @@ QString PlainText(const std::string& bytes) {
   return text;
 }
 
+// What the bytes of a file are, as the pane shows them.
+enum class Kind { kRtf, kHtml, kUtf8, kLatin };
+
+Kind KindOf(const std::string& bytes, TRichEdit::Content content) {
+  if (LooksLikeRtf(bytes)) return Kind::kRtf;
+  if (content == TRichEdit::Content::kRtfOrWindows1252) return Kind::kLatin;
+  const std::size_t start = std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size());
+  const QByteArray head =
+      QByteArray::fromRawData(bytes.data() + start, static_cast<qsizetype>(bytes.size() - start))
+          .left(16)
+          .toLower();
+  if (head.startsWith("<!doctype html") || head.startsWith("<html")) return Kind::kHtml;
+  QStringDecoder utf8(QStringConverter::Utf8);
+  (void)QString(utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+  return utf8.hasError() ? Kind::kLatin : Kind::kUtf8;
+}
+
+// Text of Kind::kUtf8 as the pane shows it, with CR LF and lone CR as line breaks.
+QString Utf8Text(const std::string& bytes) {
+  QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QChar(u'\r'), QChar(u'\n'));
+  return text;
+}
+
 // A document of the calling thread, in font, that the caller owns: *fonts
 // gets the RTF's font table, *shown the families its text is shown in.
 QTextDocument* BuildRtfDocument(const RtfDocument& rtf, const QFont& font, QStringList* fonts,
@@ -97,13 +123,36 @@ QTextDocument* BuildRtfDocument(const RtfDocument& rtf, const QFont& font, QStri
   return doc.release();
 }
 
-// As BuildRtfDocument, for the first bytes of a file of fileBytes bytes, RTF
-// or plain text: at most TRichEdit::kShownCharacters of its text, and a note
-// when that is not all of it.
-QTextDocument* BuildDocument(const std::string& bytes, std::int64_t fileBytes, const QFont& font,
-                             QStringList* fonts, QStringList* shown) {
+// An HTML page as a document of the calling thread, in font.
+QTextDocument* BuildHtmlDocument(const std::string& bytes, const QFont& font, QStringList* shown) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setDefaultFont(font);
+  doc->setUndoRedoEnabled(false);
+  doc->setHtml(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  shown->append(font.family());
+  doc->setUndoRedoEnabled(true);
+  return doc.release();
+}
+
+// As BuildRtfDocument, for the first bytes of a file of fileBytes bytes, of
+// kind: at most TRichEdit::kShownCharacters of its text, and a note when that
+// is not all of it.
+QTextDocument* BuildDocument(const std::string& bytes, Kind kind, std::int64_t fileBytes,
+                             const QFont& font, QStringList* fonts, QStringList* shown) {
   const bool whole = static_cast<std::int64_t>(bytes.size()) >= fileBytes;
-  if (LooksLikeRtf(bytes)) {
+  if (kind == Kind::kHtml) {
+    QTextDocument* doc = BuildHtmlDocument(bytes, font, shown);
+    QTextCursor cut(doc);
+    if (doc->characterCount() > TRichEdit::kShownCharacters) {
+      cut.setPosition(TRichEdit::kShownCharacters);
+      cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      cut.removeSelectedText();
+    }
+    cut.movePosition(QTextCursor::End);
+    cut.insertText(PartNote(fileBytes), QTextCharFormat());
+    return doc;
+  }
+  if (kind == Kind::kRtf) {
     RtfDocument rtf = ReadRtf(bytes);
     std::size_t characters = 0, runs = 0;
     while (runs < rtf.runs.size() && characters < TRichEdit::kShownCharacters) {
@@ -125,7 +174,7 @@ QTextDocument* BuildDocument(const std::string& bytes, std::int64_t fileBytes, c
   auto doc = std::make_unique<QTextDocument>();
   doc->setDefaultFont(font);
   doc->setUndoRedoEnabled(false);
-  QString text = PlainText(bytes);
+  QString text = kind == Kind::kUtf8 ? Utf8Text(bytes) : PlainText(bytes);
   if (!whole || text.size() > TRichEdit::kShownCharacters) {
     text.truncate(TRichEdit::kShownCharacters);
     text += PartNote(fileBytes);
@@ -152,7 +201,10 @@ std::int64_t TRichEdit::Lines() const {
   return lines;
 }
 
-void TRichEdit::Clear() { ShowPlainText(QString()); }
+void TRichEdit::Clear() {
+  ShowPlainText(QString());
+  unicodeText = false;
+}
 
 void TRichEdit::ShowPlainText(const QString& text) {
   // Qt keeps the cursor's format across a new text; plain text has none of its own.
@@ -192,6 +244,7 @@ void TRichEdit::SetLines(const TStringList& list) {
     text.append(QChar(u'\n'));
   }
   ShowPlainText(text);
+  unicodeText = false;
 }
 
 void TRichEdit::SetFont(const QString& name, int pixelHeight) {
@@ -239,16 +292,30 @@ void TRichEdit::SetFont(const QString& name, int pixelHeight) {
   doc->setUndoRedoEnabled(undo);
 }
 
-void TRichEdit::LoadFromFile(const std::string& fileName) {
+void TRichEdit::LoadFromFile(const std::string& fileName, Content content) {
   struct stat st;
   const bool large =
       ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kBackgroundBytes;
   if (!large) {
     std::string bytes = ReadFile(fileName);
-    if (LooksLikeRtf(bytes)) {
-      ShowDocument(ReadRtf(bytes));
-    } else {
-      ShowPlainText(PlainText(bytes));
+    const Kind kind = KindOf(bytes, content);
+    unicodeText = kind == Kind::kHtml || kind == Kind::kUtf8;
+    switch (kind) {
+      case Kind::kRtf:
+        ShowDocument(ReadRtf(bytes));
+        break;
+      case Kind::kHtml: {
+        QStringList shown;
+        QTextDocument* doc = BuildHtmlDocument(bytes, font(), &shown);
+        Adopt(doc, {}, std::move(shown));
+        break;
+      }
+      case Kind::kUtf8:
+        ShowPlainText(Utf8Text(bytes));
+        break;
+      case Kind::kLatin:
+        ShowPlainText(PlainText(bytes));
+        break;
     }
     return;
   }
@@ -260,10 +327,14 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
   QThread* const here = thread();
   const QFont paneFont = font();
   const std::int64_t fileBytes = st.st_size;
+  Kind kind = Kind::kLatin;
   RunInBackground([&] {
-    doc.reset(BuildDocument(ReadFile(fileName, kReadBytes), fileBytes, paneFont, &fonts, &shown));
+    const std::string bytes = ReadFile(fileName, kReadBytes);
+    kind = KindOf(bytes, content);
+    doc.reset(BuildDocument(bytes, kind, fileBytes, paneFont, &fonts, &shown));
     doc->moveToThread(here);
   });
+  unicodeText = kind == Kind::kHtml || kind == Kind::kUtf8;
   Adopt(doc.release(), std::move(fonts), std::move(shown));
 }
 

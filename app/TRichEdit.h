@@ -36,15 +36,23 @@ class TRichEdit : public QTextEdit {
   // name at pixelHeight pixels. Bold and the text itself are kept.
   void SetFont(const QString& name, int pixelHeight);
 
+  // How a file's bytes are taken: RTF, else Windows-1252 text (an ACIP
+  // file); or as a converted document: RTF, an HTML page (shown in the
+  // HTML that Qt's text documents know), UTF-8 text, else Windows-1252.
+  enum class Content { kRtfOrWindows1252, kDocument };
+
   // Replaces the text by the file fileName (a byte string, as the system
-  // takes it): formatted when it is RTF, else as Windows-1252 plain text.
+  // takes it), its bytes taken as content says.
   // A file of kBackgroundBytes or more is read on a thread of its own while
   // the window goes on processing events, and of its text the pane shows at
   // most the first kShownCharacters (read from the first kReadBytes of the
   // file), followed by a note that says so. Throws EFOpenError when the file
   // cannot be opened and EReadError when reading it fails; the pane is
   // unchanged then.
-  void LoadFromFile(const std::string& fileName);
+  void LoadFromFile(const std::string& fileName, Content content = Content::kRtfOrWindows1252);
+
+  // True when the last file loaded was Unicode text: HTML or UTF-8.
+  bool ShowsUnicodeText() const { return unicodeText; }
 
   // Files this large are loaded in the background, and cut to size.
   static constexpr std::int64_t kBackgroundBytes = 1 << 20;
@@ -79,6 +87,7 @@ class TRichEdit : public QTextEdit {
   // for plain text), shown the families its text is shown in.
   void Adopt(QTextDocument* doc, QStringList fonts, QStringList shown);
 
+  bool unicodeText = false;
   QStringList documentFonts;
   QStringList shownFonts;  // The families the runs of the text use.
 };

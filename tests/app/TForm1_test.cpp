@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -36,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "api/Convert.h"
+#include "api/Format.h"
 #include "app/QtDialogs.h"
 #include "app/RtfReader.h"
 #include "app/TRichEdit.h"
@@ -507,7 +510,9 @@ TEST_F(FormTest, CancelStopsTheRunAndKeepsTheEarlierOutput) {
   for (bool unicode : {false, true}) {
     SCOPED_TRACE(unicode ? "unicode" : "ltibetan");
     Child<QCheckBox>("UnicodeOutput")->setChecked(unicode);
-    dir.Write("lama.acp.rtf", "{\\rtf1 earlier}");
+    const std::string out = unicode ? "lama.acp.unicode.rtf" : "lama.acp.rtf";
+    EXPECT_EQ(Text("Edit2").toStdString(), out);
+    dir.Write(out, "{\\rtf1 earlier}");
     form->statuses.clear();
     bool cancelEnabled = false, convertEnabled = true;
     form->onStatus = [&](const std::string&) {
@@ -521,9 +526,9 @@ TEST_F(FormTest, CancelStopsTheRunAndKeepsTheEarlierOutput) {
     EXPECT_TRUE(cancelEnabled);
     EXPECT_FALSE(convertEnabled);
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(dir.Read("lama.acp.rtf"), "{\\rtf1 earlier}");
+    EXPECT_EQ(dir.Read(out), "{\\rtf1 earlier}");
     EXPECT_EQ(PaneText("RichEdit2"), "earlier");
-    EXPECT_EQ(Status(), "Conversion cancelled; lama.acp.rtf was not written");
+    EXPECT_EQ(Status().toStdString(), "Conversion cancelled; " + out + " was not written");
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     }
@@ -537,7 +542,7 @@ TEST_F(FormTest, CancelStopsTheRunAndKeepsTheEarlierOutput) {
 
     Click("Button3");
     EXPECT_EQ(Status().toStdString(), EndOfInputMessage(lama));
-    EXPECT_NE(dir.Read("lama.acp.rtf"), "{\\rtf1 earlier}");
+    EXPECT_NE(dir.Read(out), "{\\rtf1 earlier}");
   }
   // Cancel between runs does nothing.
   Click("CancelButton");
@@ -604,7 +609,8 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
   Start();
   const char* laidOut[] = {"Label1",  "Button3", "Button1", "Button2",   "TibView",
                            "EngView", "Edit1",   "Edit2",   "RichEdit1", "RichEdit2"};
-  const char* added[] = {"UnicodeOutput", "FontNotice", "WarningsButton", "CancelButton"};
+  const char* added[] = {"UnicodeOutput", "FontNotice", "WarningsButton", "CancelButton",
+                         "FormatLabel",   "FormatList", "TableNotice"};
   for (const char* name : added) {
     SCOPED_TRACE(name);
     QWidget* w = Child<QWidget>(name);
@@ -807,6 +813,109 @@ TEST_F(FormTest, WarningsAreCountedListedAndJumpedTo) {
   EXPECT_EQ(list->count(), 0);
 }
 
+// A jump selects the warned bytes of the input, by their length in input
+// bytes: one character for a tab, a control byte or a byte past ASCII, the
+// whole of a syllable longer than the list shows.
+TEST_F(FormTest, AJumpSelectsTheWarnedBytesByTheirLength) {
+  const std::string longSyllable(70, 'K');
+  const std::string lama =
+      "KA\tKHA\n"
+      "KA \x01KHA\n"
+      "KA \xe9 GA\n"
+      "KA " +
+      longSyllable + "A GA\n";
+  Start(lama);
+  Child<QCheckBox>("UnicodeOutput")->setChecked(true);
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  const struct {
+    int line;  // of the input pane, from 0
+    int column;
+    QString selected;
+  } jumps[] = {
+      {0, 2, "\t"},
+      {1, 3, "\x01"},
+      {2, 3, QString::fromUtf16(u"\u00e9")},
+      {3, 3, QString::fromStdString(longSyllable + "A")},
+  };
+  std::vector<int> rows;
+  for (int i = 0; i < 16; ++i) {
+    form->JumpToWarning(i);
+    QTextCursor cursor = Pane("RichEdit1")->textCursor();
+    if (!cursor.hasSelection()) continue;
+    for (const auto& jump : jumps) {
+      if (cursor.block().blockNumber() == jump.line &&
+          cursor.selectionStart() - cursor.block().position() == jump.column &&
+          (rows.empty() || rows.back() != jump.line)) {
+        // More than the 40 bytes a row shows of a long syllable.
+        if (jump.selected.size() > 40) {
+          EXPECT_GT(cursor.selectedText().size(), 43) << "row " << i;
+          EXPECT_TRUE(jump.selected.startsWith(cursor.selectedText())) << "row " << i;
+        } else {
+          EXPECT_EQ(cursor.selectedText(), jump.selected) << "row " << i;
+        }
+        rows.push_back(jump.line);
+      }
+    }
+    Pane("RichEdit1")->setTextCursor(QTextCursor(Pane("RichEdit1")->document()));
+  }
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The format list holds every format of the library's table, in its order;
+// each writes the document the command line writes, under the default name
+// the format gives, and the pane shows RTF and HTML rendered, text as text.
+TEST_F(FormTest, EveryFormatIsWrittenAsTheCommandLineWritesIt) {
+  Start("KA KHA GA [note]\n");
+  auto* list = Child<QComboBox>("FormatList");
+  ASSERT_EQ(list->count(), static_cast<int>(Formats().size()));
+  for (int i = 0; i < list->count(); ++i) {
+    const FormatInfo& format = Formats()[static_cast<std::size_t>(i)];
+    const std::string name(format.name);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(list->itemData(i).toString().toStdString(), name);
+    list->setCurrentIndex(i);
+    const std::string output = DefaultOutputName("lama.acp", format.format);
+    EXPECT_EQ(Text("Edit2").toStdString(), output);
+    EXPECT_EQ(Child<QCheckBox>("UnicodeOutput")->isChecked(), name == "unicode-rtf");
+    Click("Button3");
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    ASSERT_EQ(RunAcip2rtf(dir.Path(), {"--to", name, "-o", "cli.out", "lama.acp"}).status, 0);
+    EXPECT_EQ(dir.Read(output), dir.Read("cli.out"));
+    const QString shown = PaneText("RichEdit2");
+    EXPECT_FALSE(shown.contains("\\rtf")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("<html")) << shown.toStdString();
+    if (name != "ltibetan-rtf" && name != "ewts") {
+      EXPECT_TRUE(shown.contains(QChar(0x0F40))) << shown.toStdString();
+    }
+  }
+}
+
+// The tables are found as the command line finds them: $ACIP_TABLES first;
+// a table missing there is named above the input pane.
+TEST_F(FormTest, TablesAreFoundAsTheCommandLineFindsThemAndMissingOnesNamed) {
+  Start("XA ");
+  Click("Button3");
+  QLabel* notice = Child<QLabel>("TableNotice");
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(),
+            "No table file \"Sanskrit.txt\", \"Xtras.txt\": their clusters fall "
+            "back to Latin.");
+  EXPECT_TRUE(Child<QPushButton>("WarningsButton")->isEnabled());
+
+  TempDir tables;
+  for (const char* name : {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) {
+    tables.Write(name, "X x\n");
+  }
+  setenv("ACIP_TABLES", tables.Path().c_str(), 1);
+  Click("Button3");
+  unsetenv("ACIP_TABLES");
+  EXPECT_FALSE(notice->isVisible());
+  // X is in that folder's tables.
+  EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
+  EXPECT_NE(dir.Read("lama.acp.rtf").find("x"), std::string::npos);
+}
+
 TEST_F(FormTest, AnotherInputForgetsTheWarnings) {
   Start("XA ");
   Click("Button3");
@@ -871,13 +980,16 @@ TEST_F(FormTest, UnicodeOutputWritesUnicodeRtfAndThePaneShowsTibetanScript) {
   ASSERT_FALSE(box->isChecked());
   QTest::mouseClick(box, Qt::LeftButton);
   ASSERT_TRUE(box->isChecked());
+  // The default name follows the format, as the command line's does.
+  EXPECT_EQ(Text("Edit2"), "lama.acp.unicode.rtf");
+  EXPECT_EQ(Child<QComboBox>("FormatList")->currentData().toString(), "unicode-rtf");
   Click("Button3");
   ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
 
   ASSERT_TRUE(
       Succeeded(RunAcip2rtf(dir.Path(), {"--to", "unicode-rtf", "lama.acp", "-o", "cli.rtf"}),
                 static_cast<long long>(kLama.size())));
-  EXPECT_EQ(dir.Read("lama.acp.rtf"), dir.Read("cli.rtf"));
+  EXPECT_EQ(dir.Read("lama.acp.unicode.rtf"), dir.Read("cli.rtf"));
   const QString ka(QChar(0x0F40)), kha(QChar(0x0F41)), ga(QChar(0x0F42));
   EXPECT_TRUE(PaneText("RichEdit2").contains(ka + QChar(0x0F0B) + kha))
       << PaneText("RichEdit2").toStdString();
@@ -904,6 +1016,7 @@ TEST_F(FormTest, UnicodeOutputWritesUnicodeRtfAndThePaneShowsTibetanScript) {
 
   // Unticked: the LTibetan document, byte for byte as acip2rtf writes it.
   QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(Text("Edit2"), "lama.acp.rtf");
   Click("Button3");
   ASSERT_TRUE(dialogs.errors.empty());
   ASSERT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"lama.acp", "-o", "cli.rtf"}),
