@@ -2,6 +2,7 @@
 #include "tests/support/Documents.h"
 
 #include "convert/Fonts.h"
+#include "stream/Progress.h"
 
 std::string RtfHeader() {
   std::string h;
@@ -36,19 +37,17 @@ std::string DocumentFault(const std::string& doc, bool checkGroups) {
 }
 
 std::string StatusFault(const std::vector<std::string>& statuses, std::int64_t inputSize) {
-  static const std::string kEnd = "Converted input file: ";
-  static const std::string kProgress = "Convert input file: ";
-  std::int64_t nextProgress = 2000;
+  const std::string end = ConvertedText(inputSize);
+  const std::string endStart = end.substr(0, end.find(':') + 2);
+  std::int64_t nextProgress = kProgressStep;
   for (const std::string& s : statuses) {
-    if (s.rfind(kEnd, 0) == 0) {
-      if (s != kEnd + std::to_string(inputSize) + " characters") return "end-of-input text: " + s;
+    if (s.rfind(endStart, 0) == 0) {
+      if (s != end) return "end-of-input text: " + s;
       return "";
     }
-    if (s.rfind(kProgress, 0) == 0) {
-      if (s != kProgress + std::to_string(nextProgress) + " characters converted.") {
-        return "progress text: " + s;
-      }
-      nextProgress += 2000;
+    if (s.starts_with(kProgressStart)) {
+      if (s != ProgressText(nextProgress)) return "progress text: " + s;
+      nextProgress += kProgressStep;
     }
   }
   return "no end-of-input text";

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "stream/Progress.h"
 #include "tests/support/Documents.h"
 #include "tests/support/TempDir.h"
 
@@ -184,9 +185,10 @@ std::vector<std::string> ScreenOf(const std::string& text) {
     }
   }
   // Reads past the end repeat the text with a higher count; the first counts the input.
-  const std::string end = "Converted input file: " + std::to_string(inputSize) + " characters";
+  const std::string end = ConvertedText(inputSize);
+  const std::string endStart = end.substr(0, end.find(':') + 2);
   for (const auto& line : lines) {
-    if (line.rfind("Converted input file: ", 0) != 0) continue;
+    if (line.rfind(endStart, 0) != 0) continue;
     if (line == end) return ::testing::AssertionSuccess();
     break;
   }
