@@ -153,13 +153,14 @@ void ConvertFile(const std::string& input, const std::string& output, const Conv
                  Host& host) {
   const bool glyphs = options.format == Format::kLTibetanRtf;
   const std::string folder = TableFolderOf(options);
-  CConvertACIP converter;
+  std::optional<CConvertACIP> converter;  // the glyph engine is large: only when used
   std::vector<ProtectedFile> mustNotBe;
   GlyphHost glyphHost(host, nullptr, options.spots);
   if (glyphs) {
-    converter.SetTableFolder(folder);
-    converter.LoadTables(glyphHost);
-    mustNotBe = converter.TablesRead();
+    converter.emplace();
+    converter->SetTableFolder(folder);
+    converter->LoadTables(glyphHost);
+    mustNotBe = converter->TablesRead();
   } else {
     // No format may write over a table, read or not.
     for (const char* name : kTableFileNames) {
@@ -179,8 +180,9 @@ void ConvertFile(const std::string& input, const std::string& output, const Conv
   if (glyphs && options.spots && !in->CanReadAgain()) {
     in = std::make_unique<SpooledSource>(*in);
   }
-  if (input != kStandardStream)
+  if (input != kStandardStream) {
     mustNotBe.insert(mustNotBe.begin(), {in->Identity(), kSameFileReason});
+  }
 
   std::unique_ptr<Sink> out;
   if (output == kStandardStream) {
@@ -190,7 +192,7 @@ void ConvertFile(const std::string& input, const std::string& output, const Conv
   }
   if (glyphs) {
     glyphHost.ReadFrom(in.get());
-    converter.Convert(*in, *out, glyphHost);
+    converter->Convert(*in, *out, glyphHost);
   } else {
     ConvertToUnicode(*in, *out, options, input == kStandardStream ? kStandardInputName : input,
                      host);
