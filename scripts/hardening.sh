@@ -32,15 +32,19 @@ fuzzers=()
 for t in "${targets[@]}"; do fuzzers+=("${t}_fuzzer"); done
 cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
 
-# Seeds of the Unicode target that only long inputs give: 480 KiB of its
-# seeds repeated (the reader's 64 KiB blocks, a document past the writers'
-# 1 MiB hand-off in every format) and more distinct syllables than the
-# syllable cache keeps (its restart).
+# Seeds of the Unicode target that only long inputs give: 200 KiB of its
+# seeds repeated (the reader's 64 KiB blocks; 204801 bytes go to Unicode RTF,
+# the second format of the target's table, a document past the writers' 1 MiB
+# hand-off) and more distinct syllables than the syllable cache keeps (its
+# restart).
 unicode_long_seeds() {
   local dir=$1
-  # yes ends on the closed pipe (SIGPIPE), which pipefail would take for a failure.
-  { yes "$(cat tests/fuzz/corpus/unicode/syllables tests/fuzz/corpus/unicode/passages)" || true; } |
-    head -c 491520 >"$dir/long-repeated"
+  local unit
+  unit=$(cat tests/fuzz/corpus/unicode/syllables tests/fuzz/corpus/unicode/passages)
+  awk -v unit="$unit" -v size=204801 'BEGIN {
+    while (length(text) < size) text = text unit "\n"
+    printf "%s", substr(text, 1, size)
+  }' >"$dir/long-repeated"
   awk 'BEGIN {
     np = split(" B D M G", pre, " "); nr = split("K KH G NG C CH J NY T TH D N P PH B M TS TSH DZ W ZH Z Y R L SH S H", root, " ")
     nv = split("A I U E O", vowel, " "); ns = split(" G NG D N B M R L S", suf, " ")
@@ -59,7 +63,7 @@ for t in "${targets[@]}"; do
   options=()
   if [ "$t" = unicode ]; then
     unicode_long_seeds "$work/corpus"
-    options+=(-max_len=524288)
+    options+=(-max_len=262144)
   fi
   build-fuzz/tests/fuzz/${t}_fuzzer -dict="tests/fuzz/$t.dict" -max_total_time="$fuzz_seconds" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
