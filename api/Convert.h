@@ -28,8 +28,11 @@ struct ConvertOptions {
 
 // One conversion of in into out: the whole document is handed to out, which
 // the caller closes (a FileSink takes its name only then). Nothing is
-// written to a temporary file. Throws EFileStreamError as in and out do;
-// out then holds part of a document.
+// written to a temporary file, except for tei from a source that cannot be
+// read again (a pipe): its header's digest needs a copy. With spots, the
+// glyph format finds lines and columns in a second reading of in, and gives
+// 0 for them when in cannot be read again. Throws EFileStreamError as in and
+// out do; out then holds part of a document.
 void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host);
 
 // The document of acip, converted in memory. host, when given, is told as
