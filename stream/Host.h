@@ -12,10 +12,10 @@
 
 class Host : public StatusReporter {
  public:
-  // A status text (progress); shown at once when shown at all. Comes at
-  // least every kProgressStep input bytes, so a host stops a run by throwing
-  // from here (the window's Cancel): the conversion unwinds, and a FileSink
-  // not yet closed removes its temporary, leaving an earlier file as it was.
+  // A status text (progress); shown at once when shown at all. Comes again
+  // and again through a run, so a host stops a run by throwing from here
+  // (the window's Cancel): the conversion unwinds, and a FileSink not yet
+  // closed removes its temporary, leaving an earlier file as it was.
   void ShowStatus(const std::string& text) override { (void)text; }
 
   // One warning or note; called in input order.
