@@ -34,6 +34,7 @@ int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
     if (desktop && input) name = std::filesystem::absolute(name).lexically_normal().string();
     if (desktop) EnterDesktopFolder(*desktop);
     TForm1 form(converter, dialogs, name);
+    if (desktop) form.SetSampleFolder(QString::fromStdString(desktop->folder.string()));
     form.show();
     return QApplication::exec();
   } catch (const std::exception& e) {

@@ -458,8 +458,11 @@ QString TForm1::DialogFolder(const QString& name) const {
   for (const QString& file : {name, Edit1->text()}) {
     if (file.isEmpty()) continue;
     const QFileInfo info(file);
-    if (info.absoluteDir().exists()) return info.absolutePath();
+    if (!info.absoluteDir().exists()) continue;
+    if (!sampleFolder.isEmpty() && info.absoluteDir() == QDir(sampleFolder)) break;
+    return info.absolutePath();
   }
+  if (!sampleFolder.isEmpty()) return QDir::homePath();
   return QDir::currentPath();
 }
 

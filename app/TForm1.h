@@ -46,6 +46,11 @@ class TForm1 : public QWidget, public ConverterHost {
   TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input = kDefaultInput,
          QWidget* parent = nullptr);
 
+  // The folder of the desktop start's own copy of the example: file dialogs
+  // that would start there, out of sight in the user's data, start in the
+  // home folder instead.
+  void SetSampleFolder(const QString& folder) { sampleFolder = folder; }
+
   // "Select Input File": asks for the ACIP file, names the output after it,
   // shows the input and, when it exists, the output.
   void Button1Click();
@@ -201,6 +206,7 @@ class TForm1 : public QWidget, public ConverterHost {
   std::string warningsInput;  // the input file of the run that found them
   std::string inputShown;     // the file RichEdit1 was loaded from; "" when none
   std::vector<Placed> placed;
+  QString sampleFolder;
   bool busy = false;               // a command runs
   bool closeAfterCommand = false;  // the window was closed meanwhile
   RunHost* run = nullptr;          // the conversion in progress

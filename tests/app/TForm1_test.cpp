@@ -700,6 +700,17 @@ TEST_F(FormTest, TheFileDialogsStartInTheFilesFoldersAndFilterAcipFiles) {
   EXPECT_EQ(dialogs.questions[2].folder.toStdString(), dir.Path("texts"));
   EXPECT_EQ(dialogs.questions[2].filters.back(), AllFilesFilter());
   EXPECT_EQ(AcipFileFilters().back(), AllFilesFilter());
+
+  // The desktop start's copy of the example lies in the user's data, out of
+  // sight: the dialogs start in the home folder instead.
+  form->SetSampleFolder(QString::fromStdString(dir.Path()));
+  dialogs.Answer(QString::fromStdString(dir.Path("lama.acp")));
+  Click("Button1");
+  dialogs.Answer(std::nullopt);
+  Click("Button2");
+  ASSERT_EQ(dialogs.questions.size(), 5u);
+  EXPECT_EQ(dialogs.questions[3].folder.toStdString(), dir.Path("texts"));
+  EXPECT_EQ(dialogs.questions[4].folder, QDir::homePath());
 }
 
 // The ACIP filter takes the four extensions in any letter case, as Qt's
