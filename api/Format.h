@@ -29,8 +29,23 @@ inline constexpr FormatInfo kFormats[] = {
 // kFormats as a span.
 std::span<const FormatInfo> Formats();
 
-// The format called name, exactly; null when there is none.
+// Other names users type for a format ("txt" for text); an alias of a format
+// this build lacks names nothing.
+struct FormatAlias {
+  std::string_view alias;
+  std::string_view name;  // the format's own name
+};
+inline constexpr FormatAlias kFormatAliases[] = {
+    {"txt", "text"}, {"htm", "html"}, {"rtf", "ltibetan-rtf"}, {"xml", "tei"}};
+
+// The format called name, in any letter case: its own name or an alias; null
+// when there is none.
 const FormatInfo* FindFormat(std::string_view name);
+
+// The format whose extension path ends in, in any letter case, the longest
+// such extension first (".unicode.rtf" before ".rtf"; ".htm" is html); null
+// when path ends in none.
+const FormatInfo* FindFormatOfOutput(std::string_view path);
 
 // The entry of format in Formats().
 const FormatInfo& InfoOf(Format format);

@@ -128,7 +128,7 @@ std::string Apply(const KnownOption& option, const std::string& shown, const std
       return "";
     }
     case Key::kTo: {
-      if (const FormatInfo* f = FormatByName(value)) {
+      if (const FormatInfo* f = FindFormat(value)) {
         o->format = f;
         o->formatGiven = true;
         return "";
@@ -238,7 +238,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
                         "' is a folder; use --output-dir");
     }
     if (!o.formatGiven) {
-      if (const FormatInfo* f = FormatByOutputName(*o.output)) o.format = f;
+      if (const FormatInfo* f = FindFormatOfOutput(*o.output)) o.format = f;
     }
   }
   if (o.tableFolderGiven && !IsFolder(o.tableFolder)) {

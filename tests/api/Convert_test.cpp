@@ -72,6 +72,12 @@ TEST_F(ConvertTest, FormatsAreFoundByName) {
     EXPECT_EQ("a.acp" + std::string(f.extension), DefaultOutputName("a.acp", f.format));
   }
   EXPECT_EQ(nullptr, FindFormat("rtf2"));
+  // Every host takes the names users type, in any letter case.
+  EXPECT_EQ(Format::kText, FindFormat("TXT")->format);
+  EXPECT_EQ(Format::kUnicodeRtf, FindFormat("Unicode-RTF")->format);
+  EXPECT_EQ(Format::kHtml, FindFormatOfOutput("dir.rtf/a.HTM")->format);
+  EXPECT_EQ(Format::kUnicodeRtf, FindFormatOfOutput("a.unicode.rtf")->format);
+  EXPECT_EQ(nullptr, FindFormatOfOutput("a.doc"));
 }
 
 // Both engines report the raw input bytes of a spot, its length in input

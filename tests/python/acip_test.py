@@ -102,6 +102,10 @@ class ConvertTest(unittest.TestCase):
             acip.convert(raw, warnings=True),
         )
 
+    def test_format_names_as_acip2rtf_takes_them(self):
+        self.assertEqual(acip.convert("KA", to="TXT"), acip.convert("KA", to="text"))
+        self.assertEqual(acip.convert("KA", to="htm"), acip.convert("KA", to="html"))
+
     def test_empty_input(self):
         self.assertEqual(acip.convert(""), "")
         self.assertEqual(acip.convert(b"", warnings=True), ("", []))
