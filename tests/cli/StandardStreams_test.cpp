@@ -2,10 +2,14 @@
 // made, with no temporary file; a closed pipe ends the run with nothing left
 // behind; every format refuses to write over a table.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -83,6 +87,61 @@ TEST_F(StandardStreamsTest, EveryFormatRefusesToWriteOverATable) {
         RunAcip2rtf(dir.Path(), {"-T", ".", "--to", format, "-o", "Prefix.txt", "in.acp"});
     EXPECT_TRUE(FailedWith(r, "Cannot create file \"Prefix.txt\": it is a table file"));
     EXPECT_TRUE(Unchanged(dir.Path("Prefix.txt"), "K a"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Output arrives while standard input is still open: neither stream is
+// kept whole in a file before the conversion goes on.
+TEST_F(StandardStreamsTest, StandardOutputComesAsTheInputIsRead) {
+  const std::string text = dir.Read("big.acp");
+  for (const char* format : {"ltibetan-rtf", "text"}) {
+    SCOPED_TRACE(format);
+    int in[2];
+    int out[2];
+    ASSERT_EQ(0, ::pipe(in));
+    ASSERT_EQ(0, ::pipe(out));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+      ::execl(ACIP2RTF_PATH, ACIP2RTF_PATH, "-q", "-T", dir.Path().c_str(), "--to", format, "-o",
+              "-", "-", static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    // The whole text, the pipe kept open.
+    std::thread writer([&] {
+      for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(in[1], text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+    });
+    struct pollfd ready = {out[0], POLLIN, 0};
+    EXPECT_EQ(1, ::poll(&ready, 1, 20000)) << "no output while the input is open";
+    std::string document;
+    char block[65536];
+    std::thread reader([&] {
+      for (ssize_t n; (n = ::read(out[0], block, sizeof block)) > 0;) {
+        document.append(block, static_cast<std::size_t>(n));
+      }
+    });
+    writer.join();
+    ::close(in[1]);
+    reader.join();
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const ProgramResult file =
+        RunAcip2rtf(dir.Path(), {"-q", "-T", ".", "--to", format, "-o", "f", "big.acp"});
+    EXPECT_EQ(dir.Read("f"), document);
   }
 }
 
