@@ -115,7 +115,11 @@ std::string FileReport::NoTableSummary() const {
   std::int64_t listed = 0;
   for (std::size_t i = 0; i < shown; ++i) {
     if (i > 0) line += ", ";
-    line += "'" + ShownText(counts[i].first) + "' x" + std::to_string(counts[i].second);
+    // Appended piece by piece: GCC 12's -O3 takes a chain of + for overlapping copies.
+    line += '\'';
+    line += ShownText(counts[i].first);
+    line += "' x";
+    line += std::to_string(counts[i].second);
     listed += counts[i].second;
   }
   if (listed < noTable) line += ", ...";

@@ -269,7 +269,9 @@ TEST_F(Acip2rtfTest, ProgressOnlyOnATerminalOrWhenAskedFor) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(0u, r.err.find("\rConvert input file: 2000 characters converted. (20%)\x1b[K"))
       << r.err;
-  EXPECT_EQ("\r" + end.substr(0, end.size() - 1) + "\x1b[K\n", r.err.substr(r.err.rfind('\r')));
+  std::string lastLine = "\r";  // appended: GCC 12's -O3 warns of a chain of +
+  lastLine.append(end, 0, end.size() - 1).append("\x1b[K\n");
+  EXPECT_EQ(lastLine, r.err.substr(r.err.rfind('\r')));
   EXPECT_EQ("", RunAcip2rtf(dir.Path(), {"-q", "--progress", "-t", "text", "long.acp"}).err);
 }
 
