@@ -468,8 +468,13 @@ void DocumentReader::Reported(const SyllableReading& reading) {
   droppedCount = 0;
 }
 
+// The spot is the digit that cuts the word; the text the whole word.
+void DocumentReader::WarnDigitInside() {
+  Warn(digitInside, "digit inside a syllable", word, IssueSeverity::kWarning, 1);
+}
+
 void DocumentReader::EndWordWithDigits() {
-  if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
+  if (hasDigitInside) WarnDigitInside();
   hasDigitInside = false;
   keepingWord = false;
   word.clear();
@@ -480,7 +485,7 @@ void DocumentReader::Release() {
   if (diagnostics->Held() > Diagnostics::kMaxHeld) {
     // Held memory stays bounded: what may still be warned about an earlier
     // spot is warned now.
-    if (hasDigitInside) Warn(digitInside, "digit inside a syllable", word);
+    if (hasDigitInside) WarnDigitInside();
     wordSpent = wordSpent || hasDigitInside;
     hasDigitInside = false;
     EndPassages();

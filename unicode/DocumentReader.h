@@ -162,6 +162,7 @@ class DocumentReader : public MarkupRepairs {
   WordByte lastWordByte = WordByte::kNone;
   Opener lastDigitAt;
   Opener digitInside;  // valid when hasDigitInside
+  void WarnDigitInside();
   bool hasDigitInside = false;
   bool wordSpent = false;    // its digit warning already given
   bool keepingWord = false;  // from its first digit on

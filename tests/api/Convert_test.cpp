@@ -121,6 +121,21 @@ TEST_F(ConvertTest, WarningsCarryTheRawBytesAndTheirLength) {
   }
 }
 
+// A digit that cuts a word is the spot, the word its text: the spot's bytes
+// lie in the input, so a jump to them selects the digit.
+TEST_F(ConvertTest, ADigitInsideASyllableIsItsSpot) {
+  ConvertOptions options = Options(Format::kText);
+  options.spots = true;
+  Recorder host;
+  ConvertString("KA TO9", options, &host);
+  ASSERT_EQ(1u, host.warnings.size());
+  const Warning& w = host.warnings[0];
+  EXPECT_EQ(5, w.offset);
+  EXPECT_EQ(6, w.column);
+  EXPECT_EQ(1, w.length);
+  EXPECT_EQ("TO9", w.text);
+}
+
 TEST_F(ConvertTest, TheTablesAreThoseOfTheFolderGiven) {
   Recorder host;
   ConvertOptions options = Options(Format::kLTibetanRtf);

@@ -180,7 +180,7 @@ class WarningsTest(unittest.TestCase):
         self.assertEqual(document, acip.convert("KA\nKA TO9"))
         self.assertEqual(
             found,
-            [acip.Warning(2, 6, 3, "warning", "digit inside a syllable", "TO9")],
+            [acip.Warning(2, 6, 1, "warning", "digit inside a syllable", "TO9")],
         )
         self.assertEqual(found[0]._fields, ("line", "column", "length", "level", "message", "text"))
 
