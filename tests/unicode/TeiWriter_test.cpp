@@ -53,9 +53,12 @@ std::string JingReport(const TempDir& dir, const std::vector<std::string>& files
   return "jing exit " + std::to_string(r.status) + ":\n" + r.out.substr(0, 1000);
 }
 
-#define SKIP_WITHOUT_JING()           \
-  if (std::string(JING_PATH).empty()) \
-  GTEST_SKIP() << "jing is not installed (scripts/install-deps.sh)"
+#define SKIP_WITHOUT_JING()                                              \
+  if (std::string(JING_PATH).empty()) {                                  \
+    GTEST_SKIP() << "jing is not installed (scripts/install-deps.sh)";   \
+  } else if (std::string(TEI_SCHEMA).empty()) {                          \
+    GTEST_SKIP() << "no TEI schema (-DACIP_TEI_SCHEMA=.../tei_all.rng)"; \
+  }
 
 // A TEI run and the text run of the same input, checked against each other:
 // well-formed, the same Tibetan, the text's warnings and then those of the
