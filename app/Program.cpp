@@ -10,18 +10,6 @@
 #include "app/TForm1.h"
 #include "toolkit/TFileStream.h"
 
-namespace {
-
-// The temporary of an unfinished output goes; the signal then ends the
-// program as it would have.
-extern "C" void RemoveTemporariesAndDie(int signal) {
-  TFileStream::RemoveTemporaries();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-}  // namespace
-
 int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
                const std::optional<DesktopStart>& desktop,
                const std::optional<std::string>& input) {
@@ -46,5 +34,6 @@ int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
 }
 
 void InstallSignalHandlers() {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, RemoveTemporariesAndDie);
+  // The temporary of an unfinished output goes (a logout's SIGHUP or SIGTERM).
+  TFileStream::RemoveTemporariesOnSignals({SIGTERM, SIGHUP, SIGINT});
 }

@@ -11,18 +11,6 @@
 #include "cli/Run.h"
 #include "toolkit/TFileStream.h"
 
-namespace {
-
-// An interrupted run leaves no temporary output behind; the signal then ends
-// the program as it would have.
-extern "C" void RemoveTemporariesAndDie(int signal) {
-  TFileStream::RemoveTemporaries();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.action) {
@@ -46,11 +34,9 @@ int main(int argc, char** argv) {
   static char errBuffer[1 << 16];
   if (!terminal) std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
 
-  // A closed pipe on standard output ends the run as it ends other tools:
-  // quietly, by the signal.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    std::signal(signal, RemoveTemporariesAndDie);
-  }
+  // An interrupted run leaves no temporary output behind. A closed pipe on
+  // standard output ends the run as it ends other tools: quietly, by the signal.
+  TFileStream::RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
   Console console(stderr, terminal);
   return RunConversions(options, console);
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <random>
 
@@ -249,6 +250,20 @@ void TFileStream::RemoveTemporaries() {
   for (auto& slot : temporarySlots) {
     if (slot.state.load() == kHeld) ::unlink(slot.path);
   }
+}
+
+namespace {
+
+extern "C" void RemoveTemporariesAndDie(int signal) {
+  TFileStream::RemoveTemporaries();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace
+
+void TFileStream::RemoveTemporariesOnSignals(std::initializer_list<int> signals) {
+  for (int signal : signals) std::signal(signal, RemoveTemporariesAndDie);
 }
 
 TFileStream::~TFileStream() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -153,6 +154,10 @@ class TFileStream {
   // signal that ends the program leaves none behind. Async-signal-safe; the
   // streams must not be used afterwards.
   static void RemoveTemporaries();
+
+  // Makes each of signals remove the temporaries, then end the program as
+  // it would have without the handler.
+  static void RemoveTemporariesOnSignals(std::initializer_list<int> signals);
 
   // The identity of the open file.
   FileIdentity Identity() const { return identity; }
