@@ -175,6 +175,17 @@ std::array<std::array<CommentByte, 256>, 2> MakeCommentBytes(bool listing) {
 const std::array<std::array<CommentByte, 256>, 2> kCommentBytes[2] = {MakeCommentBytes(false),
                                                                       MakeCommentBytes(true)};
 
+// The set bits of a byte, by table: without a popcount instruction in the
+// target, std::popcount is a library call.
+std::array<std::uint8_t, 256> MakeBitCounts() {
+  std::array<std::uint8_t, 256> counts;
+  for (int i = 0; i < 256; ++i)
+    counts[i] = static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(i)));
+  return counts;
+}
+
+const std::array<std::uint8_t, 256> kBitCount = MakeBitCounts();
+
 // Latin of a comment goes to the layout in pieces of at most this many bytes.
 constexpr std::size_t kCommentPiece = 256;
 // Digits of a folio marker's number, at most.
@@ -643,6 +654,58 @@ void DocumentReader::Comment(unsigned char open) {
     std::size_t length = pieceLength;
     std::size_t shown = startLength;
     std::size_t inRun = illegalRun ? 1 : 0;
+#if defined(__SSE2__)
+    // When warnings are only counted, sixteen bytes at a time up to the
+    // first byte that stops the bulk copy: the printable ones are copied,
+    // the starts of illegal runs counted. A block with more runs than may
+    // be counted is left to the loop below, which stops at the right one.
+    if (!listing) {
+      const __m128i openV = _mm_set1_epi8(static_cast<char>(open));
+      const __m128i closeV = _mm_set1_epi8(static_cast<char>(close));
+      while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, openV), _mm_cmpeq_epi8(v, closeV)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+        // 0x20 to 0x7E: above 0x1F as signed bytes, and no DEL.
+        const __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)),
+                                                   _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)));
+        const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        const unsigned n = stopMask == 0 ? 16 : static_cast<unsigned>(std::countr_zero(stopMask));
+        if (n == 0) break;
+        const unsigned taken = (1u << n) - 1;
+        const unsigned plainMask = static_cast<unsigned>(_mm_movemask_epi8(printable)) & taken;
+        const unsigned illegalMask = ~plainMask & taken;
+        const unsigned starts = illegalMask & ~((illegalMask << 1) | static_cast<unsigned>(inRun));
+        const std::int64_t startCount = kBitCount[starts & 0xFF] + kBitCount[starts >> 8];
+        if (runs + startCount > room) break;
+        if (plainMask == 0xFFFF && length + 16 <= kCommentPiece) {
+          std::memcpy(piece + length, p, 16);
+          length += 16;
+          if (length == kCommentPiece) {
+            pieceLength = length;
+            flush();
+            length = 0;
+          }
+        } else {
+          for (unsigned m = plainMask; m != 0; m &= m - 1) {
+            piece[length++] = static_cast<char>(p[std::countr_zero(m)]);
+            if (length == kCommentPiece) {
+              pieceLength = length;
+              flush();
+              length = 0;
+            }
+          }
+        }
+        runs += startCount;
+        inRun = (illegalMask >> (n - 1)) & 1;
+        p += n;
+        if (n < 16) break;
+      }
+    }
+#endif
     while (p != end) {
       const unsigned char b = *p;
       const auto k = static_cast<std::size_t>(classes[b]);
