@@ -3,6 +3,8 @@
 #include "unicode/Letters.h"
 
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -74,11 +76,32 @@ constexpr Spelling kSpellings[] = {
     {"n", Letter::kNna},    {"A", Letter::kA},  // reached only from the spelling tables
 };
 
+// By first byte, the spellings that start with it, in their order above:
+// a letter is matched against these few, not against every spelling.
+struct FirstByteSpellings {
+  std::uint8_t count = 0;
+  std::uint8_t index[8] = {};
+};
+
+// constexpr: a first byte with too many spellings fails to compile.
+constexpr std::array<FirstByteSpellings, 256> MakeSpellingsByFirstByte() {
+  std::array<FirstByteSpellings, 256> table;
+  for (std::size_t k = 0; k < std::size(kSpellings); ++k) {
+    FirstByteSpellings& f = table[static_cast<unsigned char>(kSpellings[k].acip[0])];
+    f.index[f.count++] = static_cast<std::uint8_t>(k);
+  }
+  return table;
+}
+
+constexpr std::array<FirstByteSpellings, 256> kSpellingsByFirstByte = MakeSpellingsByFirstByte();
+
 // The consonant spelled at text[i], longest first; returns its length, 0 when
 // none is spelled there.
 std::size_t MatchLetter(std::string_view text, std::size_t i, Letter* letter) {
-  for (const Spelling& s : kSpellings) {
-    if (s.acip[0] == text[i] && text.compare(i, s.acip.size(), s.acip) == 0) {
+  const FirstByteSpellings& f = kSpellingsByFirstByte[static_cast<unsigned char>(text[i])];
+  for (std::size_t k = 0; k < f.count; ++k) {
+    const Spelling& s = kSpellings[f.index[k]];
+    if (text.compare(i, s.acip.size(), s.acip) == 0) {
       *letter = s.letter;
       return s.acip.size();
     }
