@@ -179,8 +179,9 @@ const std::array<std::array<CommentByte, 256>, 2> kCommentBytes[2] = {MakeCommen
 // target, std::popcount is a library call.
 std::array<std::uint8_t, 256> MakeBitCounts() {
   std::array<std::uint8_t, 256> counts;
-  for (int i = 0; i < 256; ++i)
+  for (int i = 0; i < 256; ++i) {
     counts[i] = static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(i)));
+  }
   return counts;
 }
 
