@@ -29,6 +29,13 @@ bool ReadsOn(std::string_view before) {
   return EndsInEwtsLetter(before);
 }
 
+// True when a reader takes encoded, right after a letter, as the letter's
+// part: a letter, a vowel, a mark or the reversed gigu's '-'.
+bool JoinsLetterBefore(std::string_view encoded) {
+  const char c = encoded.empty() ? ' ' : encoded.front();
+  return ContinuesEwtsSyllable(c) || c == '-';
+}
+
 }  // namespace
 
 EwtsWriter::EwtsWriter(TFileStream* file) : DocumentWriter(file) {
@@ -55,6 +62,7 @@ void EwtsWriter::Tibetan(std::string_view encoded) {
     }
     CloseLatin();
   }
+  if (seamOpen) encoded = CloseSeam(encoded);
   out.Append(encoded);
 }
 
@@ -64,16 +72,51 @@ void EwtsWriter::TibetanAfterSyllable(std::string_view before, std::string_view 
     Tibetan(encoded);
     return;
   }
+  if (seamOpen && !encoded.empty()) {
+    // What parted them wrote nothing: the '.' below keeps them apart.
+    seamOpen = false;
+    asIs = true;
+  }
   if (encoded == "\\u0f85") {
     out.Append('&');
   } else if (encoded == "\\u0f84") {
     out.Append('?');
   } else {
-    const char c = encoded.empty() ? ' ' : encoded.front();
-    if (ContinuesEwtsSyllable(c) || c == '-') out.Append('.');
+    if (JoinsLetterBefore(encoded)) out.Append('.');
     out.Append(encoded);
   }
 }
+
+void EwtsWriter::OpenSeam() {
+  if (!seamOpen) {
+    seamOpen = true;
+    seamAt = out.Appended();
+  }
+  asIs = false;
+}
+
+std::string_view EwtsWriter::CloseSeam(std::string_view encoded) {
+  // A piece that reads as nothing leaves the seam to what comes next.
+  if (encoded.empty()) return encoded;
+  seamOpen = false;
+  asIs = !latinOpen;
+  if (out.Appended() != seamAt) return encoded;
+  const std::string_view before = out.LastBytes();
+  if (ReadsOn(before) && JoinsLetterBefore(encoded)) {
+    out.Append('.');
+  } else if (before.ends_with('/') && encoded.starts_with('/')) {
+    // Shads side by side would read as a double shad: the first that
+    // follows is written as its code.
+    const bool twice = encoded.starts_with("//");
+    out.Append(twice ? "\\u0f0e" : "\\u0f0d");
+    encoded.remove_prefix(twice ? 2 : 1);
+  }
+  return encoded;
+}
+
+void EwtsWriter::CommentStart(char) { OpenSeam(); }
+
+void EwtsWriter::CommentEnd(bool) { OpenSeam(); }
 
 void EwtsWriter::AddLatin(std::string_view text) {
   if (!latinOpen) {
@@ -84,9 +127,13 @@ void EwtsWriter::AddLatin(std::string_view text) {
   if (latin.size() > kMaxLatin) WriteLatin();
 }
 
-void EwtsWriter::Latin(LatinKind, std::string_view text) { AddLatin(text); }
+void EwtsWriter::Latin(LatinKind, std::string_view text) {
+  OpenSeam();
+  AddLatin(text);
+}
 
 void EwtsWriter::Mark(Passage, bool, char mark) {
+  OpenSeam();
   if (mark != 0) AddLatin(std::string_view(&mark, 1));
 }
 
@@ -130,11 +177,14 @@ void EwtsWriter::CloseLatin() {
   if (!latinOpen) return;
   WriteLatin();
   latinOpen = false;
-  asIs = true;
+  asIs = !seamOpen;
 }
 
 void EwtsWriter::LineEnd(std::string_view eol) {
   CloseLatin();
+  // A line end parts what stands on either side of it.
+  seamOpen = false;
+  asIs = true;
   out.Append(eol);
 }
 

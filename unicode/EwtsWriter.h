@@ -6,6 +6,7 @@
 #define ACIP_UNICODE_EWTSWRITER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class EwtsWriter : public DocumentWriter {
   void Latin(LatinKind kind, std::string_view text) override;
   void LineEnd(std::string_view eol) override;
   void Mark(Passage passage, bool on, char mark) override;
+  void CommentStart(char open) override;
+  void CommentEnd(bool closed) override;
   void End() override;
 
  private:
@@ -35,11 +38,19 @@ class EwtsWriter : public DocumentWriter {
   void AddLatin(std::string_view text);
   void WriteLatin();
   void CloseLatin();
+  // Something that parts two readings starts; what it writes may be
+  // nothing, and then the two meet as a syllable meets its rest.
+  void OpenSeam();
+  // Writes what the Tibetan encoded, after a seam, needs before it, and
+  // returns what is left of encoded to write.
+  std::string_view CloseSeam(std::string_view encoded);
 
   std::string latin;  // while latinOpen: the run's text not written yet
   bool latinOpen = false;
   std::string matched;  // per byte of latin: 1 for a bracket that pairs up
   std::vector<std::size_t> openScratch;
+  bool seamOpen = false;
+  std::int64_t seamAt = 0;  // while seamOpen: out.Appended() when it opened
 };
 
 #endif  // ACIP_UNICODE_EWTSWRITER_H_

@@ -38,7 +38,21 @@ void OutputBuffer::WaitWritten(std::unique_lock<std::mutex>& lock) {
   if (failure) std::rethrow_exception(failure);
 }
 
+void OutputBuffer::KeepLastBytes() {
+  const std::string_view last = LastBytes();
+  std::memmove(kept, last.data(), last.size());
+  keptLength = last.size();
+}
+
+std::string_view OutputBuffer::JoinedLastBytes() {
+  const std::size_t fromKept = std::min(keptLength, kLastBytes - used);
+  std::memcpy(joined, kept + keptLength - fromKept, fromKept);
+  std::memcpy(joined + fromKept, data, used);
+  return std::string_view(joined, fromKept + used);
+}
+
 void OutputBuffer::HandOff() {
+  KeepLastBytes();
   if (!writer.joinable() && !alone) {
     try {
       writer = std::thread(&OutputBuffer::WriteBlocks, this);
@@ -67,6 +81,7 @@ void OutputBuffer::HandOff() {
 void OutputBuffer::Flush() {
   if (!writer.joinable()) {
     // A small document: no thread for it.
+    KeepLastBytes();
     if (used > 0) file->Write(data, static_cast<std::int64_t>(used));
     handedOff += static_cast<std::int64_t>(used);
     used = 0;

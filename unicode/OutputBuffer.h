@@ -3,6 +3,7 @@
 #ifndef ACIP_UNICODE_OUTPUTBUFFER_H_
 #define ACIP_UNICODE_OUTPUTBUFFER_H_
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +84,15 @@ class OutputBuffer {
   // Takes back the last n bytes appended. REQUIRES: n <= Tail().size().
   void DropTail(std::size_t n) { used -= n; }
 
+  // The last kLastBytes bytes appended (fewer only when fewer were), also
+  // right after a hand-off; valid until the next call that changes the buffer.
+  std::string_view LastBytes() {
+    if (used >= kLastBytes || keptLength == 0)
+      return Tail().substr(used - std::min(used, kLastBytes));
+    return JoinedLastBytes();
+  }
+  static constexpr std::size_t kLastBytes = 16;
+
   // Hands every byte collected to the file (which may still buffer it) and
   // returns once the file has them. Throws what the file threw, for this or
   // an earlier block (EWriteError).
@@ -94,6 +104,9 @@ class OutputBuffer {
   static constexpr std::size_t kShort = 64;
 
   void AppendLong(std::string_view bytes);
+  // Keeps the last bytes of the block in hand before it goes.
+  void KeepLastBytes();
+  std::string_view JoinedLastBytes();
   // Gives the block in hand to the writing thread (started on the first
   // call) and goes on in the other block.
   void HandOff();
@@ -107,6 +120,10 @@ class OutputBuffer {
   std::int64_t handedOff = 0;  // bytes of the blocks handed to the file
   std::unique_ptr<char[]> blocks[2];
   char* data;  // the block being filled
+  // The last bytes of the blocks handed off, for LastBytes.
+  char kept[kLastBytes] = {};
+  std::size_t keptLength = 0;
+  char joined[kLastBytes] = {};
 
   // Shared with the writing thread, under mutex.
   std::mutex mutex;

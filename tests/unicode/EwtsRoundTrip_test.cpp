@@ -44,13 +44,13 @@ constexpr std::string_view kSanskritVowels = "A I U E O EE OO 'A 'I 'U i 'i A A 
 constexpr std::string_view kMarks = "m : o \\";
 // Whatever else a document holds, slips too.
 constexpr std::string_view kOthers[] = {
-    " ",       " ",        " ",  ",",   ", ,",       ",,",    ",,,",    "\n",    "\r\n",
-    "\n\n",    "\r\n\r\n", ".",  "*",   "#",         ";",     "`",      "/",     "^",
-    "&",       "\\",       "12", "0",   "[#A NOTE]", "[?]",   "[*PA?]", "{B C}", "[DD]",
-    "[A[B]C]", "[OPEN\n",  "]",  "}",   "@12A",      "@012B", "@3A.4",  "@X",    "(",
-    ")",       "<",        ">",  "_",   "\t",        "\x01",  "\x80",   "?",     "=",
-    "$",       "%",        "  ", ", ",  " ,",        "\n \n", "FA",     "Q",     "KA-",
-    "+KA",     "K+",       "-",  "kha", "xA",        "AI",    "I",      "'",
+    " ",       " ",        " ",       ",",  ", ,",       ",,",   ",,,",    "\n",    "\r\n",
+    "\n\n",    "\r\n\r\n", ".",       "*",  "#",         ";",    "`",      "/",     "^",
+    "&",       "\\",       "12",      "0",  "[#A NOTE]", "[?]",  "[*PA?]", "{B C}", "[DD]",
+    "[A[B]C]", "{}",       "[OPEN\n", "]",  "}",         "@12A", "@012B",  "@3A.4", "@X",
+    "(",       ")",        "<",       ">",  "_",         "\t",   "\x01",   "\x80",  "?",
+    "=",       "$",        "%",       "  ", ", ",        " ,",   "\n \n",  "FA",    "Q",
+    "KA-",     "+KA",      "K+",      "-",  "kha",       "xA",   "AI",     "I",     "'",
 };
 
 class Generator {

@@ -208,6 +208,14 @@ TEST(EwtsTest, Documents) {
       {"the older spelling of prefix G", "GA-YA GA-YANG DGE-YA", "g.ya g.yang dgeya"},
       {"a syllable right after a virama", "PHAt\\G-YANG PHAt\\G-YANG", "phaT?.g.yang phaT?.g.yang"},
       {"parts of one word", "DGE-SLONG KAR-DGA'", "dgeslong kar.dga'"},
+      {"an empty comment between readings", "D{}A KA{}A G{}YA T{}SA KA{}Ai",
+       "d.a ka.a g.ya t.sa ka.-i"},
+      {"empty comments and a '-' in one seam", "D{}{}A G{}-YA KA{}A{}D", "d.a g.ya ka.a.d"},
+      {"two shads with an empty comment between", "KA,{},KHA", "ka/\\u0f0dkha"},
+      {"an empty comment after an escape", "KA,,{}A ^{}KA", "ka/\\u0f0da \\u0f38ka"},
+      // The escape before the seam is cut by the end of the output's first block.
+      {"a seam where the first MiB ends", Repeated("KA ", 349524) + "KA,,{}A",
+       Repeated("ka ", 349524) + "ka/\\u0f0da"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
