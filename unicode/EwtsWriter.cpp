@@ -101,8 +101,9 @@ std::string_view EwtsWriter::CloseSeam(std::string_view encoded) {
   seamOpen = false;
   asIs = !latinOpen;
   if (out.Appended() != seamAt) return encoded;
+  // The bytes as written: a mark's code here is no letter.
   const std::string_view before = out.LastBytes();
-  if (ReadsOn(before) && JoinsLetterBefore(encoded)) {
+  if (EndsInEwtsLetter(before) && JoinsLetterBefore(encoded)) {
     out.Append('.');
   } else if (before.ends_with('/') && encoded.starts_with('/')) {
     // Shads side by side would read as a double shad: the first that
