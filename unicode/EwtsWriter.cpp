@@ -12,23 +12,6 @@ namespace {
 // is then written as its code.
 constexpr std::size_t kMaxLatin = 4096;
 
-// True when what a syllable and its marks wrote ends so that a letter after
-// it would read as its part: in a letter, or in marks that took the
-// letter's form ('?', '&') after one.
-bool ReadsOn(std::string_view before) {
-  bool marks = false;
-  while (before.ends_with("\\u0f84") || before.ends_with("\\u0f85")) {
-    before.remove_suffix(6);
-    marks = true;
-  }
-  // What is left before marks may be the cut-off end of an escape.
-  if (marks && before.size() < 6 && !before.empty() && before.back() >= 'a' &&
-      before.back() <= 'f') {
-    return false;
-  }
-  return EndsInEwtsLetter(before);
-}
-
 // True when a reader takes encoded, right after a letter, as the letter's
 // part: a letter, a vowel, a mark or the reversed gigu's '-'.
 bool JoinsLetterBefore(std::string_view encoded) {
@@ -66,8 +49,10 @@ void EwtsWriter::Tibetan(std::string_view encoded) {
   out.Append(encoded);
 }
 
-void EwtsWriter::TibetanAfterSyllable(std::string_view before, std::string_view encoded) {
-  if (latinOpen || !ReadsOn(before)) {
+void EwtsWriter::TibetanAfterSyllable(std::string_view, std::string_view encoded) {
+  // What was written decides, not the syllable's form: its marks took a
+  // letter's form or their code, and a passage's mark may stand between.
+  if (latinOpen || !EndsInEwtsLetter(out.LastBytes())) {
     // Brackets, an escape or nothing that reads on stand between the two.
     Tibetan(encoded);
     return;

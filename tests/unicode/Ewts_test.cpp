@@ -213,6 +213,8 @@ TEST(EwtsTest, Documents) {
       {"empty comments and a '-' in one seam", "D{}{}A G{}-YA KA{}A{}D", "d.a g.ya ka.a.d"},
       {"two shads with an empty comment between", "KA,{},KHA", "ka/\\u0f0dkha"},
       {"an empty comment after a mark's code", "YA&&{}TA", "ya&\\u0f85ta"},
+      {"marks after a passage's mark and a dropped byte", "G_-\\\x01-\\--GAY",
+       "g[_]\\u0f84\\u0f84gay"},
       {"an empty comment after an escape", "KA,,{}A ^{}KA", "ka/\\u0f0da \\u0f38ka"},
       // The escape before the seam is cut by the end of the output's first block.
       {"a seam where the first MiB ends", Repeated("KA ", 349524) + "KA,,{}A",
