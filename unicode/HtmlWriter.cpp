@@ -2,6 +2,8 @@
 // overlap never make tags that cross.
 #include "unicode/HtmlWriter.h"
 
+#include "unicode/MarkupEscape.h"
+
 namespace {
 
 constexpr std::string_view kHead1 =
@@ -28,21 +30,11 @@ constexpr std::string_view kHead2 =
 constexpr std::string_view kTail = "</div>\n</body>\n</html>\n";
 
 void AppendEscaped(OutputBuffer& out, char c) {
-  switch (c) {
-    case '&':
-      out.Append("&amp;");
-      break;
-    case '<':
-      out.Append("&lt;");
-      break;
-    case '>':
-      out.Append("&gt;");
-      break;
-    case '"':
-      out.Append("&quot;");
-      break;
-    default:
-      out.Append(c);
+  const std::string_view entity = MarkupEntity(static_cast<unsigned char>(c));
+  if (entity.empty()) {
+    out.Append(c);
+  } else {
+    out.Append(entity);
   }
 }
 
@@ -83,21 +75,11 @@ void HtmlWriter::UseStyle(unsigned style) {
 void HtmlWriter::Encode(std::u32string_view text, std::string* encoded) const {
   // Tibetan and spaces need no escape; anything else is escaped all the same.
   for (char32_t c : text) {
-    switch (c) {
-      case '&':
-        *encoded += "&amp;";
-        break;
-      case '<':
-        *encoded += "&lt;";
-        break;
-      case '>':
-        *encoded += "&gt;";
-        break;
-      case '"':
-        *encoded += "&quot;";
-        break;
-      default:
-        AppendUtf8(std::u32string_view(&c, 1), encoded);
+    const std::string_view entity = MarkupEntity(c);
+    if (entity.empty()) {
+      AppendUtf8(std::u32string_view(&c, 1), encoded);
+    } else {
+      *encoded += entity;
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "unicode/MarkupEscape.h"
 #include "unicode/Syllable.h"
 
 namespace {
@@ -69,22 +70,8 @@ void AppendXmlText(std::string_view bytes, OutputBuffer& out) {
       bytes.remove_prefix(1);
       continue;
     }
-    switch (bytes[0]) {
-      case '&':
-        out.Append("&amp;");
-        break;
-      case '<':
-        out.Append("&lt;");
-        break;
-      case '>':
-        out.Append("&gt;");
-        break;
-      case '"':
-        out.Append("&quot;");
-        break;
-      default:
-        out.Append(bytes.substr(0, n));
-    }
+    const std::string_view entity = MarkupEntity(static_cast<unsigned char>(bytes[0]));
+    out.Append(entity.empty() ? bytes.substr(0, n) : entity);
     bytes.remove_prefix(n);
   }
 }
@@ -124,20 +111,13 @@ void TeiWriter::Begin() {
 void TeiWriter::Encode(std::u32string_view text, std::string* encoded) const {
   // Tibetan and spaces need no escape; anything else is escaped all the same.
   for (char32_t c : text) {
-    switch (c) {
-      case '&':
-        *encoded += "&amp;";
-        break;
-      case '<':
-        *encoded += "&lt;";
-        break;
-      case '>':
-        *encoded += "&gt;";
-        break;
-      default:
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = 0xFFFD;
-        AppendUtf8(std::u32string_view(&c, 1), encoded);
+    const std::string_view entity = MarkupEntity(c);
+    if (!entity.empty()) {
+      *encoded += entity;
+      continue;
     }
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = 0xFFFD;
+    AppendUtf8(std::u32string_view(&c, 1), encoded);
   }
 }
 
