@@ -147,6 +147,32 @@ SyllableEnd FindEnd(const unsigned char* p) {
   return found;
 }
 
+// The first byte from p on that is no illegal byte, or end. The reader's
+// slack makes 16 bytes readable at any p before end.
+const unsigned char* SkipIllegal(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+  // One load and one well-predicted branch per 16 bytes: the length of a run
+  // is no pattern to predict.
+  while (p < end) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Legal: 0x20 to 0x7E (above 0x1F as signed bytes, and no DEL), tab and line ends.
+    const __m128i legal =
+        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)),
+                                      _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F))),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(legal));
+    if (mask != 0) return std::min(p + std::countr_zero(mask), end);
+    p += 16;
+  }
+  return end;
+#else
+  while (p != end && kClasses[*p] == ByteClass::kIllegal) ++p;
+  return p;
+#endif
+}
+
 // A byte of a comment: copied, dropped (an illegal byte whose warning is
 // only counted), or handled one by one.
 enum class CommentByte : unsigned char { kStop = 0, kPlain = 1, kIllegal = 2 };
@@ -201,10 +227,9 @@ DocumentReader::DocumentReader(InputBuffer* input, SyllableCache* cache, Layout*
 void DocumentReader::Run() {
   for (;;) {
     if (input->next == input->end && !input->Refill()) break;
-    if (QuietSyllables()) continue;
     const unsigned char c = *input->next;
     if (kIsLetter[c]) {
-      ScanLetters();
+      if (!QuietSyllables()) ScanLetters();
       continue;
     }
     ++input->next;
@@ -294,7 +319,7 @@ void DocumentReader::Dispatch(unsigned char c) {
       } else {
         diagnostics->Count(IssueSeverity::kWarning);
       }
-      layout->Latin(LatinKind::kSymbol, text);
+      layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
       break;
     }
     case ByteClass::kOpenParen:
@@ -317,8 +342,8 @@ void DocumentReader::Dispatch(unsigned char c) {
       break;
     default: {  // kUnknown
       const char text[] = {static_cast<char>(c), 0};
-      Warn(Here(), "unknown symbol", text);
-      layout->Latin(LatinKind::kSymbol, text);
+      Warn(Here(), "unknown symbol", std::string_view(text, 1));
+      layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
       break;
     }
   }
@@ -433,7 +458,7 @@ void DocumentReader::DropIllegal(unsigned char c) {
         ++p;
       }
     } else {
-      while (p != end && kClasses[*p] == ByteClass::kIllegal) ++p;
+      p = SkipIllegal(p, end);
     }
     count += p - input->next;
     input->next = p;
@@ -463,6 +488,16 @@ void DocumentReader::Reported(const SyllableReading& reading) {
   // A digit that cuts a word gives one warning, not one more for each piece
   // that lost its vowel by the cut.
   const bool cutByDigit = hasDigitInside || wordSpent;
+  if (!Listing()) {
+    // Only counted: no spot to find.
+    for (std::size_t i = 0; i < reading.reportCount; ++i) {
+      const SyllableReport& r = reading.reports[i];
+      if (!(cutByDigit && IsVowelReport(r.what))) diagnostics->Count(r.severity);
+    }
+    if (keepingWord && word.size() <= kMaxShown) word.append(bytes);
+    droppedCount = 0;
+    return;
+  }
   for (std::size_t i = 0; i < reading.reportCount; ++i) {
     const SyllableReport& r = reading.reports[i];
     if (cutByDigit && IsVowelReport(r.what)) continue;
@@ -603,13 +638,14 @@ void DocumentReader::Comment(unsigned char open) {
          std::string("'") + text + "' with no '" + static_cast<char>(close) +
              "' before the end of its block",
          text);
-    layout->Latin(LatinKind::kSymbol, text);
+    layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
     return;
   }
   const Opener at = Here();
   // The Latin in hand, and the comment's first bytes for the warning when
   // it stays open.
-  char piece[kCommentPiece];
+  // (16 bytes more: the bulk copy stores a whole load past a piece's end.)
+  char piece[kCommentPiece + 16];
   std::size_t pieceLength = 0;
   char start[kMaxShown + 2];  // one byte more, stored into and not counted
   std::size_t startLength = 0;
@@ -682,23 +718,23 @@ void DocumentReader::Comment(unsigned char open) {
         const unsigned starts = illegalMask & ~((illegalMask << 1) | static_cast<unsigned>(inRun));
         const std::int64_t startCount = kBitCount[starts & 0xFF] + kBitCount[starts >> 8];
         if (runs + startCount > room) break;
-        if (plainMask == 0xFFFF && length + 16 <= kCommentPiece) {
+        if (plainMask == 0xFFFF) {
           std::memcpy(piece + length, p, 16);
           length += 16;
-          if (length == kCommentPiece) {
-            pieceLength = length;
-            flush();
-            length = 0;
-          }
         } else {
-          for (unsigned m = plainMask; m != 0; m &= m - 1) {
-            piece[length++] = static_cast<char>(p[std::countr_zero(m)]);
-            if (length == kCommentPiece) {
-              pieceLength = length;
-              flush();
-              length = 0;
-            }
+          // Each byte stored, and kept by its bit: no branch on the bytes.
+          for (unsigned j = 0; j < 16; ++j) {
+            piece[length] = static_cast<char>(p[j]);
+            length += (plainMask >> j) & 1;
           }
+        }
+        if (length >= kCommentPiece) {
+          // The same pieces as byte by byte: the bytes past a full piece
+          // begin the next.
+          pieceLength = kCommentPiece;
+          flush();
+          length -= kCommentPiece;
+          std::memcpy(piece, piece + kCommentPiece, length);
         }
         runs += startCount;
         inRun = (illegalMask >> (n - 1)) & 1;
@@ -836,7 +872,7 @@ void DocumentReader::CloseSmall(Nesting& nesting, unsigned char c) {
     } else {
       diagnostics->Count(IssueSeverity::kWarning);
     }
-    layout->Latin(LatinKind::kSymbol, text);
+    layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
     return;
   }
   --nesting.depth;

@@ -101,7 +101,12 @@ std::size_t MatchLetter(std::string_view text, std::size_t i, Letter* letter) {
   const FirstByteSpellings& f = kSpellingsByFirstByte[static_cast<unsigned char>(text[i])];
   for (std::size_t k = 0; k < f.count; ++k) {
     const Spelling& s = kSpellings[f.index[k]];
-    if (text.compare(i, s.acip.size(), s.acip) == 0) {
+    // By hand: spellings are one to three bytes, and a library compare per
+    // candidate costs more than the bytes.
+    const std::size_t size = s.acip.size();
+    bool same = i + size <= text.size();
+    for (std::size_t j = 1; same && j < size; ++j) same = text[i + j] == s.acip[j];
+    if (same) {
       *letter = s.letter;
       return s.acip.size();
     }
