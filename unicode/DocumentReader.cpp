@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "toolkit/Escape.h"
 
@@ -589,11 +590,23 @@ void DocumentReader::LineEnd(unsigned char c) {
 // InputBuffer::kMostAhead bytes; past them it counts as closed.
 bool DocumentReader::ClosedInBlock(unsigned char open) {
   const unsigned char close = open == '[' ? ']' : '}';
+  BracketAnswers& known = open == '[' ? squareAnswers : braceAnswers;
+  // The block in hand is as without the answers: its blocks and its
+  // progress texts do not depend on them.
   const std::size_t ahead =
       std::min(input->Ahead(InputBuffer::kMostAhead), InputBuffer::kMostAhead);
+  bool closed = false;
+  if (Known(known, Offset(), &closed)) return closed;
   // Fewer bytes than the bound: the input ends there.
   const bool bounded = ahead == InputBuffer::kMostAhead;
   const unsigned char* p = input->next;
+  const std::int64_t start = input->OffsetOf(p);
+  // Found nothing: what was passed answers the brackets after this one.
+  auto unclosed = [&] {
+    Learn(passed, start, &known);
+    return false;
+  };
+  passed.clear();
   int depth = 1;
   std::size_t i = 0;
   while (i < ahead) {
@@ -617,16 +630,57 @@ bool DocumentReader::ClosedInBlock(unsigned char open) {
     const unsigned char c = p[i];
     if (c == open) {
       ++depth;
+      passed.push_back(Bracket{static_cast<std::uint32_t>(i), depth});
     } else if (c == close) {
       if (--depth == 0) return true;
+      passed.push_back(Bracket{static_cast<std::uint32_t>(i), depth});
     } else if (IsLineEnd(c)) {
       if (c == '\r' && i + 1 < ahead && p[i + 1] == '\n') ++i;
-      if (i + 1 == ahead) return bounded;
-      if (IsLineEnd(p[i + 1])) return false;
+      if (i + 1 == ahead) return bounded || unclosed();
+      if (IsLineEnd(p[i + 1])) return unclosed();
     }
     ++i;
   }
-  return bounded;
+  return bounded || unclosed();
+}
+
+bool DocumentReader::Known(BracketAnswers& known, std::int64_t offset, bool* closed) {
+  // Brackets are asked for in input order.
+  while (known.next < known.opens.size() && known.opens[known.next] < offset) ++known.next;
+  if (known.next == known.opens.size() || known.opens[known.next] != offset) return false;
+  *closed = known.closed[known.next++];
+  return true;
+}
+
+// A look-ahead from an opening bracket passed at depth d finds its closing
+// one where the depth first falls below d again, if it does before the end
+// that this one met: the same end, as it lies within the later bracket's
+// bound too (or at the end of the input).
+void DocumentReader::Learn(const std::vector<Bracket>& passed, std::int64_t start,
+                           BracketAnswers* known) {
+  known->opens.clear();
+  known->closed.clear();
+  known->next = 0;
+  int lowestAfter = std::numeric_limits<int>::max();
+  int depthBefore = 1;
+  // Their count first: the answers are filled from the last bracket back.
+  std::size_t opens = 0;
+  for (const Bracket& b : passed) {
+    opens += b.depth > depthBefore ? 1 : 0;
+    depthBefore = b.depth;
+  }
+  known->opens.resize(opens);
+  known->closed.resize(opens);
+  for (std::size_t k = passed.size(); k-- > 0;) {
+    const Bracket& b = passed[k];
+    const int before = k == 0 ? 1 : passed[k - 1].depth;
+    if (b.depth > before) {
+      --opens;
+      known->opens[opens] = start + b.at;
+      known->closed[opens] = lowestAfter < b.depth;
+    }
+    lowestAfter = std::min(lowestAfter, b.depth);
+  }
 }
 
 void DocumentReader::Comment(unsigned char open) {
@@ -634,10 +688,14 @@ void DocumentReader::Comment(unsigned char open) {
   if (!ClosedInBlock(open)) {
     // A stray bracket: the text after it is read as if it were not there.
     const char text[] = {static_cast<char>(open), 0};
-    Warn(Here(),
-         std::string("'") + text + "' with no '" + static_cast<char>(close) +
-             "' before the end of its block",
-         text);
+    if (Listing()) {
+      Warn(Here(),
+           std::string("'") + text + "' with no '" + static_cast<char>(close) +
+               "' before the end of its block",
+           text);
+    } else {
+      diagnostics->Count(IssueSeverity::kWarning);
+    }
     layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
     return;
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "unicode/Diagnostics.h"
 #include "unicode/InputBuffer.h"
@@ -113,6 +114,28 @@ class DocumentReader : public MarkupRepairs {
   void LineEnd(unsigned char c);
   std::string_view ReadEol(unsigned char c);
   bool ClosedInBlock(unsigned char open);
+  // What a look-ahead that found no closing bracket learnt of the opening
+  // brackets of its kind it passed: whether a look-ahead from each would
+  // find its closing one before the same end. The answers are the bytes'
+  // alone, so the brackets of such a block are not read ahead again and
+  // again (text full of unclosed brackets would cost the bound each time).
+  struct BracketAnswers {
+    std::vector<std::int64_t> opens;  // offsets, in input order
+    std::vector<bool> closed;         // the answer for each
+    std::size_t next = 0;             // the first not yet asked for
+  };
+  // Sets *closed and returns true when known answers the bracket at offset.
+  static bool Known(BracketAnswers& known, std::int64_t offset, bool* closed);
+  // The answers from the brackets a look-ahead from start passed in vain:
+  // each at its offset from start, with the depth after it.
+  struct Bracket {
+    std::uint32_t at;
+    std::int32_t depth;
+  };
+  static void Learn(const std::vector<Bracket>& passed, std::int64_t start, BracketAnswers* known);
+  BracketAnswers squareAnswers;
+  BracketAnswers braceAnswers;
+  std::vector<Bracket> passed;  // by the look-ahead in hand
   void Comment(unsigned char open);
   void Marker();
   void OpenSmall(Nesting& nesting, unsigned char c);
