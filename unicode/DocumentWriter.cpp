@@ -2,24 +2,32 @@
 #include "unicode/DocumentWriter.h"
 
 void AppendUtf8(std::u32string_view text, std::string* out) {
+  // Room for the longest form first, then one store per byte: appending
+  // byte by byte checks the capacity each time.
+  const std::size_t start = out->size();
+  out->resize(start + 4 * text.size());
+  char* p = out->data() + start;
   for (char32_t c : text) {
     if (c < 0x80) {
-      *out += static_cast<char>(c);
+      *p++ = static_cast<char>(c);
     } else if (c < 0x800) {
-      *out += static_cast<char>(0xC0 | (c >> 6));
-      *out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xC0 | (c >> 6));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
       if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-      *out += static_cast<char>(0xE0 | (c >> 12));
-      *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xE0 | (c >> 12));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x110000) {
-      *out += static_cast<char>(0xF0 | (c >> 18));
-      *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out += static_cast<char>(0x80 | (c & 0x3F));
+      *p++ = static_cast<char>(0xF0 | (c >> 18));
+      *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-      *out += "\xEF\xBF\xBD";
+      *p++ = '\xEF';
+      *p++ = '\xBF';
+      *p++ = '\xBD';
     }
   }
+  out->resize(static_cast<std::size_t>(p - out->data()));
 }

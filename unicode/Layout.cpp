@@ -98,15 +98,14 @@ void Layout::Mark(std::u32string_view text) {
 
 void Layout::AttachedMark(std::u32string_view text) {
   WritePending();
-  scratch.clear();
-  writer->Encode(text, &scratch);
+  const std::string& encoded = Encoded(text);
   if (prev != Prev::kSyllable) {
-    writer->WriteTibetan(scratch);
+    writer->WriteTibetan(encoded);
     return;
   }
-  writer->TibetanAfterSyllable(std::string_view(tail, tailLength), scratch);
+  writer->TibetanAfterSyllable(std::string_view(tail, tailLength), encoded);
   // The mark is the end of what the syllable wrote now.
-  std::string_view added = scratch;
+  std::string_view added = encoded;
   if (added.size() >= kTail) {
     added.remove_prefix(added.size() - kTail);
     tailLength = 0;
@@ -117,6 +116,17 @@ void Layout::AttachedMark(std::u32string_view text) {
   }
   std::memcpy(tail + tailLength, added.data(), added.size());
   tailLength += added.size();
+}
+
+const std::string& Layout::Encoded(std::u32string_view text) {
+  EncodedMark& m = marks[(text.empty() ? 0 : text[0] * 4 + text.size()) % kMarkSlots];
+  if (!m.made || m.text != text) {
+    m.text.assign(text);
+    m.encoded.clear();
+    writer->Encode(text, &m.encoded);
+    m.made = true;
+  }
+  return m.encoded;
 }
 
 void Layout::Latin(LatinKind kind, std::string_view text) {

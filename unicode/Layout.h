@@ -167,13 +167,22 @@ class Layout {
   std::string heldLineEnds;
   bool pendingSpace = false;
 
+  // The writer's forms of the marks and digits, each made once while it
+  // keeps its slot: a page of digits would encode every one anew.
+  struct EncodedMark {
+    std::u32string text;
+    std::string encoded;
+    bool made = false;
+  };
+  static constexpr std::size_t kMarkSlots = 61;
+  EncodedMark marks[kMarkSlots];
+  const std::string& Encoded(std::u32string_view text);
   // The writer's forms of what the layout adds.
   std::string tsheg;
   std::string nonBreakingTsheg;
   std::string shad;
   std::string shadAfterShad;  // a shad right after a shad
   std::string space;
-  std::string scratch;
 };
 
 #endif  // ACIP_UNICODE_LAYOUT_H_
