@@ -3,6 +3,13 @@
 // "silent:" is a case the sheet leaves open, with the reason for the choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/support/UnicodeFixture.h"
 
 namespace {
@@ -155,6 +162,68 @@ TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForAheadWithinABound) {
     for (const Warning& w : run.warnings)
       strayWarned |= w.what.find("with no ']'") != std::string::npos;
     EXPECT_EQ(c.stray, strayWarned);
+  }
+}
+
+// Which brackets are strays, by looking ahead afresh from each one outside a
+// comment as the rule says: the reader answers later brackets from what an
+// earlier look-ahead passed, and must find the same. Offsets of the strays.
+std::vector<std::int64_t> StraysByLookingAhead(const std::string& in) {
+  constexpr std::size_t kBound = 16 * 1024;
+  auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+  // From just after an opening bracket at depth 1: where its comment ends
+  // (the closing byte, or the first line end of a blank line), and whether
+  // it closed there; within bound bytes, or to the end when bound is 0.
+  auto scan = [&](std::size_t from, char open, std::size_t bound, std::size_t* at) {
+    const char close = open == '[' ? ']' : '}';
+    const std::size_t end = bound == 0 ? in.size() : std::min(in.size(), from + bound);
+    int depth = 1;
+    for (std::size_t j = from; j < end; ++j) {
+      *at = j;
+      if (in[j] == open) ++depth;
+      if (in[j] == close && --depth == 0) return 1;
+      if (!isEnd(in[j])) continue;
+      if (in[j] == '\r' && j + 1 < end && in[j + 1] == '\n') ++j;
+      if (j + 1 == end) return end == in.size() ? 0 : 2;
+      if (isEnd(in[j + 1])) return 0;
+    }
+    *at = end;
+    return end == in.size() ? 0 : 2;  // 2: the bound, taken as closed
+  };
+  std::vector<std::int64_t> strays;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '[' && in[i] != '{') continue;
+    std::size_t at = 0;
+    const int found = scan(i + 1, in[i], kBound, &at);
+    if (found == 0) {
+      strays.push_back(static_cast<std::int64_t>(i));
+    } else {
+      if (found == 2) scan(i + 1, in[i], 0, &at);  // the comment runs on to its end
+      i = at;
+    }
+  }
+  return strays;
+}
+
+TEST(UnicodeDocumentTest, StrayBracketsAreTheSameAsByLookingAheadFromEach) {
+  std::mt19937 random(17);
+  const std::string alphabets[] = {"[]{}K A\n", "[[[]K \n\r", "{{}GA \n\n", "[]{\r\n\n"};
+  for (int round = 0; round < 300; ++round) {
+    const std::string& alphabet = alphabets[round % std::size(alphabets)];
+    std::string input;
+    const std::size_t size = 20 + random() % 3000;
+    while (input.size() < size) {
+      // Now and then a long line: the bound of the look-ahead.
+      if (random() % 500 == 0) input += std::string(17000, 'K');
+      input += alphabet[random() % alphabet.size()];
+    }
+    std::vector<std::int64_t> strays;
+    for (const Warning& w : RunUnicode(input).warnings) {
+      if (w.what.find("before the end of its block") != std::string::npos) {
+        strays.push_back(w.offset);
+      }
+    }
+    ASSERT_EQ(StraysByLookingAhead(input), strays) << "round " << round;
   }
 }
 
