@@ -16,8 +16,6 @@ void Diagnostics::Add(Warning warning) {
 void Diagnostics::Release() {
   for (const Warning& w : held) host->Warn(w);
   held.clear();
-  if (counted != 0) host->CountWarnings(counted);
-  counted = 0;
   pending = 0;
 }
 

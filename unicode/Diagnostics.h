@@ -33,8 +33,18 @@ class Diagnostics {
   // held warning at an earlier offset.
   void Add(Warning warning);
 
-  // Hands every held warning to the host, in order of offset.
+  // Hands every held warning to the host, in order of offset. The count of
+  // the warnings only counted waits for HandCounts.
   void Release();
+
+  // Hands the host the count of the warnings only counted since it last
+  // heard one: called before each status text and at the end, the host's
+  // count is current whenever a run shows anything, at one call per text
+  // rather than one per warning.
+  void HandCounts() {
+    if (counted != 0) host->CountWarnings(counted);
+    counted = 0;
+  }
 
   // The number of warnings held (or counted since the last Release).
   std::size_t Held() const { return held.size() + pending; }

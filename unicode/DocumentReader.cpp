@@ -247,6 +247,7 @@ void DocumentReader::Run() {
   EndPassages();
   layout->Finish();
   diagnostics->Release();
+  diagnostics->HandCounts();
   input->ShowProgress();
 }
 
@@ -537,12 +538,16 @@ void DocumentReader::Release() {
     wordSpent = wordSpent || hasDigitInside;
     hasDigitInside = false;
     EndPassages();
-    diagnostics->Release();
-    input->ShowProgress();
+    ReleaseHeld();
     return;
   }
-  if (!PassageOpen() && syllableLength == 0 && lastWordByte == WordByte::kNone) {
-    diagnostics->Release();
+  if (!PassageOpen() && syllableLength == 0 && lastWordByte == WordByte::kNone) ReleaseHeld();
+}
+
+void DocumentReader::ReleaseHeld() {
+  diagnostics->Release();
+  if (input->ProgressOwed()) {
+    diagnostics->HandCounts();
     input->ShowProgress();
   }
 }

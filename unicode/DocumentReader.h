@@ -150,6 +150,8 @@ class DocumentReader : public MarkupRepairs {
     if (diagnostics->Held() != 0 || input->ProgressOwed()) Release();
   }
   void Release();
+  // The held warnings, then the progress texts owed with the count before them.
+  void ReleaseHeld();
   // A warning, built only when the host lists them; else only counted.
   // length: of the spot in input bytes, when more than text holds.
   void Warn(const Opener& at, std::string_view what, std::string_view text,

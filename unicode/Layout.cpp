@@ -119,6 +119,14 @@ void Layout::AttachedMark(std::u32string_view text) {
 }
 
 const std::string& Layout::Encoded(std::u32string_view text) {
+  if (text.size() == 1 && text[0] >> 8 == 0x0F) {
+    const std::size_t i = text[0] & 0xFF;
+    if (!tibetanMarkMade[i]) {
+      writer->Encode(text, &tibetanMarks[i]);
+      tibetanMarkMade[i] = true;
+    }
+    return tibetanMarks[i];
+  }
   EncodedMark& m = marks[(text.empty() ? 0 : text[0] * 4 + text.size()) % kMarkSlots];
   if (!m.made || m.text != text) {
     m.text.assign(text);

@@ -167,8 +167,10 @@ class Layout {
   std::string heldLineEnds;
   bool pendingSpace = false;
 
-  // The writer's forms of the marks and digits, each made once while it
-  // keeps its slot: a page of digits would encode every one anew.
+  // The writer's forms of the marks and digits, each made once: a page of
+  // digits would encode every one anew. Those of one code point of the
+  // Tibetan block by its low byte; the few others each while it keeps its
+  // slot.
   struct EncodedMark {
     std::u32string text;
     std::string encoded;
@@ -176,6 +178,8 @@ class Layout {
   };
   static constexpr std::size_t kMarkSlots = 61;
   EncodedMark marks[kMarkSlots];
+  std::string tibetanMarks[256];
+  bool tibetanMarkMade[256] = {};
   const std::string& Encoded(std::u32string_view text);
   // The writer's forms of what the layout adds.
   std::string tsheg;
