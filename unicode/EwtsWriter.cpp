@@ -139,21 +139,28 @@ void EwtsWriter::WriteLatin() {
     }
   }
   bool inside = false;
-  for (std::size_t i = 0; i < latin.size(); ++i) {
-    const char c = latin[i];
+  const std::string_view text = latin;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
     if ((c == '[' || c == ']') && matched[i] == 0) {
       if (inside) out.Append(']');
       inside = false;
       out.Append(c == '[' ? "\\u005b" : "\\u005d");
+      ++i;
       continue;
     }
     if (c == ' ' && !inside) {
       out.Append('_');
+      ++i;
       continue;
     }
     if (!inside) out.Append('[');
     inside = true;
-    out.Append(c);
+    // Inside, everything up to the next bracket stands as it is.
+    std::size_t end = i + 1;
+    while (end < text.size() && text[end] != '[' && text[end] != ']') ++end;
+    out.Append(text.substr(i, end - i));
+    i = end;
   }
   if (inside) out.Append(']');
   latin.clear();

@@ -89,7 +89,14 @@ void HtmlWriter::Latin(LatinKind kind, std::string_view text) {
                         : kind == LatinKind::kMarker ? kMarker
                                                      : kSymbol;
   UseStyle(passages | look);
-  for (char c : text) AppendEscaped(out, c);
+  while (!text.empty()) {
+    const std::size_t plain = PlainMarkupRun(text);
+    out.Append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    AppendEscaped(out, text[0]);
+    text.remove_prefix(1);
+  }
 }
 
 void HtmlWriter::LineEnd(std::string_view eol) {

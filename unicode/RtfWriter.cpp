@@ -78,7 +78,18 @@ void RtfWriter::Latin(LatinKind, std::string_view text) {
   out.Append("\\ltrch\\fcs0\\f1\\fs");
   AppendNumber(out, size);
   out.Append(' ');
-  for (char c : text) AppendLatinByte(out, c);
+  // Run by run: only '\\', '{' and '}' take an escape.
+  while (!text.empty()) {
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] != '\\' && text[plain] != '{' && text[plain] != '}') {
+      ++plain;
+    }
+    out.Append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    AppendLatinByte(out, text[0]);
+    text.remove_prefix(1);
+  }
   out.Append('}');
 }
 

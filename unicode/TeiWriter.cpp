@@ -64,6 +64,10 @@ std::size_t XmlCharLength(std::string_view bytes) {
 // broken UTF-8) as U+FFFD.
 void AppendXmlText(std::string_view bytes, OutputBuffer& out) {
   while (!bytes.empty()) {
+    const std::size_t plain = PlainMarkupRun(bytes);
+    out.Append(bytes.substr(0, plain));
+    bytes.remove_prefix(plain);
+    if (bytes.empty()) break;
     const std::size_t n = XmlCharLength(bytes);
     if (n == 0) {
       out.Append("\xEF\xBF\xBD");
