@@ -4,13 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <string>
 
-namespace {
-
-// Indexed by Letter.
-constexpr std::array<LetterForms, static_cast<std::size_t>(Letter::kWazur) + 1> kForms = {{
+const LetterForms kLetterForms[static_cast<std::size_t>(Letter::kWazur) + 1] = {
     {0, 0, 0},                 // kNone
     {0x0F40, 0x0F90, 0},       // KA
     {0x0F41, 0x0F91, 0},       // KHA
@@ -54,7 +50,9 @@ constexpr std::array<LetterForms, static_cast<std::size_t>(Letter::kWazur) + 1> 
     {0x0F65, 0x0FB5, 0},       // SSA
     {0x0F40, 0x0F90, 0x0FB5},  // KSSA
     {0x0F5D, 0x0FAD, 0},       // the wa-zur V
-}};
+};
+
+namespace {
 
 struct Spelling {
   std::string_view acip;
@@ -76,42 +74,75 @@ constexpr Spelling kSpellings[] = {
     {"n", Letter::kNna},    {"A", Letter::kA},  // reached only from the spelling tables
 };
 
-// By first byte, the spellings that start with it, in their order above:
-// a letter is matched against these few, not against every spelling.
-struct FirstByteSpellings {
-  std::uint8_t count = 0;
-  std::uint8_t index[8] = {};
-};
+// Syllable bytes as six-bit codes, so that a table of byte pairs stays small;
+// any other byte is kNoCode.
+constexpr std::uint8_t kNoCode = 63;
 
-// constexpr: a first byte with too many spellings fails to compile.
-constexpr std::array<FirstByteSpellings, 256> MakeSpellingsByFirstByte() {
-  std::array<FirstByteSpellings, 256> table;
-  for (std::size_t k = 0; k < std::size(kSpellings); ++k) {
-    FirstByteSpellings& f = table[static_cast<unsigned char>(kSpellings[k].acip[0])];
-    f.index[f.count++] = static_cast<std::uint8_t>(k);
+constexpr std::array<std::uint8_t, 256> MakeCodes() {
+  std::array<std::uint8_t, 256> codes{};
+  for (std::size_t c = 0; c < 256; ++c) codes[c] = kNoCode;
+  for (int c = 0; c < 26; ++c) {
+    codes['A' + c] = static_cast<std::uint8_t>(c);
+    codes['a' + c] = static_cast<std::uint8_t>(26 + c);
   }
-  return table;
+  codes['\''] = 52;
+  codes['+'] = 53;
+  codes['-'] = 54;
+  codes[':'] = 55;
+  return codes;
 }
 
-constexpr std::array<FirstByteSpellings, 256> kSpellingsByFirstByte = MakeSpellingsByFirstByte();
+constexpr std::array<std::uint8_t, 256> kCodes = MakeCodes();
 
-// The consonant spelled at text[i], longest first; returns its length, 0 when
-// none is spelled there.
-std::size_t MatchLetter(std::string_view text, std::size_t i, Letter* letter) {
-  const FirstByteSpellings& f = kSpellingsByFirstByte[static_cast<unsigned char>(text[i])];
-  for (std::size_t k = 0; k < f.count; ++k) {
-    const Spelling& s = kSpellings[f.index[k]];
-    // By hand: spellings are one to three bytes, and a library compare per
-    // candidate costs more than the bytes.
-    const std::size_t size = s.acip.size();
-    bool same = i + size <= text.size();
-    for (std::size_t j = 1; same && j < size; ++j) same = text[i + j] == s.acip[j];
-    if (same) {
-      *letter = s.letter;
-      return s.acip.size();
+constexpr std::size_t CodeOf(char c) { return kCodes[static_cast<unsigned char>(c)]; }
+
+// The consonants of one byte, by byte; of two bytes, by the codes of both;
+// the three-byte ones are few and start with a byte marked in startsLong.
+struct SpellingTables {
+  std::array<Letter, 256> one{};
+  std::array<std::array<Letter, 64>, 64> two{};
+  std::array<bool, 256> startsLong{};
+};
+
+constexpr SpellingTables MakeSpellingTables() {
+  SpellingTables tables;
+  for (const Spelling& s : kSpellings) {
+    const unsigned char first = static_cast<unsigned char>(s.acip[0]);
+    if (s.acip.size() == 1) tables.one[first] = s.letter;
+    if (s.acip.size() == 2) tables.two[CodeOf(s.acip[0])][CodeOf(s.acip[1])] = s.letter;
+    if (s.acip.size() == 3) tables.startsLong[first] = true;
+  }
+  return tables;
+}
+
+constexpr SpellingTables kTables = MakeSpellingTables();
+
+// The spellings of three bytes, where startsLong leads: the first in the list.
+constexpr Spelling kLongSpellings[] = {kSpellings[0], kSpellings[1]};
+static_assert(kSpellings[0].acip.size() == 3 && kSpellings[1].acip.size() == 3 &&
+              kSpellings[2].acip.size() < 3);
+
+// The consonant spelled at text[i] of the n bytes at text, longest first;
+// returns its length, 0 when none is spelled there.
+std::size_t MatchLetter(const char* text, std::size_t i, std::size_t n, Letter* letter) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (kTables.startsLong[c] && i + 2 < n) {
+    for (const Spelling& s : kLongSpellings) {
+      if (s.acip[0] == text[i] && s.acip[1] == text[i + 1] && s.acip[2] == text[i + 2]) {
+        *letter = s.letter;
+        return 3;
+      }
     }
   }
-  return 0;
+  if (i + 1 < n) {
+    const Letter two = kTables.two[CodeOf(text[i])][CodeOf(text[i + 1])];
+    if (two != Letter::kNone) {
+      *letter = two;
+      return 2;
+    }
+  }
+  *letter = kTables.one[c];
+  return *letter == Letter::kNone ? 0 : 1;
 }
 
 bool IsVowelByte(char c) {
@@ -123,10 +154,9 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 // Upper-cases the lower-case letters that mean nothing where they stand, so
 // that they are read as their upper-case letters, and reports them: once for
 // a run of lower-case letters (a word typed in lower case), from its first
-// such letter to its last.
-void Normalize(std::string_view syllable, std::string* norm, std::vector<SyllableIssue>* issues) {
-  norm->assign(syllable);
-  const std::size_t n = norm->size();
+// such letter to its last. norm has room for the syllable's bytes.
+void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>* issues) {
+  const std::size_t n = syllable.size();
   std::size_t first = 0;  // of the run's letters that mean nothing, when count > 0
   std::size_t last = 0;
   std::size_t count = 0;
@@ -138,7 +168,8 @@ void Normalize(std::string_view syllable, std::string* norm, std::vector<Syllabl
     count = 0;
   };
   for (std::size_t i = 0; i < n; ++i) {
-    const char c = (*norm)[i];
+    const char c = syllable[i];
+    norm[i] = c;
     if (!IsLower(c)) {
       report();
       continue;
@@ -158,7 +189,7 @@ void Normalize(std::string_view syllable, std::string* norm, std::vector<Syllabl
         legal = i > 0 && (syllable[i - 1] == 's' || syllable[i - 1] == 't');
         break;
       case 'm':
-        legal = i > 0 && IsVowelByte((*norm)[i - 1]);
+        legal = i > 0 && IsVowelByte(norm[i - 1]);
         break;
       case 'o':
         legal = i + 1 == n && i > 0;
@@ -167,7 +198,7 @@ void Normalize(std::string_view syllable, std::string* norm, std::vector<Syllabl
         break;
     }
     if (!legal) {
-      (*norm)[i] = static_cast<char>(c - 'a' + 'A');
+      norm[i] = static_cast<char>(c - 'a' + 'A');
       // f, q and x are no letters in either case: reported as such when read.
       if (c != 'f' && c != 'q' && c != 'x') {
         if (count++ == 0) first = i;
@@ -178,108 +209,163 @@ void Normalize(std::string_view syllable, std::string* norm, std::vector<Syllabl
   report();
 }
 
-}  // namespace
+// What a byte of the normalized syllable begins.
+enum class ByteClass : std::uint8_t {
+  kLetter,
+  kVowel,
+  kApostrophe,  // the a-chung, or the long mark before a vowel
+  kPlus,
+  kMinus,
+  kVisarga,
+  kAnusvara,  // 'm' that Normalize kept
+  kMark,      // 'o' that Normalize kept
+  kForeign,
+};
 
-const LetterForms& FormsOf(Letter letter) { return kForms[static_cast<std::size_t>(letter)]; }
-
-bool IsNativeLetter(Letter letter) { return letter >= Letter::kKa && letter <= Letter::kA; }
-
-char32_t VowelSign(Vowel vowel) {
-  switch (vowel) {
-    case Vowel::kA:
-      return 0;
-    case Vowel::kI:
-      return 0x0F72;
-    case Vowel::kU:
-      return 0x0F74;
-    case Vowel::kE:
-      return 0x0F7A;
-    case Vowel::kO:
-      return 0x0F7C;
-    case Vowel::kEE:
-      return 0x0F7B;
-    case Vowel::kOO:
-      return 0x0F7D;
-    case Vowel::kReversedI:
-      return 0x0F80;
+constexpr std::array<ByteClass, 256> MakeByteClasses() {
+  std::array<ByteClass, 256> classes{};
+  for (const char c : std::string_view("AEIOUi")) {
+    classes[static_cast<unsigned char>(c)] = ByteClass::kVowel;
   }
-  return 0;
+  classes['\''] = ByteClass::kApostrophe;
+  classes['+'] = ByteClass::kPlus;
+  classes['-'] = ByteClass::kMinus;
+  classes[':'] = ByteClass::kVisarga;
+  classes['m'] = ByteClass::kAnusvara;
+  classes['o'] = ByteClass::kMark;
+  classes['F'] = ByteClass::kForeign;
+  classes['Q'] = ByteClass::kForeign;
+  classes['X'] = ByteClass::kForeign;
+  return classes;
 }
 
-void ReadLetters(std::string_view syllable, std::string* normalized, std::vector<Token>* tokens,
-                 std::vector<SyllableIssue>* issues) {
+constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
+
+Token MakeToken(TokenKind kind, std::size_t offset, std::size_t length) {
+  Token t;
+  t.kind = kind;
+  t.offset = static_cast<std::uint32_t>(offset);
+  t.length = static_cast<std::uint16_t>(length);
+  return t;
+}
+
+Vowel VowelOf(char first, bool doubled) {
+  switch (first) {
+    case 'A':
+      return Vowel::kA;
+    case 'I':
+      return Vowel::kI;
+    case 'U':
+      return Vowel::kU;
+    case 'E':
+      return doubled ? Vowel::kEE : Vowel::kE;
+    case 'O':
+      return doubled ? Vowel::kOO : Vowel::kO;
+    default:
+      return Vowel::kReversedI;
+  }
+}
+
+}  // namespace
+
+std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* tokens,
+                        std::vector<SyllableIssue>* issues, bool* anyOther) {
+  const std::size_t n = syllable.size();
   Normalize(syllable, normalized, issues);
-  tokens->clear();
-  const std::string_view text = *normalized;
-  const std::size_t n = text.size();
+  const char* const text = normalized;
+  Token* out = tokens;
+  bool letterRead = false;  // the unit read last is a letter (not one supplied)
+  bool others = false;      // a unit neither letter nor vowel
+  // A'A, A'I: the letter A with a long vowel.
+  const bool firstA = n > 2 && text[0] == 'A' && text[1] == '\'' && IsVowelByte(text[2]);
   std::size_t i = 0;
   while (i < n) {
-    Token t;
-    t.offset = static_cast<std::uint32_t>(i);
     const char c = text[i];
-    std::size_t length = 1;
-    if (c == '+') {
-      t.kind = TokenKind::kPlus;
-    } else if (c == '-') {
-      t.kind = TokenKind::kMinus;
-    } else if (c == ':') {
-      t.kind = TokenKind::kVisarga;
-    } else if (c == 'm') {
-      t.kind = TokenKind::kAnusvara;
-    } else if (c == 'o') {
-      t.kind = TokenKind::kMark;
-    } else if (c == 'F' || c == 'Q' || c == 'X') {
-      t.kind = TokenKind::kForeign;
-      t.foreign = static_cast<unsigned char>(syllable[i]);
-    } else if (c == 'A' && i == 0 && i + 2 < n && text[1] == '\'' && IsVowelByte(text[2])) {
-      // A'A, A'I: the letter A with a long vowel.
-      t.kind = TokenKind::kLetter;
-      t.letter = Letter::kA;
-    } else if (IsVowelByte(c) || (c == '\'' && i + 1 < n && IsVowelByte(text[i + 1]) &&
-                                  !tokens->empty() && tokens->back().kind == TokenKind::kLetter)) {
+    ByteClass kind = kByteClasses[static_cast<unsigned char>(c)];
+    if (kind == ByteClass::kApostrophe) {
       // ' between a consonant and a vowel is the a-chung of the long vowel.
-      t.kind = TokenKind::kVowel;
-      std::size_t v = i;
-      if (c == '\'') {
-        t.isLong = true;
-        ++v;
+      kind = letterRead && i + 1 < n && IsVowelByte(text[i + 1]) ? ByteClass::kVowel
+                                                                 : ByteClass::kLetter;
+    } else if (i == 0 && firstA) {
+      kind = ByteClass::kLetter;
+    }
+    letterRead = false;
+    switch (kind) {
+      case ByteClass::kPlus:
+        *out++ = MakeToken(TokenKind::kPlus, i, 1);
+        others = true;
+        break;
+      case ByteClass::kMinus:
+        *out++ = MakeToken(TokenKind::kMinus, i, 1);
+        others = true;
+        break;
+      case ByteClass::kVisarga:
+        *out++ = MakeToken(TokenKind::kVisarga, i, 1);
+        others = true;
+        break;
+      case ByteClass::kAnusvara:
+        *out++ = MakeToken(TokenKind::kAnusvara, i, 1);
+        others = true;
+        break;
+      case ByteClass::kMark:
+        *out++ = MakeToken(TokenKind::kMark, i, 1);
+        others = true;
+        break;
+      case ByteClass::kForeign:
+        *out = MakeToken(TokenKind::kForeign, i, 1);
+        (out++)->foreign = static_cast<unsigned char>(syllable[i]);
+        others = true;
+        break;
+      case ByteClass::kVowel: {
+        std::size_t v = i;
+        if (c == '\'') ++v;
+        const char first = text[v];
+        const bool doubled = v + 1 < n && text[v + 1] == first && (first == 'E' || first == 'O');
+        Token t = MakeToken(TokenKind::kVowel, i, v - i + (doubled ? 2 : 1));
+        t.isLong = c == '\'';
+        t.vowel = VowelOf(first, doubled);
+        const bool standsAlone = out == tokens || (out[-1].kind != TokenKind::kLetter &&
+                                                   out[-1].kind != TokenKind::kForeign);
+        if (standsAlone) {
+          if (out != tokens && out[-1].kind != TokenKind::kPlus &&
+              out[-1].kind != TokenKind::kMinus) {
+            issues->push_back({i, t.length, IssueSeverity::kWarning, "vowel after a vowel"});
+          }
+          if (t.vowel == Vowel::kA && !t.isLong && i + 1 < n && IsVowelByte(text[i + 1])) {
+            // An A before a vowel is the letter itself (a vowel follows: no ' can be long).
+            t.kind = TokenKind::kLetter;
+            t.letter = Letter::kA;
+          } else {
+            Token a = MakeToken(TokenKind::kLetter, i, 0);
+            a.letter = Letter::kA;
+            *out++ = a;
+          }
+        }
+        *out++ = t;
+        i += t.length;
+        continue;
       }
-      const char first = text[v];
-      const bool doubled = v + 1 < n && text[v + 1] == first && (first == 'E' || first == 'O');
-      switch (first) {
-        case 'A':
-          t.vowel = Vowel::kA;
+      case ByteClass::kLetter:
+      case ByteClass::kApostrophe: {
+        Letter letter = Letter::kNone;
+        const std::size_t length = MatchLetter(text, i, n, &letter);
+        if (length == 0) {  // unreachable for syllable bytes; kept as it is
+          *out = MakeToken(TokenKind::kForeign, i, 1);
+          (out++)->foreign = static_cast<unsigned char>(syllable[i]);
+          others = true;
           break;
-        case 'I':
-          t.vowel = Vowel::kI;
-          break;
-        case 'U':
-          t.vowel = Vowel::kU;
-          break;
-        case 'E':
-          t.vowel = doubled ? Vowel::kEE : Vowel::kE;
-          break;
-        case 'O':
-          t.vowel = doubled ? Vowel::kOO : Vowel::kO;
-          break;
-        default:
-          t.vowel = Vowel::kReversedI;
-          break;
-      }
-      length = v - i + (doubled ? 2 : 1);
-    } else {
-      t.kind = TokenKind::kLetter;
-      length = MatchLetter(text, i, &t.letter);
-      if (length == 0) {  // unreachable for syllable bytes; kept as it is
-        t.kind = TokenKind::kForeign;
-        t.foreign = static_cast<unsigned char>(syllable[i]);
-        length = 1;
+        }
+        *out = MakeToken(TokenKind::kLetter, i, length);
+        (out++)->letter = letter;
+        letterRead = true;
+        i += length;
+        continue;
       }
     }
-    t.length = static_cast<std::uint32_t>(length);
-    tokens->push_back(t);
-    i += length;
+    ++i;
   }
+  *anyOther = others;
+  return static_cast<std::size_t>(out - tokens);
 }
 
 bool ReadLetterRun(std::string_view text, std::vector<Letter>* letters) {
@@ -287,7 +373,7 @@ bool ReadLetterRun(std::string_view text, std::vector<Letter>* letters) {
   std::size_t i = 0;
   while (i < text.size()) {
     Letter letter = Letter::kNone;
-    const std::size_t length = MatchLetter(text, i, &letter);
+    const std::size_t length = MatchLetter(text.data(), i, text.size(), &letter);
     if (length == 0) return false;
     letters->push_back(letter);
     i += length;

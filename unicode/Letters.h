@@ -68,16 +68,25 @@ struct LetterForms {
   char32_t extra;
 };
 
+// Indexed by Letter.
+extern const LetterForms kLetterForms[static_cast<std::size_t>(Letter::kWazur) + 1];
+
 // The Unicode forms of letter. REQUIRES: letter is not kNone.
-const LetterForms& FormsOf(Letter letter);
+inline const LetterForms& FormsOf(Letter letter) {
+  return kLetterForms[static_cast<std::size_t>(letter)];
+}
 
 // True for the thirty letters of the Tibetan alphabet (KA to A).
-bool IsNativeLetter(Letter letter);
+inline bool IsNativeLetter(Letter letter) { return letter >= Letter::kKa && letter <= Letter::kA; }
 
 enum class Vowel : std::uint8_t { kA, kI, kU, kE, kO, kEE, kOO, kReversedI };
 
 // The vowel sign of vowel; 0 for the inherent A.
-char32_t VowelSign(Vowel vowel);
+inline char32_t VowelSign(Vowel vowel) {
+  // A I U E O EE OO i
+  constexpr char32_t kSigns[] = {0, 0x0F72, 0x0F74, 0x0F7A, 0x0F7C, 0x0F7B, 0x0F7D, 0x0F80};
+  return kSigns[static_cast<std::size_t>(vowel)];
+}
 
 enum class TokenKind : std::uint8_t {
   kLetter,
@@ -97,25 +106,24 @@ struct Token {
   Letter letter = Letter::kNone;  // kLetter only
   Vowel vowel = Vowel::kA;        // kVowel only
   bool isLong = false;            // kVowel: written with ' before it (0F71)
+  bool startsStack = false;       // kLetter: heads a stack, as the reading of stacks decides
+  unsigned char foreign = 0;      // kForeign: the byte as written
+  std::uint16_t length = 0;
   std::uint32_t offset = 0;
-  std::uint32_t length = 0;
-  char32_t foreign = 0;  // kForeign: the byte as written
 };
 
-// One report gathered while a syllable is read; what is a string literal.
-struct SyllableIssue {
-  std::size_t offset;
-  std::size_t length;
-  IssueSeverity severity;
-  std::string_view what;
-};
-
-// Replaces *tokens by the units of syllable, read longest first. A lower-case
-// letter that means nothing in its place is read as its upper-case letter and
-// reported to *issues. *normalized is the caller's buffer for the bytes so
-// read. REQUIRES: syllable holds only syllable bytes.
-void ReadLetters(std::string_view syllable, std::string* normalized, std::vector<Token>* tokens,
-                 std::vector<SyllableIssue>* issues);
+// Writes the units of syllable to tokens, read longest first, and returns
+// how many: every vowel without a consonant before it (AI, AOm, I, the second
+// vowel of PHIIR) stands on the letter A, supplied with length 0, except an A
+// followed by a vowel, which is that letter itself. A lower-case letter that
+// means nothing in its place is read as its upper-case letter and reported to
+// *issues, and so is a vowel after a vowel. Sets *anyOther when some unit is
+// neither a letter nor a vowel. normalized is the caller's buffer for the
+// bytes so read.
+// REQUIRES: syllable holds only syllable bytes; normalized has room for
+// syllable.size() bytes and tokens for 2 * syllable.size() units.
+std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* tokens,
+                        std::vector<SyllableIssue>* issues, bool* anyOther);
 
 // Reads text, uppercase ACIP letters only, into letters; returns false when
 // some byte is no letter. For spelling tables.

@@ -2,7 +2,8 @@
 // prefix may stand before which stack, which letters end a syllable.
 #include "unicode/Stacks.h"
 
-#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,42 @@ constexpr std::string_view kAfterMa = "KH G NG CH J NY TH D N TS DZ KHY GY KHR G
 constexpr std::string_view kAfterAchung =
     "KH G CH J TH D PH B TS DZ KHY GY PHY BY KHR GR DR PHR BR";
 
+// A set of keys, open addressing in a table of twice their number or more:
+// a lookup is a multiply and, nearly always, one or two slots.
+template <std::size_t kSlots>
+class KeySet {
+ public:
+  void Add(std::uint64_t key) {
+    for (std::size_t i = Home(key);; i = (i + 1) % kSlots) {
+      if (slots[i] == key) return;
+      if (slots[i] == 0) {
+        slots[i] = key;
+        ++size;
+        return;
+      }
+    }
+  }
+
+  bool Has(std::uint64_t key) const {
+    for (std::size_t i = Home(key);; i = (i + 1) % kSlots) {
+      if (slots[i] == key) return true;
+      if (slots[i] == 0) return false;
+    }
+  }
+
+  std::size_t Size() const { return size; }
+
+ private:
+  static std::size_t Home(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) % kSlots;
+  }
+
+  std::array<std::uint64_t, kSlots> slots{};  // 0: free; no key is 0
+  std::size_t size = 0;
+};
+
+constexpr std::size_t kSetSlots = 512;
+
 class Grammar {
  public:
   Grammar() {
@@ -65,15 +102,13 @@ class Grammar {
     AddPrefixed(Letter::kBa, "S", kUnderSa);
     AddPrefixed(Letter::kMa, "", kAfterMa);
     AddPrefixed(Letter::kAchung, "", kAfterAchung);
-    std::sort(stacks.begin(), stacks.end());
-    std::sort(prefixed.begin(), prefixed.end());
+    // Open addressing stays quick while at most half the slots are taken.
+    assert(stacks.Size() * 2 <= kSetSlots && prefixed.Size() * 2 <= kSetSlots);
   }
 
-  bool HasStack(Key key) const { return std::binary_search(stacks.begin(), stacks.end(), key); }
+  bool HasStack(Key key) const { return stacks.Has(key); }
 
-  bool HasPrefixed(Letter prefix, Key key) const {
-    return std::binary_search(prefixed.begin(), prefixed.end(), PrefixKey(prefix, key));
-  }
+  bool HasPrefixed(Letter prefix, Key key) const { return prefixed.Has(PrefixKey(prefix, key)); }
 
  private:
   template <typename Add>
@@ -86,22 +121,24 @@ class Grammar {
       if (end == std::string_view::npos) end = words.size();
       const std::string spelling =
           std::string(head) + std::string(words.substr(start, end - start)) + std::string(tail);
-      if (ReadLetterRun(spelling, &letters)) add(KeyOf(letters));
+      if (ReadLetterRun(spelling, &letters)) {
+        const Key key = KeyOf(letters);
+        if (key != 0) add(key);
+      }
       start = end + 1;
     }
   }
 
   void AddStacks(std::string_view head, std::string_view words, std::string_view tail) {
-    ForEachWord(head, words, tail, [this](Key key) { stacks.push_back(key); });
+    ForEachWord(head, words, tail, [this](Key key) { stacks.Add(key); });
   }
 
   void AddPrefixed(Letter prefix, std::string_view head, std::string_view words) {
-    ForEachWord(head, words, "",
-                [this, prefix](Key key) { prefixed.push_back(PrefixKey(prefix, key)); });
+    ForEachWord(head, words, "", [this, prefix](Key key) { prefixed.Add(PrefixKey(prefix, key)); });
   }
 
-  std::vector<Key> stacks;
-  std::vector<std::uint64_t> prefixed;
+  KeySet<kSetSlots> stacks;
+  KeySet<kSetSlots> prefixed;
 };
 
 const Grammar& TheGrammar() {

@@ -2,8 +2,8 @@
 // rules of Tibetan spelling allow one, else the Sanskrit reading.
 #include "unicode/Syllable.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,15 +12,14 @@
 #include "unicode/Letters.h"
 #include "unicode/Stacks.h"
 
-// Buffers reused from one syllable to the next.
+// Buffers reused from one syllable to the next; they grow to the longest
+// syllable read and never shrink.
 struct SyllableScratch {
-  std::string normalized;      // the syllable's bytes as ReadLetters reads them
-  std::vector<Token> letters;  // as read
-  std::vector<Token> tokens;   // with the implied letters A
-  std::vector<std::uint8_t> startsStack;
-  std::vector<Letter> head;
-  std::vector<std::size_t> headAt;
+  std::vector<char> normalized;  // the bytes of a part as ReadLetters reads them
+  std::vector<Token> tokens;     // of the part being read, with the implied letters A
   std::vector<SyllableIssue> issues;
+  std::vector<SyllableIssue> sorted;     // the issues in order of offset
+  std::vector<std::uint32_t> positions;  // per offset, for that order
 };
 
 namespace {
@@ -34,6 +33,8 @@ constexpr char32_t kMark = 0x0F37;
 constexpr char32_t kDottedCircle = 0x25CC;
 // Longer Sanskrit stacks are rare; a longer one is mostly a missing tsheg.
 constexpr std::size_t kMaxSanskritStack = 3;
+// A head of more letters fits no native reading: a prefix and four letters.
+constexpr std::size_t kMaxNativeHead = 5;
 
 using Scratch = SyllableScratch;
 
@@ -55,51 +56,14 @@ void Issue(Scratch& s, std::size_t offset, std::size_t length, IssueSeverity sev
   s.issues.push_back({offset, length, severity, what});
 }
 
-// Gives every vowel without a consonant before it the letter A to stand on:
-// a vowel-initial syllable (AI, AOm, I) and a vowel after a vowel (PHIIR).
-// An A followed by a vowel is that letter itself.
-void SupplyLetterA(Scratch& s) {
-  s.tokens.clear();
-  const std::vector<Token>& in = s.letters;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    Token t = in[i];
-    const Token* prev = s.tokens.empty() ? nullptr : &s.tokens.back();
-    const bool standsAlone =
-        IsVowel(t) && (prev == nullptr || (!IsLetter(*prev) && prev->kind != TokenKind::kForeign));
-    if (!standsAlone) {
-      s.tokens.push_back(t);
-      continue;
-    }
-    if (prev != nullptr && (IsVowel(*prev) || IsSign(*prev))) {
-      Issue(s, t.offset, t.length, IssueSeverity::kWarning, "vowel after a vowel");
-    }
-    if (t.vowel == Vowel::kA && !t.isLong && i + 1 < in.size() && IsVowel(in[i + 1])) {
-      t.kind = TokenKind::kLetter;
-      t.letter = Letter::kA;
-      s.tokens.push_back(t);
-      continue;
-    }
-    Token a;
-    a.kind = TokenKind::kLetter;
-    a.letter = Letter::kA;
-    a.offset = t.offset;
-    a.length = 0;
-    s.tokens.push_back(a);
-    s.tokens.push_back(t);
-  }
-}
-
 // The native reading: [prefix] stack vowel [suffix [second suffix]], then
 // any a-chung endings ('I, 'U, 'O, 'AM, 'ANG ...). Marks each letter that
-// begins a stack in s.startsStack; returns false when no native reading fits.
-bool ReadNative(Scratch& s) {
-  const std::vector<Token>& t = s.tokens;
-  const std::size_t n = t.size();
-  std::fill(s.startsStack.begin(), s.startsStack.end(), 0);
-  s.head.clear();
-  s.headAt.clear();
-
+// begins a stack; returns false when no native reading fits.
+bool ReadNative(Scratch& s, Token* t, std::size_t n) {
   // The head: letters before the first vowel, with the joins between them.
+  Letter head[kMaxNativeHead];
+  std::size_t headAt[2] = {0, 0};
+  std::size_t headSize = 0;
   std::size_t i = 0;
   bool prefixParted = false;  // '-' after the first letter (G-YA)
   bool prefixJoined = false;  // '+' after the first letter
@@ -107,32 +71,34 @@ bool ReadNative(Scratch& s) {
   bool joinPending = false;
   for (; i < n && !IsVowel(t[i]); ++i) {
     if (IsLetter(t[i])) {
-      s.head.push_back(t[i].letter);
-      s.headAt.push_back(i);
+      if (headSize == kMaxNativeHead) return false;
+      if (headSize < 2) headAt[headSize] = i;
+      head[headSize++] = t[i].letter;
       joinPending = false;
       continue;
     }
-    if (!IsJoin(t[i]) || joinPending || s.head.empty()) return false;
+    if (!IsJoin(t[i]) || joinPending || headSize == 0) return false;
     joinPending = true;
     const bool minus = t[i].kind == TokenKind::kMinus;
-    if (s.head.size() == 1) {
+    if (headSize == 1) {
       (minus ? prefixParted : prefixJoined) = true;
     } else if (minus) {
       stackParted = true;
     }
   }
-  if (i == n || joinPending || s.head.empty() || !IsNativeVowel(t[i])) return false;
+  if (i == n || joinPending || headSize == 0 || !IsNativeVowel(t[i])) return false;
 
-  const std::span<const Letter> head(s.head);
-  const bool asStack = !prefixParted && !stackParted && IsNativeStack(head);
-  const bool asPrefixed = head.size() >= 2 && !prefixJoined && !stackParted &&
-                          IsNativeStack(head.subspan(1)) && PrefixFits(head[0], head.subspan(1));
+  const std::span<const Letter> letters(head, headSize);
+  const bool asStack = !prefixParted && !stackParted && IsNativeStack(letters);
+  const bool asPrefixed = !asStack && headSize >= 2 && !prefixJoined && !stackParted &&
+                          IsNativeStack(letters.subspan(1)) &&
+                          PrefixFits(letters[0], letters.subspan(1));
   if (!asStack && !asPrefixed) return false;
-  s.startsStack[s.headAt[0]] = 1;
+  t[headAt[0]].startsStack = true;
   if (!asStack) {
-    s.startsStack[s.headAt[1]] = 1;
-    if (head.size() == 2 && LooksLikeSanskritStack(head[0], head[1])) {
-      const Token& root = t[s.headAt[1]];
+    t[headAt[1]].startsStack = true;
+    if (headSize == 2 && LooksLikeSanskritStack(head[0], head[1])) {
+      const Token& root = t[headAt[1]];
       Issue(s, t[0].offset, root.offset + root.length - t[0].offset, IssueSeverity::kNote,
             "prefix read where a Sanskrit stack could stand");
     }
@@ -148,7 +114,7 @@ bool ReadNative(Scratch& s) {
     std::size_t next = i + 1;
     while (next < n && IsSign(t[next])) ++next;
     const bool vowelNext = next < n && IsVowel(t[next]);
-    s.startsStack[i] = 1;
+    t[i].startsStack = true;
     if (vowelNext) {
       if (t[i].letter != Letter::kAchung || suffixes != 0 || !IsNativeVowel(t[next])) return false;
       i = next;
@@ -163,31 +129,23 @@ bool ReadNative(Scratch& s) {
   return true;
 }
 
-// The Sanskrit reading: each vowel ends one stack of all the letters before
-// it; letters after the last vowel make one more stack. '-' parts a stack.
-void ReadSanskrit(Scratch& s) {
-  const std::vector<Token>& t = s.tokens;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (!IsLetter(t[i])) continue;
-    bool joined = i > 0 && IsLetter(t[i - 1]);
-    if (i > 1 && t[i - 1].kind == TokenKind::kPlus && IsLetter(t[i - 2])) joined = true;
-    s.startsStack[i] = joined ? 0 : 1;
-  }
-}
-
 // Reports the joins with nothing to join, the marks with no letter to stand
-// on and the vowel-only syllable.
-void CheckMarks(Scratch& s) {
-  const std::vector<Token>& t = s.tokens;
+// on (when anyOther: some unit is neither letter nor vowel) and the
+// vowel-only syllable.
+void CheckMarks(Scratch& s, const Token* t, std::size_t n, bool anyOther) {
   bool based = false;  // a letter came before
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const bool letterAfter = i + 1 < t.size() && IsLetter(t[i + 1]);
-    if (IsLetter(t[i]) || t[i].kind == TokenKind::kForeign) based = true;
-    if (IsSign(t[i]) && !based) {
-      Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
-            t[i].kind == TokenKind::kVisarga ? "':' with no letter before it"
-                                             : "mark with no letter before it");
-    } else if (t[i].kind == TokenKind::kPlus) {
+  for (std::size_t i = 0; i < n && anyOther; ++i) {
+    const TokenKind kind = t[i].kind;
+    if (kind == TokenKind::kLetter) {
+      based = true;
+      continue;
+    }
+    if (kind == TokenKind::kVowel) continue;
+    const bool letterAfter = i + 1 < n && IsLetter(t[i + 1]);
+    if (kind == TokenKind::kForeign) {
+      based = true;
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "letter that ACIP does not use");
+    } else if (kind == TokenKind::kPlus) {
       if (!letterAfter) {
         Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter after it");
       } else if (i > 0 && IsVowel(t[i - 1])) {
@@ -197,50 +155,72 @@ void CheckMarks(Scratch& s) {
       } else if (i == 0 || !IsLetter(t[i - 1])) {
         Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter before it");
       }
-    } else if (t[i].kind == TokenKind::kForeign) {
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "letter that ACIP does not use");
-    } else if (t[i].kind == TokenKind::kMinus) {
+    } else if (kind == TokenKind::kMinus) {
       if (i == 0 || IsJoin(t[i - 1])) {
         Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with nothing before it");
       } else if (!letterAfter) {
         Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with no letter after it");
       }
+    } else if (!based) {  // a sign
+      Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
+            kind == TokenKind::kVisarga ? "':' with no letter before it"
+                                        : "mark with no letter before it");
     }
   }
-  const std::vector<Token>& read = s.letters;
-  if (read.size() == 1 && IsVowel(read[0]) && (read[0].vowel != Vowel::kA || read[0].isLong)) {
-    Issue(s, 0, read[0].length, IssueSeverity::kWarning, kOnlyAVowel);
+  // One vowel read alone: it stands on a supplied A, the only other unit.
+  if (n == 2 && t[0].length == 0 && (t[1].vowel != Vowel::kA || t[1].isLong)) {
+    Issue(s, 0, t[1].length, IssueSeverity::kWarning, kOnlyAVowel);
   }
 }
 
-// Reports what the Sanskrit reading leaves doubtful: a stack no Sanskrit word
+// The Sanskrit reading: each vowel ends one stack of all the letters before
+// it; letters after the last vowel make one more stack. '-' parts a stack.
+// Marks the letters that begin a stack, and reports what the reading leaves
+// doubtful: a stack no Sanskrit word
 // holds (ZH, Z, ' or A under another letter, a doubled letter opening the
 // syllable, more than three letters as in BSGRUBSPA), no vowel, a last stack
 // that ends no native syllable; and, as a note, a syllable of native letters
 // and one vowel that no native reading fits, when nothing was reported of it
 // beyond the first issuesBefore reports.
-void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBefore) {
-  const std::vector<Token>& t = s.tokens;
+void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLength,
+                  std::size_t issuesBefore) {
   std::size_t vowels = 0;
   bool sanskritSign = false;  // a letter, vowel or sign of Sanskrit only, or '+'
   bool unclean = false;
+  bool anyLetter = false;  // a syllable of no letter at all (a lone ':' or '+') has its own report
   std::size_t stackBegin = 0;
   std::size_t stackLetters = 0;
   bool stackHasVowel = false;
   Letter first = Letter::kNone;
   Letter second = Letter::kNone;
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const Token& token = t[i];
-    if (IsVowel(token)) {
-      ++vowels;
-      stackHasVowel = true;
-      if (!IsNativeVowel(token)) sanskritSign = true;
-    } else if (IsSign(token) || token.kind == TokenKind::kPlus) {
-      sanskritSign = true;
+    switch (token.kind) {
+      case TokenKind::kVowel:
+        ++vowels;
+        stackHasVowel = true;
+        if (!IsNativeVowel(token)) sanskritSign = true;
+        continue;
+      case TokenKind::kPlus:
+      case TokenKind::kAnusvara:
+      case TokenKind::kVisarga:
+      case TokenKind::kMark:
+        sanskritSign = true;
+        continue;
+      case TokenKind::kForeign:
+        anyLetter = true;
+        continue;
+      case TokenKind::kMinus:
+        continue;
+      case TokenKind::kLetter:
+        break;
     }
-    if (!IsLetter(token)) continue;
+    anyLetter = true;
     if (!IsNativeLetter(token.letter) && token.letter != Letter::kWazur) sanskritSign = true;
-    if (s.startsStack[i]) {
+    const bool joined = (i > 0 && IsLetter(t[i - 1])) ||
+                        (i > 1 && t[i - 1].kind == TokenKind::kPlus && IsLetter(t[i - 2]));
+    t[i].startsStack = !joined;
+    if (!joined) {
       stackBegin = i;
       stackLetters = 0;
       stackHasVowel = false;
@@ -264,10 +244,6 @@ void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBef
     Issue(s, 0, syllableLength, IssueSeverity::kWarning,
           "fits neither Tibetan spelling nor a Sanskrit stack");
   }
-  // A syllable of no letter at all (a lone ':' or '+') has its own report.
-  const bool anyLetter = std::any_of(t.begin(), t.end(), [](const Token& token) {
-    return IsLetter(token) || token.kind == TokenKind::kForeign;
-  });
   if (vowels == 0 && anyLetter) {
     Issue(s, 0, syllableLength, IssueSeverity::kWarning, kNoVowel);
   } else if (!stackHasVowel && stackLetters >= 2 &&
@@ -283,50 +259,55 @@ void CheckSanskrit(Scratch& s, std::size_t syllableLength, std::size_t issuesBef
 
 // True when the letter at i heads a stack of RA over W, Y, SH, S or SSA,
 // which takes the fixed form of RA.
-bool NeedsFixedRa(const Scratch& s, std::size_t i) {
-  const std::vector<Token>& t = s.tokens;
+bool NeedsFixedRa(const Token* t, std::size_t n, std::size_t i) {
   if (t[i].letter != Letter::kRa) return false;
   std::size_t next = i + 1;
-  if (next < t.size() && t[next].kind == TokenKind::kPlus) ++next;
-  if (next >= t.size() || !IsLetter(t[next]) || s.startsStack[next]) return false;
+  if (next < n && t[next].kind == TokenKind::kPlus) ++next;
+  if (next >= n || !IsLetter(t[next]) || t[next].startsStack) return false;
   const Letter below = t[next].letter;
   return below == Letter::kWa || below == Letter::kYa || below == Letter::kSha ||
          below == Letter::kSa || below == Letter::kSsa;
 }
 
-LastStack Write(const Scratch& s, std::u32string* out, std::vector<std::size_t>* bareVowels) {
-  const std::vector<Token>& t = s.tokens;
+// Appends the code points of the n tokens to *out: at most two for each.
+LastStack Write(const Token* t, std::size_t n, std::u32string* out,
+                std::vector<std::size_t>* bareVowels) {
+  const std::size_t at = out->size();
+  out->resize(at + 2 * n);
+  char32_t* const begin = out->data();
+  char32_t* o = begin + at;
   bool based = false;  // a letter written: a mark after it has a base
   Letter lastHead = Letter::kNone;
   std::size_t lastLetters = 0;
   bool lastAbove = true;  // no sign but I, E or O
   bool fixedRaHead = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     const Token& token = t[i];
     switch (token.kind) {
       case TokenKind::kLetter: {
         based = true;
         const LetterForms& forms = FormsOf(token.letter);
-        if (s.startsStack[i]) {
-          fixedRaHead = NeedsFixedRa(s, i);
-          out->push_back(fixedRaHead ? kFixedRa : forms.base);
+        if (token.startsStack) {
+          fixedRaHead = NeedsFixedRa(t, n, i);
+          *o++ = fixedRaHead ? kFixedRa : forms.base;
           lastHead = token.letter;
           lastLetters = 1;
           lastAbove = true;
         } else {
           const bool underFixedRa = fixedRaHead && lastLetters == 1;
-          out->push_back(underFixedRa && token.letter == Letter::kYa ? kFixedSubjoinedYa
-                                                                     : forms.sub);
+          *o++ = underFixedRa && token.letter == Letter::kYa ? kFixedSubjoinedYa : forms.sub;
           ++lastLetters;
         }
-        if (forms.extra != 0) out->push_back(forms.extra);
+        if (forms.extra != 0) *o++ = forms.extra;
         break;
       }
       case TokenKind::kVowel: {
-        if (token.isLong) out->push_back(kLongMark);
+        if (token.isLong) *o++ = kLongMark;
         const char32_t sign = VowelSign(token.vowel);
-        if (sign != 0) out->push_back(sign);
-        if (sign == 0 && !token.isLong && bareVowels != nullptr) bareVowels->push_back(out->size());
+        if (sign != 0) *o++ = sign;
+        if (sign == 0 && !token.isLong && bareVowels != nullptr) {
+          bareVowels->push_back(static_cast<std::size_t>(o - begin));
+        }
         const bool above =
             token.vowel == Vowel::kI || token.vowel == Vowel::kE || token.vowel == Vowel::kO;
         if (token.isLong || (sign != 0 && !above)) lastAbove = false;
@@ -337,16 +318,16 @@ LastStack Write(const Scratch& s, std::u32string* out, std::vector<std::size_t>*
       case TokenKind::kMark:
         // A combining mark with no letter stands on the dotted circle, as
         // fonts draw a mark alone.
-        if (!based) out->push_back(kDottedCircle);
+        if (!based) *o++ = kDottedCircle;
         based = true;
-        out->push_back(token.kind == TokenKind::kAnusvara  ? kAnusvara
-                       : token.kind == TokenKind::kVisarga ? kVisarga
-                                                           : kMark);
+        *o++ = token.kind == TokenKind::kAnusvara  ? kAnusvara
+               : token.kind == TokenKind::kVisarga ? kVisarga
+                                                   : kMark;
         lastAbove = false;
         break;
       case TokenKind::kForeign:
         based = true;
-        out->push_back(token.foreign);
+        *o++ = token.foreign;
         lastHead = Letter::kNone;
         break;
       case TokenKind::kPlus:
@@ -354,14 +335,23 @@ LastStack Write(const Scratch& s, std::u32string* out, std::vector<std::size_t>*
         break;
     }
   }
+  out->resize(static_cast<std::size_t>(o - begin));
   if (lastLetters != 1) return LastStack::kOther;
   if (lastHead == Letter::kNga) return LastStack::kNga;
   if ((lastHead == Letter::kGa || lastHead == Letter::kKa) && lastAbove) return LastStack::kGaOrKa;
   return LastStack::kOther;
 }
 
-bool HasVowel(std::string_view text) {
-  return text.find_first_of("AEIOUi") != std::string_view::npos;
+bool IsVowelByte(char c) {
+  return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'i';
+}
+
+// True when the n bytes at p hold a vowel.
+bool HasVowel(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (IsVowelByte(p[i])) return true;
+  }
+  return false;
 }
 
 // Reads one part of a syllable, the whole of it or a piece between two
@@ -369,18 +359,43 @@ bool HasVowel(std::string_view text) {
 LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32string* out,
                    std::vector<std::size_t>* bareVowels) {
   const std::size_t first = s.issues.size();
-  ReadLetters(part, &s.normalized, &s.letters, &s.issues);
-  SupplyLetterA(s);
-  s.startsStack.assign(s.tokens.size(), 0);
-  CheckMarks(s);
+  Token* const t = s.tokens.data();
+  bool anyOther = false;
+  const std::size_t n = ReadLetters(part, s.normalized.data(), t, &s.issues, &anyOther);
+  CheckMarks(s, t, n, anyOther);
   const std::size_t issuesBefore = s.issues.size();
-  if (!ReadNative(s)) {
+  if (!ReadNative(s, t, n)) {
     s.issues.resize(issuesBefore);  // a note of the native reading given up
-    ReadSanskrit(s);
-    CheckSanskrit(s, part.size(), first);
+    ReadSanskrit(s, t, n, part.size(), first);
   }
-  for (std::size_t i = first; i < s.issues.size(); ++i) s.issues[i].offset += base;
-  return Write(s, out, bareVowels);
+  if (base != 0) {
+    for (std::size_t i = first; i < s.issues.size(); ++i) s.issues[i].offset += base;
+  }
+  return Write(t, n, out, bareVowels);
+}
+
+// Puts the issues of a syllable of length bytes in order of offset, those of
+// one offset in the order they came: a few by insertion, more counted by
+// offset and placed, so that no syllable costs the square of its issues.
+const SyllableIssue* SortIssues(Scratch& s, std::size_t length) {
+  std::vector<SyllableIssue>& issues = s.issues;
+  constexpr std::size_t kFew = 16;
+  if (issues.size() <= kFew) {
+    for (std::size_t i = 1; i < issues.size(); ++i) {
+      const SyllableIssue issue = issues[i];
+      std::size_t j = i;
+      for (; j > 0 && issue.offset < issues[j - 1].offset; --j) issues[j] = issues[j - 1];
+      issues[j] = issue;
+    }
+    return issues.data();
+  }
+  std::vector<std::uint32_t>& positions = s.positions;
+  positions.assign(length + 1, 0);
+  for (const SyllableIssue& issue : issues) ++positions[issue.offset + 1];
+  for (std::size_t i = 1; i <= length; ++i) positions[i] += positions[i - 1];
+  s.sorted.resize(issues.size());
+  for (const SyllableIssue& issue : issues) s.sorted[positions[issue.offset]++] = issue;
+  return s.sorted.data();
 }
 
 }  // namespace
@@ -398,34 +413,41 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
                                SyllableIssueSink* sink, std::vector<std::size_t>* bareVowels) {
   Scratch& s = *scratch;
   s.issues.clear();
+  const std::size_t n = syllable.size();
+  if (s.normalized.size() < n) {
+    s.normalized.resize(n);
+    s.tokens.resize(2 * n);
+  }
   // A '-' with a vowel on both sides parts two syllables written without a
   // tsheg (DGE-SLONG, and the older GA-YA for G-YA): each is read alone.
+  // One pass over the pieces between them: whether [begin, cut) and the
+  // piece after cut hold a vowel.
   std::size_t begin = 0;
-  std::size_t cut = 0;
-  while ((cut = syllable.find('-', cut)) != std::string_view::npos) {
-    std::size_t next = syllable.find('-', cut + 1);
-    if (next == std::string_view::npos) next = syllable.size();
-    if (HasVowel(syllable.substr(begin, cut - begin)) &&
-        HasVowel(syllable.substr(cut + 1, next - cut - 1))) {
-      // The A of the older GA-Y is no vowel of the syllable: G is its prefix.
-      const std::string_view part = syllable.substr(begin, cut - begin);
-      const bool olderPrefix = part == "GA" && syllable[cut + 1] == 'Y';
-      ReadPart(s, part, begin, out, olderPrefix ? nullptr : bareVowels);
-      begin = cut + 1;
+  const char* const bytes = syllable.data();
+  const char* minus = static_cast<const char*>(std::memchr(bytes, '-', n));
+  if (minus != nullptr) {
+    std::size_t cut = static_cast<std::size_t>(minus - bytes);
+    bool vowelBefore = HasVowel(bytes, cut);
+    while (cut < n) {
+      const char* after = static_cast<const char*>(std::memchr(bytes + cut + 1, '-', n - cut - 1));
+      const std::size_t next = after == nullptr ? n : static_cast<std::size_t>(after - bytes);
+      const bool vowelAfter = HasVowel(bytes + cut + 1, next - cut - 1);
+      if (vowelBefore && vowelAfter) {
+        // The A of the older GA-Y is no vowel of the syllable: G is its prefix.
+        const std::string_view part = syllable.substr(begin, cut - begin);
+        const bool olderPrefix = part == "GA" && syllable[cut + 1] == 'Y';
+        ReadPart(s, part, begin, out, olderPrefix ? nullptr : bareVowels);
+        begin = cut + 1;
+        vowelBefore = vowelAfter;
+      } else {
+        vowelBefore = vowelBefore || vowelAfter;
+      }
+      cut = next;
     }
-    cut = next;
   }
   const LastStack last = ReadPart(s, syllable.substr(begin), begin, out, bareVowels);
-  if (sink != nullptr) {
-    // Insertion sort: stable, and no buffer of its own.
-    for (std::size_t i = 1; i < s.issues.size(); ++i) {
-      for (std::size_t j = i; j > 0 && s.issues[j].offset < s.issues[j - 1].offset; --j) {
-        std::swap(s.issues[j], s.issues[j - 1]);
-      }
-    }
-    for (const SyllableIssue& issue : s.issues) {
-      sink->Report(issue.offset, issue.length, issue.severity, issue.what);
-    }
+  if (sink != nullptr && !s.issues.empty()) {
+    sink->ReportAll(SortIssues(s, n), s.issues.size());
   }
   return last;
 }

@@ -34,10 +34,26 @@ inline bool IsVowelReport(std::string_view what) {
   return what == kNoVowel || what == kOnlyAVowel || what == kLastStackNoVowel;
 }
 
+// One report gathered while a syllable is read; what is a string literal.
+struct SyllableIssue {
+  std::size_t offset;
+  std::size_t length;
+  IssueSeverity severity;
+  std::string_view what;
+};
+
 // Receives the doubtful or illegal spots of a syllable as it is read.
 class SyllableIssueSink {
  public:
   virtual ~SyllableIssueSink() = default;
+
+  // The reports of one syllable, count of them at issues, in order; each
+  // to Report unless a sink takes them at once.
+  virtual void ReportAll(const SyllableIssue* issues, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      Report(issues[i].offset, issues[i].length, issues[i].severity, issues[i].what);
+    }
+  }
 
   // Bytes [offset, offset + length) of the syllable are what is wrong;
   // what is a short phrase ("lower-case letter that means nothing") of

@@ -21,6 +21,13 @@ class RecordingSink : public SyllableIssueSink {
               std::string_view what) override {
     reports->push_back(SyllableReport{offset, length, severity, what});
   }
+  void ReportAll(const SyllableIssue* issues, std::size_t count) override {
+    reports->reserve(reports->size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+      reports->push_back(
+          SyllableReport{issues[i].offset, issues[i].length, issues[i].severity, issues[i].what});
+    }
+  }
 
  private:
   std::vector<SyllableReport>* reports;
