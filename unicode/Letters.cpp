@@ -96,53 +96,52 @@ constexpr std::array<std::uint8_t, 256> kCodes = MakeCodes();
 
 constexpr std::size_t CodeOf(char c) { return kCodes[static_cast<unsigned char>(c)]; }
 
-// The consonants of one byte, by byte; of two bytes, by the codes of both;
-// the three-byte ones are few and start with a byte marked in startsLong.
-struct SpellingTables {
-  std::array<Letter, 256> one{};
-  std::array<std::array<Letter, 64>, 64> two{};
-  std::array<bool, 256> startsLong{};
+// The consonant spelled by a byte pair, longest first: letter of length bytes
+// (0: none), or longLetter when the next byte is third (DZH, Ksh).
+struct LetterMatch {
+  Letter letter = Letter::kNone;
+  std::uint8_t length = 0;
+  char third = 0;
+  Letter longLetter = Letter::kNone;
 };
 
-constexpr SpellingTables MakeSpellingTables() {
-  SpellingTables tables;
-  for (const Spelling& s : kSpellings) {
-    const unsigned char first = static_cast<unsigned char>(s.acip[0]);
-    if (s.acip.size() == 1) tables.one[first] = s.letter;
-    if (s.acip.size() == 2) tables.two[CodeOf(s.acip[0])][CodeOf(s.acip[1])] = s.letter;
-    if (s.acip.size() == 3) tables.startsLong[first] = true;
-  }
-  return tables;
-}
+// By the codes of a byte and the next: one lookup finds the consonant there.
+using MatchTable = std::array<std::array<LetterMatch, 64>, 64>;
 
-constexpr SpellingTables kTables = MakeSpellingTables();
-
-// The spellings of three bytes, where startsLong leads: the first in the list.
-constexpr Spelling kLongSpellings[] = {kSpellings[0], kSpellings[1]};
-static_assert(kSpellings[0].acip.size() == 3 && kSpellings[1].acip.size() == 3 &&
-              kSpellings[2].acip.size() < 3);
-
-// The consonant spelled at text[i] of the n bytes at text, longest first;
-// returns its length, 0 when none is spelled there.
-std::size_t MatchLetter(const char* text, std::size_t i, std::size_t n, Letter* letter) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  if (kTables.startsLong[c] && i + 2 < n) {
-    for (const Spelling& s : kLongSpellings) {
-      if (s.acip[0] == text[i] && s.acip[1] == text[i + 1] && s.acip[2] == text[i + 2]) {
-        *letter = s.letter;
-        return 3;
+constexpr MatchTable MakeMatchTable() {
+  MatchTable table{};
+  // Shorter spellings first, so that longer ones overwrite them.
+  for (std::size_t size = 1; size <= 3; ++size) {
+    for (const Spelling& s : kSpellings) {
+      if (s.acip.size() != size) continue;
+      const std::size_t first = CodeOf(s.acip[0]);
+      if (size == 1) {
+        for (LetterMatch& m : table[first]) m = LetterMatch{s.letter, 1, 0, Letter::kNone};
+      } else if (size == 2) {
+        table[first][CodeOf(s.acip[1])] = LetterMatch{s.letter, 2, 0, Letter::kNone};
+      } else {
+        LetterMatch& m = table[first][CodeOf(s.acip[1])];
+        m.third = s.acip[2];
+        m.longLetter = s.letter;
       }
     }
   }
-  if (i + 1 < n) {
-    const Letter two = kTables.two[CodeOf(text[i])][CodeOf(text[i + 1])];
-    if (two != Letter::kNone) {
-      *letter = two;
-      return 2;
-    }
+  return table;
+}
+
+constexpr MatchTable kMatches = MakeMatchTable();
+
+// The consonant spelled at text[i], longest first; returns its length, 0 when
+// none is spelled there. REQUIRES: text[i + 1] and, when that is a syllable
+// byte, text[i + 2] may be read (a byte past the last is no syllable byte).
+std::size_t MatchLetter(const char* text, std::size_t i, Letter* letter) {
+  const LetterMatch& m = kMatches[CodeOf(text[i])][CodeOf(text[i + 1])];
+  if (m.third != 0 && text[i + 2] == m.third) {
+    *letter = m.longLetter;
+    return 3;
   }
-  *letter = kTables.one[c];
-  return *letter == Letter::kNone ? 0 : 1;
+  *letter = m.letter;
+  return m.length;
 }
 
 bool IsVowelByte(char c) {
@@ -154,7 +153,8 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 // Upper-cases the lower-case letters that mean nothing where they stand, so
 // that they are read as their upper-case letters, and reports them: once for
 // a run of lower-case letters (a word typed in lower case), from its first
-// such letter to its last. norm has room for the syllable's bytes.
+// such letter to its last. norm has room for the syllable's bytes and two
+// more, which are set to 0.
 void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>* issues) {
   const std::size_t n = syllable.size();
   std::size_t first = 0;  // of the run's letters that mean nothing, when count > 0
@@ -207,6 +207,8 @@ void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>
     }
   }
   report();
+  norm[n] = 0;  // no syllable bytes: what looks past the end finds none
+  norm[n + 1] = 0;
 }
 
 // What a byte of the normalized syllable begins.
@@ -284,8 +286,7 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
     ByteClass kind = kByteClasses[static_cast<unsigned char>(c)];
     if (kind == ByteClass::kApostrophe) {
       // ' between a consonant and a vowel is the a-chung of the long vowel.
-      kind = letterRead && i + 1 < n && IsVowelByte(text[i + 1]) ? ByteClass::kVowel
-                                                                 : ByteClass::kLetter;
+      kind = letterRead && IsVowelByte(text[i + 1]) ? ByteClass::kVowel : ByteClass::kLetter;
     } else if (i == 0 && firstA) {
       kind = ByteClass::kLetter;
     }
@@ -320,7 +321,7 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
         std::size_t v = i;
         if (c == '\'') ++v;
         const char first = text[v];
-        const bool doubled = v + 1 < n && text[v + 1] == first && (first == 'E' || first == 'O');
+        const bool doubled = text[v + 1] == first && (first == 'E' || first == 'O');
         Token t = MakeToken(TokenKind::kVowel, i, v - i + (doubled ? 2 : 1));
         t.isLong = c == '\'';
         t.vowel = VowelOf(first, doubled);
@@ -331,7 +332,7 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
               out[-1].kind != TokenKind::kMinus) {
             issues->push_back({i, t.length, IssueSeverity::kWarning, "vowel after a vowel"});
           }
-          if (t.vowel == Vowel::kA && !t.isLong && i + 1 < n && IsVowelByte(text[i + 1])) {
+          if (t.vowel == Vowel::kA && !t.isLong && IsVowelByte(text[i + 1])) {
             // An A before a vowel is the letter itself (a vowel follows: no ' can be long).
             t.kind = TokenKind::kLetter;
             t.letter = Letter::kA;
@@ -348,7 +349,7 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
       case ByteClass::kLetter:
       case ByteClass::kApostrophe: {
         Letter letter = Letter::kNone;
-        const std::size_t length = MatchLetter(text, i, n, &letter);
+        const std::size_t length = MatchLetter(text, i, &letter);
         if (length == 0) {  // unreachable for syllable bytes; kept as it is
           *out = MakeToken(TokenKind::kForeign, i, 1);
           (out++)->foreign = static_cast<unsigned char>(syllable[i]);
@@ -370,10 +371,11 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
 
 bool ReadLetterRun(std::string_view text, std::vector<Letter>* letters) {
   letters->clear();
+  const std::string bytes(text);  // ends in the byte 0 that MatchLetter may read
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < bytes.size()) {
     Letter letter = Letter::kNone;
-    const std::size_t length = MatchLetter(text.data(), i, text.size(), &letter);
+    const std::size_t length = MatchLetter(bytes.c_str(), i, &letter);
     if (length == 0) return false;
     letters->push_back(letter);
     i += length;

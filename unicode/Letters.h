@@ -121,7 +121,7 @@ struct Token {
 // neither a letter nor a vowel. normalized is the caller's buffer for the
 // bytes so read.
 // REQUIRES: syllable holds only syllable bytes; normalized has room for
-// syllable.size() bytes and tokens for 2 * syllable.size() units.
+// syllable.size() + 2 bytes and tokens for 2 * syllable.size() units.
 std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* tokens,
                         std::vector<SyllableIssue>* issues, bool* anyOther);
 

@@ -173,17 +173,144 @@ void CheckMarks(Scratch& s, const Token* t, std::size_t n, bool anyOther) {
   }
 }
 
+// Writes the code points of a part's tokens, one at a time, to *out: at
+// most two for each token, room for which Begin makes.
+class StackWriter {
+ public:
+  StackWriter(std::u32string* out, std::size_t tokens, std::vector<std::size_t>* bareVowels)
+      : out(out), bareVowels(bareVowels) {
+    const std::size_t at = out->size();
+    out->resize(at + 2 * tokens);
+    begin = out->data();
+    o = begin + at;
+  }
+
+  // fixedRa: the letter is RA heading a stack that takes its fixed form.
+  void AddLetter(const Token& token, bool fixedRa) {
+    based = true;
+    const LetterForms& forms = FormsOf(token.letter);
+    if (token.startsStack) {
+      fixedRaHead = fixedRa;
+      *o++ = fixedRa ? kFixedRa : forms.base;
+      lastHead = token.letter;
+      lastLetters = 1;
+      lastAbove = true;
+    } else {
+      const bool underFixedRa = fixedRaHead && lastLetters == 1;
+      *o++ = underFixedRa && token.letter == Letter::kYa ? kFixedSubjoinedYa : forms.sub;
+      ++lastLetters;
+    }
+    if (forms.extra != 0) *o++ = forms.extra;
+  }
+
+  void AddVowel(const Token& token) {
+    if (token.isLong) *o++ = kLongMark;
+    const char32_t sign = VowelSign(token.vowel);
+    if (sign != 0) *o++ = sign;
+    if (sign == 0 && !token.isLong && bareVowels != nullptr) {
+      bareVowels->push_back(static_cast<std::size_t>(o - begin));
+    }
+    const bool above =
+        token.vowel == Vowel::kI || token.vowel == Vowel::kE || token.vowel == Vowel::kO;
+    if (token.isLong || (sign != 0 && !above)) lastAbove = false;
+  }
+
+  void AddSign(const Token& token) {
+    // A combining mark with no letter stands on the dotted circle, as fonts
+    // draw a mark alone.
+    if (!based) *o++ = kDottedCircle;
+    based = true;
+    *o++ = token.kind == TokenKind::kAnusvara  ? kAnusvara
+           : token.kind == TokenKind::kVisarga ? kVisarga
+                                               : kMark;
+    lastAbove = false;
+  }
+
+  void AddForeign(const Token& token) {
+    based = true;
+    *o++ = token.foreign;
+    lastHead = Letter::kNone;
+  }
+
+  // Gives *out its size; returns the last stack.
+  LastStack End() {
+    out->resize(static_cast<std::size_t>(o - begin));
+    if (lastLetters != 1) return LastStack::kOther;
+    if (lastHead == Letter::kNga) return LastStack::kNga;
+    if ((lastHead == Letter::kGa || lastHead == Letter::kKa) && lastAbove) {
+      return LastStack::kGaOrKa;
+    }
+    return LastStack::kOther;
+  }
+
+ private:
+  std::u32string* out;
+  std::vector<std::size_t>* bareVowels;
+  char32_t* begin;
+  char32_t* o;
+  bool based = false;  // a letter written: a mark after it has a base
+  Letter lastHead = Letter::kNone;
+  std::size_t lastLetters = 0;
+  bool lastAbove = true;  // no sign but I, E or O
+  bool fixedRaHead = false;
+};
+
+// True for the letters under RA that give it its fixed form: W, Y, SH, S, SSA.
+bool TakesFixedRa(Letter below) {
+  return below == Letter::kWa || below == Letter::kYa || below == Letter::kSha ||
+         below == Letter::kSa || below == Letter::kSsa;
+}
+
+// True when the letter at i heads a stack of RA over W, Y, SH, S or SSA,
+// which takes the fixed form of RA.
+bool NeedsFixedRa(const Token* t, std::size_t n, std::size_t i) {
+  if (t[i].letter != Letter::kRa) return false;
+  std::size_t next = i + 1;
+  if (next < n && t[next].kind == TokenKind::kPlus) ++next;
+  if (next >= n || !IsLetter(t[next]) || t[next].startsStack) return false;
+  return TakesFixedRa(t[next].letter);
+}
+
+LastStack Write(const Token* t, std::size_t n, std::u32string* out,
+                std::vector<std::size_t>* bareVowels) {
+  StackWriter w(out, n, bareVowels);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Token& token = t[i];
+    switch (token.kind) {
+      case TokenKind::kLetter:
+        w.AddLetter(token, token.startsStack && NeedsFixedRa(t, n, i));
+        break;
+      case TokenKind::kVowel:
+        w.AddVowel(token);
+        break;
+      case TokenKind::kAnusvara:
+      case TokenKind::kVisarga:
+      case TokenKind::kMark:
+        w.AddSign(token);
+        break;
+      case TokenKind::kForeign:
+        w.AddForeign(token);
+        break;
+      case TokenKind::kPlus:
+      case TokenKind::kMinus:
+        break;
+    }
+  }
+  return w.End();
+}
+
 // The Sanskrit reading: each vowel ends one stack of all the letters before
 // it; letters after the last vowel make one more stack. '-' parts a stack.
-// Marks the letters that begin a stack, and reports what the reading leaves
-// doubtful: a stack no Sanskrit word
-// holds (ZH, Z, ' or A under another letter, a doubled letter opening the
-// syllable, more than three letters as in BSGRUBSPA), no vowel, a last stack
-// that ends no native syllable; and, as a note, a syllable of native letters
-// and one vowel that no native reading fits, when nothing was reported of it
-// beyond the first issuesBefore reports.
-void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLength,
-                  std::size_t issuesBefore) {
+// Writes the stacks to *out and reports what the reading leaves doubtful: a
+// stack no Sanskrit word holds (ZH, Z, ' or A under another letter, a doubled
+// letter opening the syllable, more than three letters as in BSGRUBSPA), no
+// vowel, a last stack that ends no native syllable; and, as a note, a
+// syllable of native letters and one vowel that no native reading fits, when
+// nothing was reported of it beyond the first issuesBefore reports.
+LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLength,
+                       std::size_t issuesBefore, std::u32string* out,
+                       std::vector<std::size_t>* bareVowels) {
+  StackWriter w(out, n, bareVowels);
   std::size_t vowels = 0;
   bool sanskritSign = false;  // a letter, vowel or sign of Sanskrit only, or '+'
   bool unclean = false;
@@ -194,21 +321,26 @@ void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLengt
   Letter first = Letter::kNone;
   Letter second = Letter::kNone;
   for (std::size_t i = 0; i < n; ++i) {
-    const Token& token = t[i];
+    Token& token = t[i];
     switch (token.kind) {
       case TokenKind::kVowel:
         ++vowels;
         stackHasVowel = true;
         if (!IsNativeVowel(token)) sanskritSign = true;
+        w.AddVowel(token);
         continue;
-      case TokenKind::kPlus:
       case TokenKind::kAnusvara:
       case TokenKind::kVisarga:
       case TokenKind::kMark:
         sanskritSign = true;
+        w.AddSign(token);
+        continue;
+      case TokenKind::kPlus:
+        sanskritSign = true;
         continue;
       case TokenKind::kForeign:
         anyLetter = true;
+        w.AddForeign(token);
         continue;
       case TokenKind::kMinus:
         continue;
@@ -219,7 +351,8 @@ void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLengt
     if (!IsNativeLetter(token.letter) && token.letter != Letter::kWazur) sanskritSign = true;
     const bool joined = (i > 0 && IsLetter(t[i - 1])) ||
                         (i > 1 && t[i - 1].kind == TokenKind::kPlus && IsLetter(t[i - 2]));
-    t[i].startsStack = !joined;
+    token.startsStack = !joined;
+    bool fixedRa = false;
     if (!joined) {
       stackBegin = i;
       stackLetters = 0;
@@ -229,6 +362,12 @@ void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLengt
         Issue(s, token.offset, token.length, IssueSeverity::kWarning,
               "wa-zur with no letter above it");
       }
+      // The letter after a RA (past a '+') is joined to it: it stands below.
+      if (token.letter == Letter::kRa) {
+        std::size_t next = i + 1;
+        if (next < n && t[next].kind == TokenKind::kPlus) ++next;
+        fixedRa = next < n && IsLetter(t[next]) && TakesFixedRa(t[next].letter);
+      }
     } else {
       const Letter l = token.letter;
       if (l == Letter::kZha || l == Letter::kZa || l == Letter::kAchung || l == Letter::kA) {
@@ -237,6 +376,7 @@ void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLengt
       if (stackLetters == 1 && l == first && vowels == 0) unclean = true;
       if (stackLetters + 1 > kMaxSanskritStack) unclean = true;
     }
+    w.AddLetter(token, fixedRa);
     if (stackLetters == 1) second = token.letter;
     ++stackLetters;
   }
@@ -255,91 +395,7 @@ void ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLengt
     Issue(s, 0, syllableLength, IssueSeverity::kNote,
           "no native reading fits: read as Sanskrit stacks");
   }
-}
-
-// True when the letter at i heads a stack of RA over W, Y, SH, S or SSA,
-// which takes the fixed form of RA.
-bool NeedsFixedRa(const Token* t, std::size_t n, std::size_t i) {
-  if (t[i].letter != Letter::kRa) return false;
-  std::size_t next = i + 1;
-  if (next < n && t[next].kind == TokenKind::kPlus) ++next;
-  if (next >= n || !IsLetter(t[next]) || t[next].startsStack) return false;
-  const Letter below = t[next].letter;
-  return below == Letter::kWa || below == Letter::kYa || below == Letter::kSha ||
-         below == Letter::kSa || below == Letter::kSsa;
-}
-
-// Appends the code points of the n tokens to *out: at most two for each.
-LastStack Write(const Token* t, std::size_t n, std::u32string* out,
-                std::vector<std::size_t>* bareVowels) {
-  const std::size_t at = out->size();
-  out->resize(at + 2 * n);
-  char32_t* const begin = out->data();
-  char32_t* o = begin + at;
-  bool based = false;  // a letter written: a mark after it has a base
-  Letter lastHead = Letter::kNone;
-  std::size_t lastLetters = 0;
-  bool lastAbove = true;  // no sign but I, E or O
-  bool fixedRaHead = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Token& token = t[i];
-    switch (token.kind) {
-      case TokenKind::kLetter: {
-        based = true;
-        const LetterForms& forms = FormsOf(token.letter);
-        if (token.startsStack) {
-          fixedRaHead = NeedsFixedRa(t, n, i);
-          *o++ = fixedRaHead ? kFixedRa : forms.base;
-          lastHead = token.letter;
-          lastLetters = 1;
-          lastAbove = true;
-        } else {
-          const bool underFixedRa = fixedRaHead && lastLetters == 1;
-          *o++ = underFixedRa && token.letter == Letter::kYa ? kFixedSubjoinedYa : forms.sub;
-          ++lastLetters;
-        }
-        if (forms.extra != 0) *o++ = forms.extra;
-        break;
-      }
-      case TokenKind::kVowel: {
-        if (token.isLong) *o++ = kLongMark;
-        const char32_t sign = VowelSign(token.vowel);
-        if (sign != 0) *o++ = sign;
-        if (sign == 0 && !token.isLong && bareVowels != nullptr) {
-          bareVowels->push_back(static_cast<std::size_t>(o - begin));
-        }
-        const bool above =
-            token.vowel == Vowel::kI || token.vowel == Vowel::kE || token.vowel == Vowel::kO;
-        if (token.isLong || (sign != 0 && !above)) lastAbove = false;
-        break;
-      }
-      case TokenKind::kAnusvara:
-      case TokenKind::kVisarga:
-      case TokenKind::kMark:
-        // A combining mark with no letter stands on the dotted circle, as
-        // fonts draw a mark alone.
-        if (!based) *o++ = kDottedCircle;
-        based = true;
-        *o++ = token.kind == TokenKind::kAnusvara  ? kAnusvara
-               : token.kind == TokenKind::kVisarga ? kVisarga
-                                                   : kMark;
-        lastAbove = false;
-        break;
-      case TokenKind::kForeign:
-        based = true;
-        *o++ = token.foreign;
-        lastHead = Letter::kNone;
-        break;
-      case TokenKind::kPlus:
-      case TokenKind::kMinus:
-        break;
-    }
-  }
-  out->resize(static_cast<std::size_t>(o - begin));
-  if (lastLetters != 1) return LastStack::kOther;
-  if (lastHead == Letter::kNga) return LastStack::kNga;
-  if ((lastHead == Letter::kGa || lastHead == Letter::kKa) && lastAbove) return LastStack::kGaOrKa;
-  return LastStack::kOther;
+  return w.End();
 }
 
 bool IsVowelByte(char c) {
@@ -364,14 +420,17 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
   const std::size_t n = ReadLetters(part, s.normalized.data(), t, &s.issues, &anyOther);
   CheckMarks(s, t, n, anyOther);
   const std::size_t issuesBefore = s.issues.size();
-  if (!ReadNative(s, t, n)) {
+  LastStack last;
+  if (ReadNative(s, t, n)) {
+    last = Write(t, n, out, bareVowels);
+  } else {
     s.issues.resize(issuesBefore);  // a note of the native reading given up
-    ReadSanskrit(s, t, n, part.size(), first);
+    last = ReadSanskrit(s, t, n, part.size(), first, out, bareVowels);
   }
   if (base != 0) {
     for (std::size_t i = first; i < s.issues.size(); ++i) s.issues[i].offset += base;
   }
-  return Write(t, n, out, bareVowels);
+  return last;
 }
 
 // Puts the issues of a syllable of length bytes in order of offset, those of
@@ -414,8 +473,8 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
   Scratch& s = *scratch;
   s.issues.clear();
   const std::size_t n = syllable.size();
-  if (s.normalized.size() < n) {
-    s.normalized.resize(n);
+  if (s.tokens.size() < 2 * n) {
+    s.normalized.resize(n + 2);
     s.tokens.resize(2 * n);
   }
   // A '-' with a vowel on both sides parts two syllables written without a
