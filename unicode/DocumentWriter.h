@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/TFileStream.h"
+#include "toolkit/Sink.h"
 #include "unicode/OutputBuffer.h"
 
 // What a piece of Latin pass-through is.
@@ -39,8 +39,8 @@ class MarkupRepairs {
 // between one Begin and one End.
 class DocumentWriter {
  public:
-  // *file must outlive the writer.
-  explicit DocumentWriter(TFileStream* file) : out(file) {}
+  // *sink must outlive the writer.
+  explicit DocumentWriter(Sink* sink) : out(sink) {}
   virtual ~DocumentWriter() = default;
 
   DocumentWriter(const DocumentWriter&) = delete;
@@ -116,7 +116,7 @@ class DocumentWriter {
   virtual void Mark(Passage passage, bool on, char mark) = 0;
 
   // The end of the document: closes whatever Begin opened and hands the
-  // bytes to the file. Called once, also after an input with no text.
+  // bytes to the sink. Called once, also after an input with no text.
   virtual void End() = 0;
 
  protected:

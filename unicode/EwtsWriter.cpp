@@ -21,7 +21,7 @@ bool JoinsLetterBefore(std::string_view encoded) {
 
 }  // namespace
 
-EwtsWriter::EwtsWriter(TFileStream* file) : DocumentWriter(file) {
+EwtsWriter::EwtsWriter(Sink* sink) : DocumentWriter(sink) {
   latin.reserve(kMaxLatin + 256);
   matched.reserve(kMaxLatin + 256);
 }

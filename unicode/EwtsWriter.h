@@ -16,8 +16,8 @@
 
 class EwtsWriter : public DocumentWriter {
  public:
-  // *file must outlive the writer.
-  explicit EwtsWriter(TFileStream* file);
+  // *sink must outlive the writer.
+  explicit EwtsWriter(Sink* sink);
 
   void Begin() override {}
   void Encode(std::u32string_view text, std::string* encoded) const override;

@@ -10,10 +10,9 @@
 
 class HtmlWriter : public DocumentWriter {
  public:
-  // title names the document (the input's name, say); *file must outlive
+  // title names the document (the input's name, say); *sink must outlive
   // the writer.
-  HtmlWriter(TFileStream* file, std::string title)
-      : DocumentWriter(file), title(std::move(title)) {}
+  HtmlWriter(Sink* sink, std::string title) : DocumentWriter(sink), title(std::move(title)) {}
 
   void Begin() override;
   void Encode(std::u32string_view text, std::string* encoded) const override;

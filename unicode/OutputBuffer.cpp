@@ -4,10 +4,10 @@
 #include <system_error>
 #include <utility>
 
-OutputBuffer::OutputBuffer(TFileStream* file) : file(file) {
+OutputBuffer::OutputBuffer(Sink* sink) : sink(sink) {
   // The second block only once the first is handed off: most documents
   // never need it.
-  blocks[0] = std::make_unique_for_overwrite<char[]>(kSize);
+  blocks[0] = std::make_unique_for_overwrite<char[]>(capacity);
   data = blocks[0].get();
 }
 
@@ -22,7 +22,11 @@ OutputBuffer::~OutputBuffer() {
 }
 
 void OutputBuffer::AppendLong(std::string_view bytes) {
-  while (bytes.size() > kSize - used) {
+  while (bytes.size() > capacity - used) {
+    if (capacity < kSize) {
+      MakeRoom();
+      continue;
+    }
     const std::size_t n = kSize - used;
     std::memcpy(data + used, bytes.data(), n);
     used += n;
@@ -31,6 +35,19 @@ void OutputBuffer::AppendLong(std::string_view bytes) {
   }
   std::memcpy(data + used, bytes.data(), bytes.size());
   used += bytes.size();
+}
+
+void OutputBuffer::MakeRoom() {
+  if (capacity == kSize) {
+    HandOff();
+    return;
+  }
+  // Only the first block grows, before any hand-off: it is the one in hand.
+  capacity = std::min(2 * capacity, kSize);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), data, used);
+  blocks[0] = std::move(grown);
+  data = blocks[0].get();
 }
 
 void OutputBuffer::WaitWritten(std::unique_lock<std::mutex>& lock) {
@@ -57,12 +74,12 @@ void OutputBuffer::HandOff() {
     try {
       writer = std::thread(&OutputBuffer::WriteBlocks, this);
     } catch (const std::system_error&) {
-      alone = true;  // no thread to be had: the file is written here
+      alone = true;  // no thread to be had: the sink is written here
     }
   }
   handedOff += static_cast<std::int64_t>(used);
   if (alone) {
-    file->Write(data, static_cast<std::int64_t>(used));
+    sink->Append(data, static_cast<std::int64_t>(used));
     used = 0;
     return;
   }
@@ -82,7 +99,7 @@ void OutputBuffer::Flush() {
   if (!writer.joinable()) {
     // A small document: no thread for it.
     KeepLastBytes();
-    if (used > 0) file->Write(data, static_cast<std::int64_t>(used));
+    if (used > 0) sink->Append(data, static_cast<std::int64_t>(used));
     handedOff += static_cast<std::int64_t>(used);
     used = 0;
     return;
@@ -103,7 +120,7 @@ void OutputBuffer::WriteBlocks() {
     lock.unlock();
     std::exception_ptr error;
     try {
-      if (!failed) file->Write(bytes, static_cast<std::int64_t>(length));
+      if (!failed) sink->Append(bytes, static_cast<std::int64_t>(length));
     } catch (...) {
       error = std::current_exception();
     }

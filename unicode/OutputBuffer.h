@@ -1,5 +1,5 @@
 // The block buffer every Unicode writer fills before its bytes go to the
-// output file, and the thread that writes full blocks.
+// output sink, and the thread that writes full blocks.
 #ifndef ACIP_UNICODE_OUTPUTBUFFER_H_
 #define ACIP_UNICODE_OUTPUTBUFFER_H_
 
@@ -14,16 +14,17 @@
 #include <string_view>
 #include <thread>
 
-#include "toolkit/TFileStream.h"
+#include "toolkit/Sink.h"
 
-// Collects output bytes and writes them to the file in blocks. Once a block
-// is full the file is written by a thread of its own, so that the system's
+// Collects output bytes and hands them to the sink in blocks. Once a block
+// is full the sink is written by a thread of its own, so that the system's
 // copy of a large document overlaps the conversion: one block is filled while
-// the one before is written.
+// the one before is written. The first block starts small and grows to the
+// full size as it fills, so a short document costs no more than its bytes.
 class OutputBuffer {
  public:
-  // *file must outlive the buffer.
-  explicit OutputBuffer(TFileStream* file);
+  // *sink must outlive the buffer.
+  explicit OutputBuffer(Sink* sink);
   // Stops the writing thread; bytes not flushed yet are dropped.
   ~OutputBuffer();
 
@@ -32,7 +33,7 @@ class OutputBuffer {
 
   void Append(std::string_view bytes) {
     const std::size_t n = bytes.size();
-    if (n <= kShort && kSize - used >= kShort) {
+    if (n <= kShort && capacity - used >= kShort) {
       // Most pieces are a syllable or a mark: copied as two overlapping
       // words, not by a call.
       char* to = data + used;
@@ -59,7 +60,7 @@ class OutputBuffer {
 
   // As Append, for bytes with kPadding more bytes readable past their end.
   void AppendPadded(std::string_view bytes) {
-    if (bytes.size() <= kPadding && kSize - used >= kPadding) {
+    if (bytes.size() <= kPadding && capacity - used >= kPadding) {
       // One fixed-size copy, whatever the length: no branch to mispredict.
       std::memcpy(data + used, bytes.data(), kPadding);
       used += bytes.size();
@@ -70,7 +71,7 @@ class OutputBuffer {
   static constexpr std::size_t kPadding = 64;
 
   void Append(char c) {
-    if (used == kSize) HandOff();
+    if (used == capacity) MakeRoom();
     data[used++] = c;
   }
 
@@ -78,7 +79,7 @@ class OutputBuffer {
   std::int64_t Appended() const { return handedOff + static_cast<std::int64_t>(used); }
 
   // The last bytes appended that are still in the block being filled: at
-  // most the bytes appended since the last hand-off to the file.
+  // most the bytes appended since the last hand-off to the sink.
   std::string_view Tail() const { return std::string_view(data, used); }
 
   // Takes back the last n bytes appended. REQUIRES: n <= Tail().size().
@@ -93,17 +94,22 @@ class OutputBuffer {
   }
   static constexpr std::size_t kLastBytes = 16;
 
-  // Hands every byte collected to the file (which may still buffer it) and
-  // returns once the file has them. Throws what the file threw, for this or
+  // Hands every byte collected to the sink (which may still buffer it) and
+  // returns once the sink has them. Throws what the sink threw, for this or
   // an earlier block (EWriteError).
   void Flush();
 
  private:
   // 1 MiB: a few hundred hand-offs for the largest documents.
   static constexpr std::size_t kSize = 1024 * 1024;
+  // The first block at first; it doubles as it fills, up to kSize.
+  static constexpr std::size_t kFirstSize = 4 * 1024;
   static constexpr std::size_t kShort = 64;
 
   void AppendLong(std::string_view bytes);
+  // Room for at least one more byte: the first block grown while it is
+  // smaller than kSize, else the block handed off.
+  void MakeRoom();
   // Keeps the last bytes of the block in hand before it goes.
   void KeepLastBytes();
   std::string_view JoinedLastBytes();
@@ -115,11 +121,12 @@ class OutputBuffer {
   void WaitWritten(std::unique_lock<std::mutex>& lock);
   void WriteBlocks();
 
-  TFileStream* file;
+  Sink* sink;
   std::size_t used = 0;
-  std::int64_t handedOff = 0;  // bytes of the blocks handed to the file
+  std::int64_t handedOff = 0;  // bytes of the blocks handed to the sink
   std::unique_ptr<char[]> blocks[2];
-  char* data;  // the block being filled
+  char* data;                         // the block being filled
+  std::size_t capacity = kFirstSize;  // its size
   // The last bytes of the blocks handed off, for LastBytes.
   char kept[kLastBytes] = {};
   std::size_t keptLength = 0;

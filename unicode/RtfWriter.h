@@ -8,8 +8,8 @@
 
 class RtfWriter : public DocumentWriter {
  public:
-  // *file must outlive the writer.
-  explicit RtfWriter(TFileStream* file) : DocumentWriter(file) {}
+  // *sink must outlive the writer.
+  explicit RtfWriter(Sink* sink) : DocumentWriter(sink) {}
 
   void Begin() override;
   void Encode(std::u32string_view text, std::string* encoded) const override;

@@ -46,12 +46,15 @@ std::string Sha256::HexDigest() {
 
 std::string SourceSha256(Source& source) {
   // Large reads: the digest runs at several GB/s, the system calls would
-  // cost more than it.
-  constexpr std::int64_t kChunk = 1024 * 1024;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+  // cost more than it. A short input of known size needs no more than its
+  // bytes and one more, which finds the end.
+  constexpr std::int64_t kMostChunk = 1024 * 1024;
+  const std::int64_t size = source.Size();
+  const std::int64_t chunk = size >= 0 && size < kMostChunk ? size + 1 : kMostChunk;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(chunk));
   Sha256 sha;
   for (;;) {
-    const std::int64_t n = source.Read(buffer.get(), kChunk);
+    const std::int64_t n = source.Read(buffer.get(), chunk);
     if (n <= 0) break;
     sha.Update(std::string_view(buffer.get(), static_cast<std::size_t>(n)));
   }

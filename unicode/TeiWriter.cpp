@@ -379,8 +379,8 @@ void TeiWriter::End() {
   if (lateDigest) {
     const std::string digest = lateDigest();
     if (digest.size() == kDigestLength) {
-      file->Seek(digestAt);
-      file->Write(digest.data(), static_cast<std::int64_t>(digest.size()));
+      sink->Seek(digestAt);
+      sink->Append(digest.data(), static_cast<std::int64_t>(digest.size()));
     }
   }
 }

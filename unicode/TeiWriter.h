@@ -23,13 +23,13 @@ struct TeiHeader {
 
 class TeiWriter : public DocumentWriter {
  public:
-  // *file must outlive the writer.
-  TeiWriter(TFileStream* file, TeiHeader header)
-      : DocumentWriter(file), file(file), header(std::move(header)) {}
+  // *sink must outlive the writer.
+  TeiWriter(Sink* sink, TeiHeader header)
+      : DocumentWriter(sink), sink(sink), header(std::move(header)) {}
 
   // The header's SHA-256 comes from digest, called in End, in place of
   // header.sha256: Begin leaves room for it, End writes it there once the
-  // rest is written. REQUIRES: file->WritesTemporary(); digest returns 64 hex
+  // rest is written. REQUIRES: sink->CanSeek(); digest returns 64 hex
   // digits (or throws).
   void SetLateDigest(std::function<std::string()> digest) { lateDigest = std::move(digest); }
 
@@ -80,10 +80,10 @@ class TeiWriter : public DocumentWriter {
   bool Special(std::string_view content);
   bool Correction(std::string_view reading);
 
-  TFileStream* file;
+  Sink* sink;
   TeiHeader header;
   std::function<std::string()> lateDigest;
-  std::int64_t digestAt = 0;  // where the late digest goes in the file
+  std::int64_t digestAt = 0;  // where the late digest goes in the document
   MarkupRepairs* repairs = nullptr;
 
   // The passages that hold, in the order they started, and the highlights

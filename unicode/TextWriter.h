@@ -7,8 +7,8 @@
 
 class TextWriter : public DocumentWriter {
  public:
-  // *file must outlive the writer.
-  explicit TextWriter(TFileStream* file) : DocumentWriter(file) {}
+  // *sink must outlive the writer.
+  explicit TextWriter(Sink* sink) : DocumentWriter(sink) {}
 
   void Begin() override {}
   void Encode(std::u32string_view text, std::string* encoded) const override {

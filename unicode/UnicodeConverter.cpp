@@ -23,23 +23,23 @@ std::string WithoutFolder(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, TFileStream* file,
+std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, Sink* sink,
                                            const std::string& inputName) {
   switch (format) {
     case UnicodeFormat::kRtf:
-      return std::make_unique<RtfWriter>(file);
+      return std::make_unique<RtfWriter>(sink);
     case UnicodeFormat::kHtml: {
       const std::size_t slash = inputName.find_last_of('/');
       return std::make_unique<HtmlWriter>(
-          file, slash == std::string::npos ? inputName : inputName.substr(slash + 1));
+          sink, slash == std::string::npos ? inputName : inputName.substr(slash + 1));
     }
     case UnicodeFormat::kEwts:
-      return std::make_unique<EwtsWriter>(file);
+      return std::make_unique<EwtsWriter>(sink);
     case UnicodeFormat::kText:
     case UnicodeFormat::kTei:  // made by Convert, which reads the input first
       break;
   }
-  return std::make_unique<TextWriter>(file);
+  return std::make_unique<TextWriter>(sink);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
 
 void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
                                const std::string& inputName, Host& host) {
-  TFileStream output(out);
+  // The writers hand their blocks to out as they are: no second buffer.
   // The TEI header names the input's SHA-256: the input is read twice. Into
   // an output that can go back (a temporary file) the digest is written
   // last, computed by a thread of its own meanwhile; else it is computed
@@ -73,17 +73,17 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
     header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
     header.title = documentTitle.empty() ? header.source : documentTitle;
     header.generator = "acip2rtf " ACIP_VERSION;
-    if (output.WritesTemporary()) {
+    if (out.CanSeek()) {
       digest = std::make_unique<BackgroundSha256>(*input);
       if (!digest->Started()) digest.reset();
     }
     if (!digest) header.sha256 = SourceSha256(*input->ReadAgain());
-    auto made = std::make_unique<TeiWriter>(&output, std::move(header));
+    auto made = std::make_unique<TeiWriter>(&out, std::move(header));
     if (digest) made->SetLateDigest([d = digest.get()] { return d->Digest(); });
     tei = made.get();
     writer = std::move(made);
   } else {
-    writer = MakeWriter(format, &output, inputName);
+    writer = MakeWriter(format, &out, inputName);
   }
   SyllableCache cache(writer.get(), cacheSlots);
   Layout layout(writer.get());
@@ -95,5 +95,4 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
   writer->Begin();
   reader.Run();
   writer->End();
-  output.Close();
 }
