@@ -4,7 +4,8 @@
 // the progress texts of the glyph engine and warnings in input order at
 // spots of the input; and each format's cross-check must hold: the text is
 // the same with a syllable cache of four slots (which starts afresh every
-// few syllables), TEI and EWTS carry the text's Tibetan.
+// few syllables) and warnings only counted (then none is built), TEI and
+// EWTS carry the text's Tibetan.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 
 #include "api/Convert.h"
 #include "api/Progress.h"
+#include "api/Sink.h"
+#include "api/Source.h"
 #include "tests/support/EwtsReader.h"
 #include "tests/support/UnicodeFixture.h"
 #include "tests/support/Utf8.h"
@@ -28,16 +31,45 @@ namespace {
   std::abort();
 }
 
+// Counts the warnings, as a host that lists none: the engine builds none.
+class CountingHost : public Host {
+ public:
+  bool ListsWarnings() override { return false; }
+  void CountWarnings(std::int64_t count) override { counted += count; }
+
+  std::int64_t counted = 0;
+};
+
+// The warnings (not notes) that the conversion under test listed.
+std::int64_t listedWarnings = 0;
+
 // The text document of input through the engine with a syllable cache of
-// four slots, which starts afresh every few syllables: what the
-// cross-checks compare with.
-std::string TextOf(const std::string& input) {
-  return RunUnicode(input, UnicodeFormat::kText, 4).output;
+// four slots, which starts afresh every few syllables, and the warnings
+// only counted (into *counted): what the cross-checks compare with.
+std::string TextOf(const std::string& input, std::int64_t* counted = nullptr) {
+  StringSource in(input, "in.acp");
+  std::string text;
+  StringSink out(&text);
+  CountingHost host;
+  UnicodeConverter converter;
+  converter.SetSyllableCacheSlots(4);
+  converter.Convert(in, out, UnicodeFormat::kText, in.Name(), host);
+  if (counted != nullptr) *counted = host.counted;
+  return text;
 }
 
-// The text: the same with the small cache as with the API's.
+// The text and its warnings: the same with the small cache and the
+// warnings counted as with the API's cache and the warnings listed. (Other
+// formats may warn of their own repairs: their counts are not compared.)
 void CheckText(const std::string& input, const std::string& doc) {
-  if (TextOf(input) != doc) Fail("a small syllable cache changed the text");
+  std::int64_t counted = 0;
+  if (TextOf(input, &counted) != doc) {
+    Fail("a small syllable cache or counted warnings changed the text");
+  }
+  if (counted != listedWarnings) {
+    Fail("warnings counted: " + std::to_string(counted) +
+         ", listed: " + std::to_string(listedWarnings));
+  }
 }
 
 void CheckRtf(const std::string&, const std::string& doc) {
@@ -162,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     Fail(std::string("conversion failed: ") + e.what());
   }
   CheckRun(host, size);
+  listedWarnings = 0;
+  for (const Warning& w : host.warnings) listedWarnings += w.level == WarningLevel::kWarning;
   if (!InfoOf(c.format).binary && !IsValidUtf8(doc)) Fail("output is not valid UTF-8");
   c.check(input, doc);
   return 0;
