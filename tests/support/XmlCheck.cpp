@@ -158,14 +158,22 @@ std::string TeiTextWithoutNotes(const std::string& tei) {
   const std::size_t end = tei.rfind("</body>");
   if (start == std::string::npos || end == std::string::npos || end < start) return "<no body>";
   std::string body = tei.substr(start, end - start);
+  // One pass for each element, copying what lies between them: a document
+  // of many notes costs no more than its length.
+  std::string kept;
   for (const char* element : {"note", "corr"}) {
     const std::string open = std::string("<") + element;
     const std::string close = std::string("</") + element + ">";
-    for (std::size_t at; (at = body.find(open)) != std::string::npos;) {
+    kept.clear();
+    std::size_t from = 0;
+    for (std::size_t at; (at = body.find(open, from)) != std::string::npos;) {
       const std::size_t stop = body.find(close, at);
       if (stop == std::string::npos) return "<unclosed " + open + ">";
-      body.erase(at, stop + close.size() - at);
+      kept.append(body, from, at - from);
+      from = stop + close.size();
     }
+    kept.append(body, from);
+    body.swap(kept);
   }
   return body;
 }
