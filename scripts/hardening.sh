@@ -89,6 +89,8 @@ for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then
     echo "${t}_fuzzer: $(grep -m1 '^stat::number_of_executed_units' "build-fuzz/run/$t/log" |
       awk '{print $2}') runs, no finding"
+    # How often the runs went where only long inputs go, as the target says.
+    grep -m1 "^${t}_fuzzer: .* past " "build-fuzz/run/$t/log" || true
   else
     failed=1
     echo "${t}_fuzzer FAILED; its log (build-fuzz/run/$t/log) ends:"

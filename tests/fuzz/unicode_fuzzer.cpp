@@ -176,7 +176,23 @@ void CheckRun(const RecordingApiHost& host, std::size_t size) {
   }
 }
 
+// How often the runs went where only long inputs go, said at exit: an input
+// past the reader's first 64 KiB block, a document past the writers' 1 MiB
+// hand-off.
+std::int64_t pastFirstBlock = 0;
+std::int64_t pastHandOff = 0;
+
+void SayReach() {
+  std::fprintf(stderr, "unicode_fuzzer: %lld inputs past 64 KiB, %lld documents past 1 MiB\n",
+               static_cast<long long>(pastFirstBlock), static_cast<long long>(pastHandOff));
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit(SayReach);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
@@ -198,5 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (const Warning& w : host.warnings) listedWarnings += w.level == WarningLevel::kWarning;
   if (!InfoOf(c.format).binary && !IsValidUtf8(doc)) Fail("output is not valid UTF-8");
   c.check(input, doc);
+  pastFirstBlock += size > 64 * 1024;
+  pastHandOff += doc.size() > 1024 * 1024;
   return 0;
 }
