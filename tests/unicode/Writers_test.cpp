@@ -9,6 +9,8 @@
 #include "tests/support/Conversion.h"
 #include "tests/support/UnicodeFixture.h"
 #include "toolkit/FileErrors.h"
+#include "toolkit/Sink.h"
+#include "unicode/OutputBuffer.h"
 
 namespace {
 
@@ -134,6 +136,42 @@ TEST(UnicodeWritersTest, LargeDocumentsAreWrittenWhole) {
   for (int i = 0; i < kUnits; ++i) rtf += unit;
   rtf += "}\n";
   EXPECT_TRUE(RunUnicode(input, UnicodeFormat::kRtf).output == rtf);
+}
+
+// Pieces of every size, by each way in, as the first block grows and as
+// blocks are handed off: every byte reaches the sink once and in order, and
+// the last bytes and the block in hand are always those just appended.
+TEST(UnicodeWritersTest, OutputBufferKeepsEveryByteAsItGrowsAndHandsOff) {
+  std::string sunk;
+  StringSink sink(&sunk);
+  std::string expected;
+  {
+    OutputBuffer out(&sink);
+    std::string padded(3 * 1024 * 1024 + OutputBuffer::kPadding, '\0');
+    for (std::size_t i = 0; i < padded.size(); ++i) padded[i] = static_cast<char>('a' + i % 26);
+    std::size_t from = 0;
+    const std::size_t sizes[] = {1, 7, 15, 16, 17, 63, 64, 65, 100, 4000, 5000, 70000, 1100000};
+    for (int round = 0; expected.size() < 3 * 1024 * 1024; ++round) {
+      const std::size_t n = sizes[round % std::size(sizes)];
+      const std::string_view piece(padded.data() + from % 1024, n);
+      if (n == 1) {
+        out.Append(piece[0]);
+      } else if (round % 2 == 0) {
+        out.AppendPadded(piece);
+      } else {
+        out.Append(piece);
+      }
+      expected.append(piece);
+      from += n;
+      ASSERT_EQ(static_cast<std::int64_t>(expected.size()), out.Appended());
+      const std::string_view tail = out.Tail();
+      ASSERT_EQ(expected.substr(expected.size() - tail.size()), tail);
+      ASSERT_EQ(expected.substr(expected.size() - std::min<std::size_t>(expected.size(), 16)),
+                out.LastBytes());
+    }
+    out.Flush();
+  }
+  EXPECT_TRUE(sunk == expected);
 }
 
 TEST(UnicodeWritersTest, AWriteFailureMidRunIsThrown) {
