@@ -781,9 +781,10 @@ void DocumentReader::Comment(unsigned char open) {
         const unsigned starts = illegalMask & ~((illegalMask << 1) | static_cast<unsigned>(inRun));
         const std::int64_t startCount = kBitCount[starts & 0xFF] + kBitCount[starts >> 8];
         if (runs + startCount > room) break;
-        if (plainMask == 0xFFFF) {
+        if (plainMask == taken) {
+          // All printable, as in most comments: one copy (of the whole load).
           std::memcpy(piece + length, p, 16);
-          length += 16;
+          length += n;
         } else {
           // Each byte stored, and kept by its bit: no branch on the bytes.
           for (unsigned j = 0; j < 16; ++j) {
