@@ -373,6 +373,9 @@ bool DocumentReader::QuietSyllables() {
     const std::size_t length = syllableEnd.length;
     const auto avail = static_cast<std::size_t>(end - p);
     if (length - 1 >= SyllableCache::kMaxKey || length >= avail) break;
+    // A key is letters only: one that ends in another byte is in no slot,
+    // and text that is no ACIP need not look.
+    if (!kIsLetter[p[length - 1]]) break;
     SyllableCache::Quiet found;
     if (!cache->FindQuietKey(syllableEnd.key, length, &found)) break;
     const unsigned char stop = p[length];
