@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "toolkit/Escape.h"
+#include "unicode/BytePack.h"
 
 namespace {
 
@@ -789,11 +790,7 @@ void DocumentReader::Comment(unsigned char open) {
           std::memcpy(piece + length, p, 16);
           length += n;
         } else {
-          // Each byte stored, and kept by its bit: no branch on the bytes.
-          for (unsigned j = 0; j < 16; ++j) {
-            piece[length] = static_cast<char>(p[j]);
-            length += (plainMask >> j) & 1;
-          }
+          length += PackBytes(p, plainMask, piece + length);
         }
         if (length >= kCommentPiece) {
           // The same pieces as byte by byte: the bytes past a full piece
