@@ -766,25 +766,16 @@ void DocumentReader::Comment(unsigned char open) {
     if (!listing) {
       const __m128i openV = _mm_set1_epi8(static_cast<char>(open));
       const __m128i closeV = _mm_set1_epi8(static_cast<char>(close));
-      while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, openV), _mm_cmpeq_epi8(v, closeV)),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-        // 0x20 to 0x7E: above 0x1F as signed bytes, and no DEL.
-        const __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)),
-                                                   _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)));
-        const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        const unsigned n = stopMask == 0 ? 16 : static_cast<unsigned>(std::countr_zero(stopMask));
-        if (n == 0) break;
-        const unsigned taken = (1u << n) - 1;
-        const unsigned plainMask = static_cast<unsigned>(_mm_movemask_epi8(printable)) & taken;
+      // Takes the first n bytes of the load at p, whose printable ones are
+      // printableMask's bits; false, taking none, when their runs would be
+      // more than may be counted.
+      auto take = [&](unsigned printableMask, unsigned n) {
+        const unsigned taken = n == 16 ? 0xFFFFu : (1u << n) - 1;
+        const unsigned plainMask = printableMask & taken;
         const unsigned illegalMask = ~plainMask & taken;
         const unsigned starts = illegalMask & ~((illegalMask << 1) | static_cast<unsigned>(inRun));
         const std::int64_t startCount = kBitCount[starts & 0xFF] + kBitCount[starts >> 8];
-        if (runs + startCount > room) break;
+        if (runs + startCount > room) return false;
         if (plainMask == taken) {
           // All printable, as in most comments: one copy (of the whole load).
           std::memcpy(piece + length, p, 16);
@@ -802,8 +793,29 @@ void DocumentReader::Comment(unsigned char open) {
         }
         runs += startCount;
         inRun = (illegalMask >> (n - 1)) & 1;
-        p += n;
-        if (n < 16) break;
+        return true;
+      };
+      while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, openV), _mm_cmpeq_epi8(v, closeV)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+        // 0x20 to 0x7E: above 0x1F as signed bytes, and no DEL.
+        const __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)),
+                                                   _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)));
+        const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        const auto printableMask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+        if (stopMask != 0) {
+          // The bytes before the stop, then the byte-by-byte path.
+          const auto n = static_cast<unsigned>(std::countr_zero(stopMask));
+          if (n != 0 && take(printableMask, n)) p += n;
+          break;
+        }
+        // A whole load: where the next starts does not wait on its bytes.
+        if (!take(printableMask, 16)) break;
+        p += 16;
       }
     }
 #endif
