@@ -18,8 +18,9 @@ struct SyllableScratch {
   std::vector<char> normalized;  // the bytes of a part as ReadLetters reads them
   std::vector<Token> tokens;     // of the part being read, with the implied letters A
   std::vector<SyllableIssue> issues;
-  std::vector<SyllableIssue> sorted;     // the issues in order of offset
-  std::vector<std::uint32_t> positions;  // per offset, for that order
+  std::vector<SyllableIssue> sorted;       // the issues in order of offset
+  std::vector<std::uint32_t> positions;    // per offset, for that order
+  const SyllableIssue* reports = nullptr;  // in order: issues or sorted
 };
 
 namespace {
@@ -58,8 +59,10 @@ void Issue(Scratch& s, std::size_t offset, std::size_t length, IssueSeverity sev
 
 // The native reading: [prefix] stack vowel [suffix [second suffix]], then
 // any a-chung endings ('I, 'U, 'O, 'AM, 'ANG ...). Marks each letter that
-// begins a stack; returns false when no native reading fits.
-bool ReadNative(Scratch& s, Token* t, std::size_t n) {
+// begins a stack; returns false when no native reading fits. A prefix read
+// where a Sanskrit stack could stand sets *noteLength, the bytes of the note
+// to be given from the syllable's start (0: none).
+bool ReadNative(Token* t, std::size_t n, std::size_t* noteLength) {
   // The head: letters before the first vowel, with the joins between them.
   Letter head[kMaxNativeHead];
   std::size_t headAt[2] = {0, 0};
@@ -99,8 +102,7 @@ bool ReadNative(Scratch& s, Token* t, std::size_t n) {
     t[headAt[1]].startsStack = true;
     if (headSize == 2 && LooksLikeSanskritStack(head[0], head[1])) {
       const Token& root = t[headAt[1]];
-      Issue(s, t[0].offset, root.offset + root.length - t[0].offset, IssueSeverity::kNote,
-            "prefix read where a Sanskrit stack could stand");
+      *noteLength = root.offset + root.length - t[0].offset;
     }
   }
 
@@ -129,8 +131,46 @@ bool ReadNative(Scratch& s, Token* t, std::size_t n) {
   return true;
 }
 
-// Reports the joins with nothing to join, the marks with no letter to stand
-// on (when anyOther: some unit is neither letter nor vowel) and the
+// Reports a join with nothing to join or a mark with no letter to stand on:
+// the token at i, a letter or foreign letter before it when based.
+void CheckMark(Scratch& s, const Token* t, std::size_t n, std::size_t i, bool based) {
+  const TokenKind kind = t[i].kind;
+  const bool letterAfter = i + 1 < n && IsLetter(t[i + 1]);
+  if (kind == TokenKind::kForeign) {
+    Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "letter that ACIP does not use");
+  } else if (kind == TokenKind::kPlus) {
+    if (!letterAfter) {
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter after it");
+    } else if (i > 0 && IsVowel(t[i - 1])) {
+      // SA+MA: no stack to force; the letters stand side by side.
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning,
+            "'+' after a vowel, where it stacks nothing");
+    } else if (i == 0 || !IsLetter(t[i - 1])) {
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter before it");
+    }
+  } else if (kind == TokenKind::kMinus) {
+    if (i == 0 || IsJoin(t[i - 1])) {
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with nothing before it");
+    } else if (!letterAfter) {
+      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with no letter after it");
+    }
+  } else if (!based) {  // a sign
+    Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
+          kind == TokenKind::kVisarga ? "':' with no letter before it"
+                                      : "mark with no letter before it");
+  }
+}
+
+// Reports the vowel-only syllable: one vowel read alone, which stands on a
+// supplied A, the only other unit.
+void CheckOnlyVowel(Scratch& s, const Token* t, std::size_t n) {
+  if (n == 2 && t[0].length == 0 && (t[1].vowel != Vowel::kA || t[1].isLong)) {
+    Issue(s, 0, t[1].length, IssueSeverity::kWarning, kOnlyAVowel);
+  }
+}
+
+// Reports the joins with nothing to join and the marks with no letter to
+// stand on (when anyOther: some unit is neither letter nor vowel), then the
 // vowel-only syllable.
 void CheckMarks(Scratch& s, const Token* t, std::size_t n, bool anyOther) {
   bool based = false;  // a letter came before
@@ -138,39 +178,12 @@ void CheckMarks(Scratch& s, const Token* t, std::size_t n, bool anyOther) {
     const TokenKind kind = t[i].kind;
     if (kind == TokenKind::kLetter) {
       based = true;
-      continue;
-    }
-    if (kind == TokenKind::kVowel) continue;
-    const bool letterAfter = i + 1 < n && IsLetter(t[i + 1]);
-    if (kind == TokenKind::kForeign) {
-      based = true;
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "letter that ACIP does not use");
-    } else if (kind == TokenKind::kPlus) {
-      if (!letterAfter) {
-        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter after it");
-      } else if (i > 0 && IsVowel(t[i - 1])) {
-        // SA+MA: no stack to force; the letters stand side by side.
-        Issue(s, t[i].offset, 1, IssueSeverity::kWarning,
-              "'+' after a vowel, where it stacks nothing");
-      } else if (i == 0 || !IsLetter(t[i - 1])) {
-        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter before it");
-      }
-    } else if (kind == TokenKind::kMinus) {
-      if (i == 0 || IsJoin(t[i - 1])) {
-        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with nothing before it");
-      } else if (!letterAfter) {
-        Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with no letter after it");
-      }
-    } else if (!based) {  // a sign
-      Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
-            kind == TokenKind::kVisarga ? "':' with no letter before it"
-                                        : "mark with no letter before it");
+    } else if (kind != TokenKind::kVowel) {
+      if (kind == TokenKind::kForeign) based = true;
+      CheckMark(s, t, n, i, based);
     }
   }
-  // One vowel read alone: it stands on a supplied A, the only other unit.
-  if (n == 2 && t[0].length == 0 && (t[1].vowel != Vowel::kA || t[1].isLong)) {
-    Issue(s, 0, t[1].length, IssueSeverity::kWarning, kOnlyAVowel);
-  }
+  CheckOnlyVowel(s, t, n);
 }
 
 // Writes the code points of a part's tokens, one at a time, to *out: at
@@ -306,15 +319,19 @@ LastStack Write(const Token* t, std::size_t n, std::u32string* out,
 // letter opening the syllable, more than three letters as in BSGRUBSPA), no
 // vowel, a last stack that ends no native syllable; and, as a note, a
 // syllable of native letters and one vowel that no native reading fits, when
-// nothing was reported of it beyond the first issuesBefore reports.
+// nothing was reported of it beyond the first issuesBefore reports. Reports
+// first what CheckMarks reports, in the same pass.
 LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLength,
                        std::size_t issuesBefore, std::u32string* out,
                        std::vector<std::size_t>* bareVowels) {
   StackWriter w(out, n, bareVowels);
+  CheckOnlyVowel(s, t, n);
   std::size_t vowels = 0;
   bool sanskritSign = false;  // a letter, vowel or sign of Sanskrit only, or '+'
   bool unclean = false;
-  bool anyLetter = false;  // a syllable of no letter at all (a lone ':' or '+') has its own report
+  // A letter or foreign letter read: a mark has a base. A syllable of none
+  // (a lone ':' or '+') has its own report.
+  bool anyLetter = false;
   std::size_t stackBegin = 0;
   std::size_t stackLetters = 0;
   bool stackHasVowel = false;
@@ -333,16 +350,20 @@ LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllable
       case TokenKind::kVisarga:
       case TokenKind::kMark:
         sanskritSign = true;
+        CheckMark(s, t, n, i, anyLetter);
         w.AddSign(token);
         continue;
       case TokenKind::kPlus:
         sanskritSign = true;
+        CheckMark(s, t, n, i, anyLetter);
         continue;
       case TokenKind::kForeign:
         anyLetter = true;
+        CheckMark(s, t, n, i, anyLetter);
         w.AddForeign(token);
         continue;
       case TokenKind::kMinus:
+        CheckMark(s, t, n, i, anyLetter);
         continue;
       case TokenKind::kLetter:
         break;
@@ -418,13 +439,16 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
   Token* const t = s.tokens.data();
   bool anyOther = false;
   const std::size_t n = ReadLetters(part, s.normalized.data(), t, &s.issues, &anyOther);
-  CheckMarks(s, t, n, anyOther);
-  const std::size_t issuesBefore = s.issues.size();
+  std::size_t noteLength = 0;
   LastStack last;
-  if (ReadNative(s, t, n)) {
+  if (ReadNative(t, n, &noteLength)) {
+    CheckMarks(s, t, n, anyOther);
+    if (noteLength != 0) {
+      Issue(s, 0, noteLength, IssueSeverity::kNote,
+            "prefix read where a Sanskrit stack could stand");
+    }
     last = Write(t, n, out, bareVowels);
   } else {
-    s.issues.resize(issuesBefore);  // a note of the native reading given up
     last = ReadSanskrit(s, t, n, part.size(), first, out, bareVowels);
   }
   if (base != 0) {
@@ -505,8 +529,16 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
     }
   }
   const LastStack last = ReadPart(s, syllable.substr(begin), begin, out, bareVowels);
-  if (sink != nullptr && !s.issues.empty()) {
-    sink->ReportAll(SortIssues(s, n), s.issues.size());
+  s.reports = s.issues.empty() ? nullptr : SortIssues(s, n);
+  if (sink != nullptr) {
+    for (std::size_t i = 0; i < s.issues.size(); ++i) {
+      const SyllableIssue& issue = s.reports[i];
+      sink->Report(issue.offset, issue.length, issue.severity, issue.what);
+    }
   }
   return last;
+}
+
+std::span<const SyllableIssue> SyllableReader::Reports() const {
+  return {scratch->reports, scratch->issues.size()};
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,12 @@ inline bool IsVowelReport(std::string_view what) {
   return what == kNoVowel || what == kOnlyAVowel || what == kLastStackNoVowel;
 }
 
-// One report gathered while a syllable is read; what is a string literal.
+// One report of a syllable's reading: bytes [offset, offset + length) of the
+// syllable are what is wrong; what is a short phrase of static storage.
 struct SyllableIssue {
-  std::size_t offset;
-  std::size_t length;
-  IssueSeverity severity;
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  IssueSeverity severity = IssueSeverity::kWarning;
   std::string_view what;
 };
 
@@ -46,14 +48,6 @@ struct SyllableIssue {
 class SyllableIssueSink {
  public:
   virtual ~SyllableIssueSink() = default;
-
-  // The reports of one syllable, count of them at issues, in order; each
-  // to Report unless a sink takes them at once.
-  virtual void ReportAll(const SyllableIssue* issues, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      Report(issues[i].offset, issues[i].length, issues[i].severity, issues[i].what);
-    }
-  }
 
   // Bytes [offset, offset + length) of the syllable are what is wrong;
   // what is a short phrase ("lower-case letter that means nothing") of
@@ -88,6 +82,10 @@ class SyllableReader {
   // REQUIRES: syllable is not empty and holds only syllable bytes.
   LastStack Read(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink,
                  std::vector<std::size_t>* bareVowels = nullptr);
+
+  // The reports of the syllable read last, in order of offset, as they went
+  // to the sink. Valid until the next Read.
+  std::span<const SyllableIssue> Reports() const;
 
  private:
   std::unique_ptr<SyllableScratch> scratch;

@@ -14,25 +14,6 @@ constexpr std::size_t kMaxTexts = 1024 * 1024;  // bytes
 constexpr std::size_t kFirstTexts = 16 * 1024;
 constexpr std::size_t kMaxReports = 16 * 1024;
 
-class RecordingSink : public SyllableIssueSink {
- public:
-  explicit RecordingSink(std::vector<SyllableReport>* reports) : reports(reports) {}
-  void Report(std::size_t offset, std::size_t length, IssueSeverity severity,
-              std::string_view what) override {
-    reports->push_back(SyllableReport{offset, length, severity, what});
-  }
-  void ReportAll(const SyllableIssue* issues, std::size_t count) override {
-    reports->reserve(reports->size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-      reports->push_back(
-          SyllableReport{issues[i].offset, issues[i].length, issues[i].severity, issues[i].what});
-    }
-  }
-
- private:
-  std::vector<SyllableReport>* reports;
-};
-
 }  // namespace
 
 SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount) : writer(writer) {
@@ -49,14 +30,13 @@ SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
   scratchCodePoints.clear();
   scratchBareVowels.clear();
   scratchText.clear();
-  scratchReports.clear();
-  RecordingSink sink(&scratchReports);
   SyllableReading r;
-  r.last = reader.Read(syllable, &scratchCodePoints, &sink, &scratchBareVowels);
+  r.last = reader.Read(syllable, &scratchCodePoints, nullptr, &scratchBareVowels);
   writer->EncodeSyllable(scratchCodePoints, scratchBareVowels, &scratchText);
   r.text = scratchText;
-  r.reports = scratchReports.data();
-  r.reportCount = scratchReports.size();
+  const std::span<const SyllableReport> found = reader.Reports();
+  r.reports = found.data();
+  r.reportCount = found.size();
   return r;
 }
 
@@ -112,7 +92,7 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   std::memcpy(texts.get() + textsUsed, tsheg.data(), tsheg.size());
   textsUsed += tsheg.size();
   std::memset(texts.get() + textsUsed, 0, kTextSlack);
-  reports.insert(reports.end(), scratchReports.begin(), scratchReports.end());
+  reports.insert(reports.end(), fresh.reports, fresh.reports + fresh.reportCount);
   ++used;
   return fresh;
 }

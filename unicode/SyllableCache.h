@@ -17,12 +17,7 @@
 #include "unicode/Syllable.h"
 
 // One report of a syllable reading, positions within the syllable.
-struct SyllableReport {
-  std::size_t offset = 0;
-  std::size_t length = 0;
-  IssueSeverity severity = IssueSeverity::kWarning;
-  std::string_view what;  // a phrase of the reader's, of static storage
-};
+using SyllableReport = SyllableIssue;
 
 // A reading as SyllableReader gives it, the text as the writer encodes it.
 // Valid until the next Read.
@@ -152,7 +147,6 @@ class SyllableCache {
   std::u32string scratchCodePoints;
   std::vector<std::size_t> scratchBareVowels;
   std::string scratchText;
-  std::vector<SyllableReport> scratchReports;
 };
 
 #endif  // ACIP_UNICODE_SYLLABLECACHE_H_
