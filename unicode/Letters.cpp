@@ -278,17 +278,20 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
   Token* out = tokens;
   bool letterRead = false;  // the unit read last is a letter (not one supplied)
   bool others = false;      // a unit neither letter nor vowel
-  // A'A, A'I: the letter A with a long vowel.
-  const bool firstA = n > 2 && text[0] == 'A' && text[1] == '\'' && IsVowelByte(text[2]);
   std::size_t i = 0;
+  if (n > 2 && text[0] == 'A' && text[1] == '\'' && IsVowelByte(text[2])) {
+    // A'A, A'I: the letter A with a long vowel.
+    *out = MakeToken(TokenKind::kLetter, 0, 1);
+    (out++)->letter = Letter::kA;
+    letterRead = true;
+    i = 1;
+  }
   while (i < n) {
     const char c = text[i];
     ByteClass kind = kByteClasses[static_cast<unsigned char>(c)];
     if (kind == ByteClass::kApostrophe) {
       // ' between a consonant and a vowel is the a-chung of the long vowel.
       kind = letterRead && IsVowelByte(text[i + 1]) ? ByteClass::kVowel : ByteClass::kLetter;
-    } else if (i == 0 && firstA) {
-      kind = ByteClass::kLetter;
     }
     letterRead = false;
     switch (kind) {

@@ -17,6 +17,7 @@
 struct SyllableScratch {
   std::vector<char> normalized;  // the bytes of a part as ReadLetters reads them
   std::vector<Token> tokens;     // of the part being read, with the implied letters A
+  std::vector<char32_t> codes;   // the part's code points as they are written
   std::vector<SyllableIssue> issues;
   std::vector<SyllableIssue> sorted;       // the issues in order of offset
   std::vector<std::uint32_t> positions;    // per offset, for that order
@@ -186,17 +187,13 @@ void CheckMarks(Scratch& s, const Token* t, std::size_t n, bool anyOther) {
   CheckOnlyVowel(s, t, n);
 }
 
-// Writes the code points of a part's tokens, one at a time, to *out: at
-// most two for each token, room for which Begin makes.
+// Writes the code points of a part's tokens, one at a time, to a buffer of
+// at most two for each token, and at the end to *out.
 class StackWriter {
  public:
-  StackWriter(std::u32string* out, std::size_t tokens, std::vector<std::size_t>* bareVowels)
-      : out(out), bareVowels(bareVowels) {
-    const std::size_t at = out->size();
-    out->resize(at + 2 * tokens);
-    begin = out->data();
-    o = begin + at;
-  }
+  // REQUIRES: codes has room for two code points for each token.
+  StackWriter(std::u32string* out, char32_t* codes, std::vector<std::size_t>* bareVowels)
+      : out(out), bareVowels(bareVowels), begin(codes), o(codes), at(out->size()) {}
 
   // fixedRa: the letter is RA heading a stack that takes its fixed form.
   void AddLetter(const Token& token, bool fixedRa) {
@@ -221,7 +218,7 @@ class StackWriter {
     const char32_t sign = VowelSign(token.vowel);
     if (sign != 0) *o++ = sign;
     if (sign == 0 && !token.isLong && bareVowels != nullptr) {
-      bareVowels->push_back(static_cast<std::size_t>(o - begin));
+      bareVowels->push_back(at + static_cast<std::size_t>(o - begin));
     }
     const bool above =
         token.vowel == Vowel::kI || token.vowel == Vowel::kE || token.vowel == Vowel::kO;
@@ -247,7 +244,7 @@ class StackWriter {
 
   // Gives *out its size; returns the last stack.
   LastStack End() {
-    out->resize(static_cast<std::size_t>(o - begin));
+    out->append(begin, static_cast<std::size_t>(o - begin));
     if (lastLetters != 1) return LastStack::kOther;
     if (lastHead == Letter::kNga) return LastStack::kNga;
     if ((lastHead == Letter::kGa || lastHead == Letter::kKa) && lastAbove) {
@@ -261,6 +258,7 @@ class StackWriter {
   std::vector<std::size_t>* bareVowels;
   char32_t* begin;
   char32_t* o;
+  std::size_t at;      // the size of *out before
   bool based = false;  // a letter written: a mark after it has a base
   Letter lastHead = Letter::kNone;
   std::size_t lastLetters = 0;
@@ -284,9 +282,9 @@ bool NeedsFixedRa(const Token* t, std::size_t n, std::size_t i) {
   return TakesFixedRa(t[next].letter);
 }
 
-LastStack Write(const Token* t, std::size_t n, std::u32string* out,
+LastStack Write(Scratch& s, const Token* t, std::size_t n, std::u32string* out,
                 std::vector<std::size_t>* bareVowels) {
-  StackWriter w(out, n, bareVowels);
+  StackWriter w(out, s.codes.data(), bareVowels);
   for (std::size_t i = 0; i < n; ++i) {
     const Token& token = t[i];
     switch (token.kind) {
@@ -324,7 +322,7 @@ LastStack Write(const Token* t, std::size_t n, std::u32string* out,
 LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllableLength,
                        std::size_t issuesBefore, std::u32string* out,
                        std::vector<std::size_t>* bareVowels) {
-  StackWriter w(out, n, bareVowels);
+  StackWriter w(out, s.codes.data(), bareVowels);
   CheckOnlyVowel(s, t, n);
   std::size_t vowels = 0;
   bool sanskritSign = false;  // a letter, vowel or sign of Sanskrit only, or '+'
@@ -447,7 +445,7 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
       Issue(s, 0, noteLength, IssueSeverity::kNote,
             "prefix read where a Sanskrit stack could stand");
     }
-    last = Write(t, n, out, bareVowels);
+    last = Write(s, t, n, out, bareVowels);
   } else {
     last = ReadSanskrit(s, t, n, part.size(), first, out, bareVowels);
   }
@@ -500,6 +498,7 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
   if (s.tokens.size() < 2 * n) {
     s.normalized.resize(n + 2);
     s.tokens.resize(2 * n);
+    s.codes.resize(4 * n);
   }
   // A '-' with a vowel on both sides parts two syllables written without a
   // tsheg (DGE-SLONG, and the older GA-YA for G-YA): each is read alone.
