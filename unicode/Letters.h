@@ -77,7 +77,9 @@ inline const LetterForms& FormsOf(Letter letter) {
 }
 
 // True for the thirty letters of the Tibetan alphabet (KA to A).
-inline bool IsNativeLetter(Letter letter) { return letter >= Letter::kKa && letter <= Letter::kA; }
+constexpr bool IsNativeLetter(Letter letter) {
+  return letter >= Letter::kKa && letter <= Letter::kA;
+}
 
 enum class Vowel : std::uint8_t { kA, kI, kU, kE, kO, kEE, kOO, kReversedI };
 

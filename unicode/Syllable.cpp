@@ -2,6 +2,7 @@
 // rules of Tibetan spelling allow one, else the Sanskrit reading.
 #include "unicode/Syllable.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -310,6 +311,25 @@ LastStack Write(Scratch& s, const Token* t, std::size_t n, std::u32string* out,
   return w.End();
 }
 
+// What the Sanskrit reading asks of a letter, by Letter.
+struct LetterTraits {
+  bool sanskritOnly = false;  // no letter of the Tibetan alphabet, nor the wa-zur
+  bool neverBelow = false;    // ZH, Z, ' or A: under another letter in no Sanskrit word
+};
+
+constexpr std::array<LetterTraits, static_cast<std::size_t>(Letter::kWazur) + 1> MakeTraits() {
+  std::array<LetterTraits, static_cast<std::size_t>(Letter::kWazur) + 1> traits{};
+  for (std::size_t l = 0; l < traits.size(); ++l) {
+    const Letter letter = static_cast<Letter>(l);
+    traits[l].sanskritOnly = !IsNativeLetter(letter) && letter != Letter::kWazur;
+    traits[l].neverBelow = letter == Letter::kZha || letter == Letter::kZa ||
+                           letter == Letter::kAchung || letter == Letter::kA;
+  }
+  return traits;
+}
+
+constexpr auto kTraits = MakeTraits();
+
 // The Sanskrit reading: each vowel ends one stack of all the letters before
 // it; letters after the last vowel make one more stack. '-' parts a stack.
 // Writes the stacks to *out and reports what the reading leaves doubtful: a
@@ -367,7 +387,8 @@ LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllable
         break;
     }
     anyLetter = true;
-    if (!IsNativeLetter(token.letter) && token.letter != Letter::kWazur) sanskritSign = true;
+    const LetterTraits traits = kTraits[static_cast<std::size_t>(token.letter)];
+    sanskritSign = sanskritSign || traits.sanskritOnly;
     const bool joined = (i > 0 && IsLetter(t[i - 1])) ||
                         (i > 1 && t[i - 1].kind == TokenKind::kPlus && IsLetter(t[i - 2]));
     token.startsStack = !joined;
@@ -388,12 +409,9 @@ LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllable
         fixedRa = next < n && IsLetter(t[next]) && TakesFixedRa(t[next].letter);
       }
     } else {
-      const Letter l = token.letter;
-      if (l == Letter::kZha || l == Letter::kZa || l == Letter::kAchung || l == Letter::kA) {
-        unclean = true;
-      }
-      if (stackLetters == 1 && l == first && vowels == 0) unclean = true;
-      if (stackLetters + 1 > kMaxSanskritStack) unclean = true;
+      unclean = unclean || traits.neverBelow ||
+                (stackLetters == 1 && token.letter == first && vowels == 0) ||
+                stackLetters + 1 > kMaxSanskritStack;
     }
     w.AddLetter(token, fixedRa);
     if (stackLetters == 1) second = token.letter;
