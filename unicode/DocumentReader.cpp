@@ -240,6 +240,9 @@ void DocumentReader::Run() {
       EndWord();
       layout->Space();
       MaybeRelease();
+    } else if (kClasses[c] == ByteClass::kIllegal) {
+      // As Dispatch would, one call sooner: text that is no ACIP is full of them.
+      DropIllegal(c);
     } else {
       Dispatch(c);
     }
