@@ -314,6 +314,50 @@ TEST(UnicodeSyllableTest, Readings) {
   }
 }
 
+TEST(UnicodeSyllableTest, LongSyllablesKeepTheirOrder) {
+  // Twenty slips, each a run of its own, and the two reports of the whole
+  // syllable found after them: in order of offset, those of one offset in
+  // the order they were found.
+  std::string slips;
+  std::string slipCodes = "0F40";
+  std::string slipReports =
+      "0+40 warning: fits neither Tibetan spelling nor a Sanskrit stack; "
+      "0+40 warning: syllable without a vowel";
+  // Thirty vowels, each parted from the next by '-': thirty syllables.
+  std::string parts;
+  std::string partCodes;
+  for (int i = 0; i < 30; ++i) {
+    if (i < 20) {
+      slips += "Kk";
+      slipCodes += i == 0 ? " 0F90" : " 0F90 0F90";
+      slipReports += "; " + Lower(2 * i + 1);
+    }
+    parts += "A-";
+    partCodes += i == 0 ? "0F68" : " 0F68";
+  }
+  const struct {
+    std::string acip;
+    std::string codes;
+    std::string reports;
+  } kCases[] = {
+      {slips, slipCodes, slipReports},
+      {parts, partCodes, "59+1 warning: '-' with no letter after it"},
+      {"-----", "",
+       "0+1 warning: '-' with nothing before it; 1+1 warning: '-' with nothing before it; "
+       "2+1 warning: '-' with nothing before it; 3+1 warning: '-' with nothing before it; "
+       "4+1 warning: '-' with nothing before it"},
+  };
+  SyllableReader reader;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.acip);
+    std::u32string out;
+    RecordingSink sink;
+    reader.Read(c.acip, &out, &sink);
+    EXPECT_EQ(Hex(out), c.codes);
+    EXPECT_EQ(sink.text, c.reports);
+  }
+}
+
 TEST(UnicodeSyllableTest, LastStackForTheLayout) {
   static const struct {
     const char* acip;
