@@ -150,6 +150,29 @@ bool IsVowelByte(char c) {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
+// What a byte is as a lower-case letter: none, one that stands for itself
+// anywhere (t d n i), one that means nothing, f q x (no letters at all), or
+// one whose place decides (s h m o, last).
+enum class LowerRule : std::uint8_t { kNotLower, kLegal, kIllegal, kNoLetter, kS, kH, kM, kO };
+
+constexpr std::array<LowerRule, 256> MakeLowerRules() {
+  std::array<LowerRule, 256> rules{};
+  for (char c = 'a'; c <= 'z'; ++c) rules[static_cast<unsigned char>(c)] = LowerRule::kIllegal;
+  for (const char c : std::string_view("tdni")) {
+    rules[static_cast<unsigned char>(c)] = LowerRule::kLegal;
+  }
+  for (const char c : std::string_view("fqx")) {
+    rules[static_cast<unsigned char>(c)] = LowerRule::kNoLetter;
+  }
+  rules['s'] = LowerRule::kS;
+  rules['h'] = LowerRule::kH;
+  rules['m'] = LowerRule::kM;
+  rules['o'] = LowerRule::kO;
+  return rules;
+}
+
+constexpr std::array<LowerRule, 256> kLowerRules = MakeLowerRules();
+
 // Upper-cases the lower-case letters that mean nothing where they stand, so
 // that they are read as their upper-case letters, and reports them: once for
 // a run of lower-case letters (a word typed in lower case), from its first
@@ -174,36 +197,33 @@ void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>
       report();
       continue;
     }
-    bool legal = false;
-    switch (c) {
-      case 't':
-      case 'd':
-      case 'n':
-      case 'i':
-        legal = true;
-        break;
-      case 's':
-        legal = i + 1 < n && syllable[i + 1] == 'h';
-        break;
-      case 'h':
-        legal = i > 0 && (syllable[i - 1] == 's' || syllable[i - 1] == 't');
-        break;
-      case 'm':
-        legal = i > 0 && IsVowelByte(norm[i - 1]);
-        break;
-      case 'o':
-        legal = i + 1 == n && i > 0;
-        break;
-      default:
-        break;
+    // Most letters mean nothing or stand for themselves wherever they are:
+    // one lookup; the place decides only for s, h, m and o.
+    const LowerRule rule = kLowerRules[static_cast<unsigned char>(c)];
+    bool legal = rule == LowerRule::kLegal;
+    if (rule >= LowerRule::kS) {
+      switch (rule) {
+        case LowerRule::kS:
+          legal = i + 1 < n && syllable[i + 1] == 'h';
+          break;
+        case LowerRule::kH:
+          legal = i > 0 && (syllable[i - 1] == 's' || syllable[i - 1] == 't');
+          break;
+        case LowerRule::kM:
+          legal = i > 0 && IsVowelByte(norm[i - 1]);
+          break;
+        default:
+          legal = i + 1 == n && i > 0;
+          break;
+      }
     }
     if (!legal) {
       norm[i] = static_cast<char>(c - 'a' + 'A');
       // f, q and x are no letters in either case: reported as such when read.
-      if (c != 'f' && c != 'q' && c != 'x') {
-        if (count++ == 0) first = i;
-        last = i;
-      }
+      const bool meansNothing = rule != LowerRule::kNoLetter;
+      first = meansNothing && count == 0 ? i : first;
+      last = meansNothing ? i : last;
+      count += meansNothing;
     }
   }
   report();
