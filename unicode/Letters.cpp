@@ -263,6 +263,15 @@ constexpr std::array<ByteClass, 256> MakeByteClasses() {
 
 constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
 
+// By ByteClass, the kind of the units of one byte.
+constexpr TokenKind kSingleKinds[] = {
+    TokenKind::kLetter,   TokenKind::kVowel, TokenKind::kLetter,
+    TokenKind::kPlus,     TokenKind::kMinus, TokenKind::kVisarga,
+    TokenKind::kAnusvara, TokenKind::kMark,  TokenKind::kForeign,
+};
+static_assert(kSingleKinds[static_cast<std::size_t>(ByteClass::kPlus)] == TokenKind::kPlus &&
+              kSingleKinds[static_cast<std::size_t>(ByteClass::kForeign)] == TokenKind::kForeign);
+
 Token MakeToken(TokenKind kind, std::size_t offset, std::size_t length) {
   Token t;
   t.kind = kind;
@@ -313,79 +322,52 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
       // ' between a consonant and a vowel is the a-chung of the long vowel.
       kind = letterRead && IsVowelByte(text[i + 1]) ? ByteClass::kVowel : ByteClass::kLetter;
     }
-    letterRead = false;
-    switch (kind) {
-      case ByteClass::kPlus:
-        *out++ = MakeToken(TokenKind::kPlus, i, 1);
-        others = true;
-        break;
-      case ByteClass::kMinus:
-        *out++ = MakeToken(TokenKind::kMinus, i, 1);
-        others = true;
-        break;
-      case ByteClass::kVisarga:
-        *out++ = MakeToken(TokenKind::kVisarga, i, 1);
-        others = true;
-        break;
-      case ByteClass::kAnusvara:
-        *out++ = MakeToken(TokenKind::kAnusvara, i, 1);
-        others = true;
-        break;
-      case ByteClass::kMark:
-        *out++ = MakeToken(TokenKind::kMark, i, 1);
-        others = true;
-        break;
-      case ByteClass::kForeign:
-        *out = MakeToken(TokenKind::kForeign, i, 1);
-        (out++)->foreign = static_cast<unsigned char>(syllable[i]);
-        others = true;
-        break;
-      case ByteClass::kVowel: {
-        std::size_t v = i;
-        if (c == '\'') ++v;
-        const char first = text[v];
-        const bool doubled = text[v + 1] == first && (first == 'E' || first == 'O');
-        Token t = MakeToken(TokenKind::kVowel, i, v - i + (doubled ? 2 : 1));
-        t.isLong = c == '\'';
-        t.vowel = VowelOf(first, doubled);
-        const bool standsAlone = out == tokens || (out[-1].kind != TokenKind::kLetter &&
-                                                   out[-1].kind != TokenKind::kForeign);
-        if (standsAlone) {
-          if (out != tokens && out[-1].kind != TokenKind::kPlus &&
-              out[-1].kind != TokenKind::kMinus) {
-            issues->push_back({i, t.length, IssueSeverity::kWarning, "vowel after a vowel"});
-          }
-          if (t.vowel == Vowel::kA && !t.isLong && IsVowelByte(text[i + 1])) {
-            // An A before a vowel is the letter itself (a vowel follows: no ' can be long).
-            t.kind = TokenKind::kLetter;
-            t.letter = Letter::kA;
-          } else {
-            Token a = MakeToken(TokenKind::kLetter, i, 0);
-            a.letter = Letter::kA;
-            *out++ = a;
-          }
-        }
-        *out++ = t;
-        i += t.length;
-        continue;
-      }
-      case ByteClass::kLetter:
-      case ByteClass::kApostrophe: {
-        Letter letter = Letter::kNone;
-        const std::size_t length = MatchLetter(text, i, &letter);
-        if (length == 0) {  // unreachable for syllable bytes; kept as it is
-          *out = MakeToken(TokenKind::kForeign, i, 1);
-          (out++)->foreign = static_cast<unsigned char>(syllable[i]);
-          others = true;
-          break;
-        }
+    if (kind == ByteClass::kLetter) {
+      Letter letter = Letter::kNone;
+      const std::size_t length = MatchLetter(text, i, &letter);
+      if (length != 0) {
         *out = MakeToken(TokenKind::kLetter, i, length);
         (out++)->letter = letter;
         letterRead = true;
         i += length;
         continue;
       }
+      kind = ByteClass::kForeign;  // unreachable for syllable bytes; kept as it is
     }
+    letterRead = false;
+    if (kind == ByteClass::kVowel) {
+      std::size_t v = i;
+      if (c == '\'') ++v;
+      const char first = text[v];
+      const bool doubled = text[v + 1] == first && (first == 'E' || first == 'O');
+      Token t = MakeToken(TokenKind::kVowel, i, v - i + (doubled ? 2 : 1));
+      t.isLong = c == '\'';
+      t.vowel = VowelOf(first, doubled);
+      const bool standsAlone = out == tokens || (out[-1].kind != TokenKind::kLetter &&
+                                                 out[-1].kind != TokenKind::kForeign);
+      if (standsAlone) {
+        if (out != tokens && out[-1].kind != TokenKind::kPlus &&
+            out[-1].kind != TokenKind::kMinus) {
+          issues->push_back({i, t.length, IssueSeverity::kWarning, "vowel after a vowel"});
+        }
+        if (t.vowel == Vowel::kA && !t.isLong && IsVowelByte(text[i + 1])) {
+          // An A before a vowel is the letter itself (a vowel follows: no ' can be long).
+          t.kind = TokenKind::kLetter;
+          t.letter = Letter::kA;
+        } else {
+          Token a = MakeToken(TokenKind::kLetter, i, 0);
+          a.letter = Letter::kA;
+          *out++ = a;
+        }
+      }
+      *out++ = t;
+      i += t.length;
+      continue;
+    }
+    // A unit of one byte: a join, a mark, a foreign letter (kept as written).
+    *out = MakeToken(kSingleKinds[static_cast<std::size_t>(kind)], i, 1);
+    (out++)->foreign = kind == ByteClass::kForeign ? static_cast<unsigned char>(syllable[i]) : 0;
+    others = true;
     ++i;
   }
   *anyOther = others;
