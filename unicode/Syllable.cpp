@@ -357,34 +357,36 @@ LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllable
   Letter second = Letter::kNone;
   for (std::size_t i = 0; i < n; ++i) {
     Token& token = t[i];
-    switch (token.kind) {
-      case TokenKind::kVowel:
-        ++vowels;
-        stackHasVowel = true;
-        if (!IsNativeVowel(token)) sanskritSign = true;
-        w.AddVowel(token);
-        continue;
-      case TokenKind::kAnusvara:
-      case TokenKind::kVisarga:
-      case TokenKind::kMark:
-        sanskritSign = true;
-        CheckMark(s, t, n, i, anyLetter);
-        w.AddSign(token);
-        continue;
-      case TokenKind::kPlus:
-        sanskritSign = true;
-        CheckMark(s, t, n, i, anyLetter);
-        continue;
-      case TokenKind::kForeign:
-        anyLetter = true;
-        CheckMark(s, t, n, i, anyLetter);
-        w.AddForeign(token);
-        continue;
-      case TokenKind::kMinus:
-        CheckMark(s, t, n, i, anyLetter);
-        continue;
-      case TokenKind::kLetter:
-        break;
+    if (token.kind == TokenKind::kVowel) {
+      ++vowels;
+      stackHasVowel = true;
+      if (!IsNativeVowel(token)) sanskritSign = true;
+      w.AddVowel(token);
+      continue;
+    }
+    if (token.kind != TokenKind::kLetter) {
+      switch (token.kind) {
+        case TokenKind::kAnusvara:
+        case TokenKind::kVisarga:
+        case TokenKind::kMark:
+          sanskritSign = true;
+          CheckMark(s, t, n, i, anyLetter);
+          w.AddSign(token);
+          break;
+        case TokenKind::kPlus:
+          sanskritSign = true;
+          CheckMark(s, t, n, i, anyLetter);
+          break;
+        case TokenKind::kForeign:
+          anyLetter = true;
+          CheckMark(s, t, n, i, anyLetter);
+          w.AddForeign(token);
+          break;
+        default:  // '-'
+          CheckMark(s, t, n, i, anyLetter);
+          break;
+      }
+      continue;
     }
     anyLetter = true;
     const LetterTraits traits = kTraits[static_cast<std::size_t>(token.letter)];
