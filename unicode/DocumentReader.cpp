@@ -484,10 +484,12 @@ void DocumentReader::DropIllegal(unsigned char c) {
   } else {
     diagnostics->Count(IssueSeverity::kWarning);
   }
-  if (syllableLength > 0) {
-    if (droppedCount == kMaxSyllable) EndSyllable();
-    if (syllableLength > 0) dropped[droppedCount++] = Dropped{syllableLength, count};
-  }
+  // Without a branch on whether a syllable is in hand (the bytes around
+  // illegal ones follow no pattern): with none, droppedCount is 0 and the
+  // entry is not counted.
+  if (droppedCount == kMaxSyllable) EndSyllable();
+  dropped[droppedCount] = Dropped{syllableLength, count};
+  droppedCount += syllableLength > 0 ? 1 : 0;
   MaybeRelease();
 }
 
@@ -851,9 +853,12 @@ void DocumentReader::Comment(unsigned char open) {
     for (; runs > 0; --runs) diagnostics->Count(IssueSeverity::kWarning);
     input->next = p;
     if (!Next(&c)) break;
-    if (illegalRun && classes[c] == CommentByte::kIllegal) continue;  // the run goes on
+    // (The byte is nearly always one that stopped the bulk copy: asked
+    // first, that is a branch the processor predicts.)
+    if (classes[c] == CommentByte::kIllegal && illegalRun) continue;  // the run goes on
     illegalRun = false;
-    if (c >= 0x20 && c < 0x7F && startLength + 1 < sizeof start) {
+    // Its first bytes are kept for the warning only when it is built.
+    if (listing && c >= 0x20 && c < 0x7F && startLength + 1 < sizeof start) {
       start[startLength++] = static_cast<char>(c);
     }
     if (c == open) {
