@@ -7,7 +7,6 @@
 #include <cstring>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "unicode/Letters.h"
@@ -483,6 +482,7 @@ const SyllableIssue* SortIssues(Scratch& s, std::size_t length) {
   constexpr std::size_t kFew = 16;
   if (issues.size() <= kFew) {
     for (std::size_t i = 1; i < issues.size(); ++i) {
+      if (issues[i - 1].offset <= issues[i].offset) continue;  // in place
       const SyllableIssue issue = issues[i];
       std::size_t j = i;
       for (; j > 0 && issue.offset < issues[j - 1].offset; --j) issues[j] = issues[j - 1];
