@@ -515,7 +515,7 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
   Scratch& s = *scratch;
   s.issues.clear();
   const std::size_t n = syllable.size();
-  if (s.tokens.size() < 2 * n) {
+  if (s.normalized.size() < n + 2) {  // also before a first syllable, however short
     s.normalized.resize(n + 2);
     s.tokens.resize(2 * n);
     s.codes.resize(4 * n);
