@@ -68,16 +68,47 @@ void SyllableCache::GrowTexts(std::size_t need) {
   textsCapacity = capacity;
 }
 
+SyllableReading SyllableCache::ReadLong(const char* bytes, std::size_t length) {
+  std::uint64_t key[2];
+  std::memcpy(&key[0], bytes, 8);
+  // FNV-1a over the words, then the last bytes.
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  std::size_t at = 0;
+  for (; at + 8 <= length; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    hash = (hash ^ word) * 0x100000001B3ULL;
+  }
+  for (; at < length; ++at) {
+    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001B3ULL;
+  }
+  key[1] = hash;
+  for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+    const Entry& e = slots[i];
+    if (e.keyLength == 0) return Add(bytes, length, key, i);
+    if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length &&
+        std::memcmp(texts.get() + e.textAt - length, bytes, length) == 0) {
+      return SyllableReading{std::string_view(texts.get() + e.textAt, e.textLength), e.last,
+                             reports.data() + e.reportAt, e.reportCount};
+    }
+  }
+}
+
 SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
                                    const std::uint64_t key[2], std::size_t i) {
   const SyllableReading fresh = ReadAfresh(std::string_view(bytes, length));
-  if (used + 1 > (mask + 1) / 2 || textsUsed + fresh.text.size() + tshegLength > kMaxTexts ||
+  // A long key's bytes go before its text.
+  const std::size_t keyBytes = length > kMaxKey ? length : 0;
+  if (used + 1 > (mask + 1) / 2 ||
+      textsUsed + keyBytes + fresh.text.size() + tshegLength > kMaxTexts ||
       reports.size() + fresh.reportCount > kMaxReports) {
     Clear();
     i = Hash(key) & mask;
   }
-  const std::size_t need = textsUsed + fresh.text.size() + tshegLength + kTextSlack;
+  const std::size_t need = textsUsed + keyBytes + fresh.text.size() + tshegLength + kTextSlack;
   if (need > textsCapacity) GrowTexts(need);
+  std::memcpy(texts.get() + textsUsed, bytes, keyBytes);
+  textsUsed += keyBytes;
   Entry& e = slots[i];
   e.key[0] = key[0];
   e.key[1] = key[1];

@@ -42,7 +42,8 @@ class SyllableCache {
   // bytes readable there, zeros past its length when it is shorter.
   // REQUIRES: the syllable is as SyllableReader::Read takes it.
   SyllableReading ReadPadded(const char* bytes, std::size_t length) {
-    if (!slots || length > kMaxKey) return ReadAfresh(std::string_view(bytes, length));
+    if (!slots || length > kMaxLongKey) return ReadAfresh(std::string_view(bytes, length));
+    if (length > kMaxKey) return ReadLong(bytes, length);
     std::uint64_t key[2];
     std::memcpy(key, bytes, kMaxKey);
     for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
@@ -93,8 +94,10 @@ class SyllableCache {
     return true;
   }
 
-  // Syllables longer than this are read afresh each time.
+  // The longest key compared as two words: a longer syllable (a word typed
+  // without tshegs, a cut one) is kept by its bytes, up to kMaxLongKey.
   static constexpr std::size_t kMaxKey = 16;
+  static constexpr std::size_t kMaxLongKey = 255;
   // Bytes readable past the last text kept: a padded append reads that many
   // from a text's start, whatever its length.
   static constexpr std::size_t kTextSlack = OutputBuffer::kPadding;
@@ -115,13 +118,17 @@ class SyllableCache {
     std::uint32_t reportAt = 0;
     std::uint16_t textLength = 0;
     std::uint16_t reportCount = 0;
-    std::uint8_t keyLength = 0;  // 0: the slot is free
+    std::uint8_t keyLength = 0;  // 0: the slot is free; past kMaxKey, a long key
     LastStack last = LastStack::kOther;
   };
   // A key is compared as two words, made with kKeepBytes.
   static_assert(sizeof(Entry::key) == kMaxKey && sizeof(kKeepBytes) == 2 * kMaxKey);
 
   SyllableReading ReadAfresh(std::string_view syllable);
+  // ReadPadded for a syllable longer than kMaxKey: its key is its first
+  // eight bytes and a hash of all of them; its bytes are kept right before
+  // its text and compared whole.
+  SyllableReading ReadLong(const char* bytes, std::size_t length);
   const Entry* FindPastHome(const std::uint64_t key[2], std::size_t length, std::size_t home) const;
   // Reads the syllable and keeps the reading in free slot i.
   SyllableReading Add(const char* bytes, std::size_t length, const std::uint64_t key[2],

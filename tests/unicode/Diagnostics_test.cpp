@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -233,27 +234,17 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
   // Many different syllables, slips among them, so a small table fills and
   // starts afresh again and again.
   std::string input;
-  const char* syllables[] = {"BSGRUBS",
-                             "DANG,",
-                             "ZHIG ,",
-                             "KxA",
-                             "PADMA",
-                             "'GYUR",
-                             "BDAG",
-                             "TO9",
-                             "G-YA",
-                             "NGO, ,",
-                             "SNG\x01"
-                             "A",
-                             "KHA\n",
-                             "GI\r\n",
-                             "SKYABS",
-                             "DGE",
-                             "LA,",
-                             "GI\n,",
-                             "NGA\r\n\r\n"};
+  const char* syllables[] = {
+      "BSGRUBS", "DANG,", "ZHIG ,", "KxA", "PADMA", "'GYUR", "BDAG", "TO9", "G-YA", "NGO, ,",
+      "SNG\x01"
+      "A",
+      "KHA\n", "GI\r\n", "SKYABS", "DGE", "LA,", "GI\n,", "NGA\r\n\r\n",
+      // Longer than a two-word key: kept by their bytes,
+      // two alike in their first eight and their length.
+      "BSGRUBSPABSGRUBSPA", "BSGRUBSPABSGRUBSPI", "SANGSRGYASKYISBSTANPA'I",
+      "KAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKAKA"};
   for (int i = 0; i < 3000; ++i) {
-    input += syllables[i % 18];
+    input += syllables[i % std::size(syllables)];
     input += ' ';
     if (i % 7 == 0) input += static_cast<char>('A' + i % 26);
     if (i % 11 == 0) input += "\n\n";
