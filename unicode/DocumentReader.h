@@ -133,9 +133,6 @@ class DocumentReader : public MarkupRepairs {
     std::int32_t depth;
   };
   static void Learn(const std::vector<Bracket>& passed, std::int64_t start, BracketAnswers* known);
-  BracketAnswers squareAnswers;
-  BracketAnswers braceAnswers;
-  std::vector<Bracket> passed;  // by the look-ahead in hand
   void Comment(unsigned char open);
   void Marker();
   void OpenSmall(Nesting& nesting, unsigned char c);
@@ -199,6 +196,12 @@ class DocumentReader : public MarkupRepairs {
   Opener boldAt;
   bool slashOpen = false;
   Opener slashAt;
+
+  // What look-aheads for a closing bracket learnt, by the kind of bracket,
+  // and the brackets the one in hand passed.
+  BracketAnswers squareAnswers;
+  BracketAnswers braceAnswers;
+  std::vector<Bracket> passed;
 };
 
 #endif  // ACIP_UNICODE_DOCUMENTREADER_H_
