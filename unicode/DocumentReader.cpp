@@ -499,19 +499,14 @@ void DocumentReader::Reported(const SyllableReading& reading) {
   // A digit that cuts a word gives one warning, not one more for each piece
   // that lost its vowel by the cut.
   const bool cutByDigit = hasDigitInside || wordSpent;
-  if (!Listing()) {
-    // Only counted: no spot to find.
-    for (std::size_t i = 0; i < reading.reportCount; ++i) {
-      const SyllableReport& r = reading.reports[i];
-      if (!(cutByDigit && IsVowelReport(r.what))) diagnostics->Count(r.severity);
-    }
-    if (keepingWord && word.size() <= kMaxShown) word.append(bytes);
-    droppedCount = 0;
-    return;
-  }
   for (std::size_t i = 0; i < reading.reportCount; ++i) {
     const SyllableReport& r = reading.reports[i];
     if (cutByDigit && IsVowelReport(r.what)) continue;
+    if (!Listing()) {
+      // Only counted: no spot to find.
+      diagnostics->Count(r.severity);
+      continue;
+    }
     // Positions within the syllable, moved past the illegal bytes dropped from it.
     std::int64_t shift = 0;
     for (std::size_t d = 0; d < droppedCount; ++d) {
@@ -675,26 +670,19 @@ void DocumentReader::Learn(const std::vector<Bracket>& passed, std::int64_t star
   known->opens.clear();
   known->closed.clear();
   known->next = 0;
+  // From the last bracket back, then into input order.
   int lowestAfter = std::numeric_limits<int>::max();
-  int depthBefore = 1;
-  // Their count first: the answers are filled from the last bracket back.
-  std::size_t opens = 0;
-  for (const Bracket& b : passed) {
-    opens += b.depth > depthBefore ? 1 : 0;
-    depthBefore = b.depth;
-  }
-  known->opens.resize(opens);
-  known->closed.resize(opens);
   for (std::size_t k = passed.size(); k-- > 0;) {
     const Bracket& b = passed[k];
     const int before = k == 0 ? 1 : passed[k - 1].depth;
     if (b.depth > before) {
-      --opens;
-      known->opens[opens] = start + b.at;
-      known->closed[opens] = lowestAfter < b.depth;
+      known->opens.push_back(start + b.at);
+      known->closed.push_back(lowestAfter < b.depth);
     }
     lowestAfter = std::min(lowestAfter, b.depth);
   }
+  std::reverse(known->opens.begin(), known->opens.end());
+  std::reverse(known->closed.begin(), known->closed.end());
 }
 
 void DocumentReader::Comment(unsigned char open) {
