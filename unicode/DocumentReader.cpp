@@ -400,6 +400,9 @@ bool DocumentReader::QuietSyllables() {
       p += length + 1;
       continue;
     }
+    // A syllable of kMaxKey letters may go on past the load: the cache
+    // holds its first bytes only as a syllable of their own.
+    if (!IsLineEnd(stop)) break;
     // A line end before a letter is one inside a block, which LineEnd joins
     // to the next line, and the letter settles its separator as a tsheg;
     // any other is left to LineEnd. (The byte after a CR that ends the block

@@ -260,6 +260,28 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
   }
 }
 
+// Syllables the cache holds met again at the edges of its keys: a syllable of
+// a whole key's length, and longer ones that begin with one.
+TEST(UnicodeDiagnosticsTest, TheCacheChangesNothingAtTheEdgesOfAKey) {
+  const struct {
+    const char* name;
+    std::string input;
+  } kCases[] = {
+      {"a key's length, then two letters more", "KA::::::::::::::2:\nKA::::::::::::::::"},
+      {"a key's length, then one letter more", "BSGRUBSPABSGRUBS KA BSGRUBSPABSGRUBSP KA"},
+      {"then a line end", "BSGRUBSPABSGRUBS\nBSGRUBSPABSGRUBS\nBSGRUBSPABSGRUBS\r\nKA"},
+      {"then a space and a shad", "BSGRUBSPABSGRUBS BSGRUBSPABSGRUBS, BSGRUBSPABSGRUBS KA"},
+      {"then a byte that is no letter", "BSGRUBSPABSGRUBS BSGRUBSPABSGRUBS?KA BSGRUBSPABSGRUBS("},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const UnicodeRun plain = RunUnicode(c.input, UnicodeFormat::kEwts, 0);
+    const UnicodeRun cached = RunUnicode(c.input, UnicodeFormat::kEwts);
+    EXPECT_EQ(plain.output, cached.output);
+    EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings));
+  }
+}
+
 TEST(UnicodeDiagnosticsTest, FileErrors) {
   TempDir dir;
   RecordingUnicodeHost missing(dir.Path("none.acp"), dir.Path("out.txt"));
