@@ -23,19 +23,16 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <fstream>
 
 #include "api/Convert.h"
 #include "api/Format.h"
 #include "api/TableFolder.h"
 #include "app/Background.h"
-#include "app/Codepages.h"
+#include "app/GlyphRun.h"
 #include "app/TRichEdit.h"
 #include "app/WarningsList.h"
 #include "stream/LineCounter.h"
-#include "toolkit/Escape.h"
 #include "toolkit/FileErrors.h"
 #include "unicode/RtfWriter.h"
 
@@ -79,11 +76,6 @@ std::string FileName(const QLineEdit* edit) {
   return QFile::encodeName(edit->text()).toStdString();
 }
 
-QString FromWindows1252(std::string_view bytes) {
-  std::u16string text = DecodeWindows1252(bytes);
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Latin(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -94,132 +86,10 @@ bool CanOpenForReading(const std::string& fileName) {
   return file.is_open();
 }
 
-// The window lags at most this many actions behind a run; status texts
-// that follow each other replace one another, so only tables and the like
-// count.
-constexpr std::size_t kQueuedActions = 256;
-
-// Texts of the progress of a run: a later one makes an earlier one moot.
-constexpr std::string_view kProgressPrefix = "Convert input file: ";
-
-// Thrown through the engine from a status text of a cancelled run.
-struct ConversionCancelled : std::exception {
-  const char* what() const noexcept override { return "conversion cancelled"; }
-};
-
 }  // namespace
 
-// The host of one run on its own thread, through the API's host: status
-// texts go to the window's thread, warnings and missing tables are kept
-// until the run has ended.
-class TForm1::RunHost : public Host {
- public:
-  explicit RunHost(TForm1& form) : form(form) {}
-
-  void ShowStatus(const std::string& text) override {
-    // The run stops here, where every engine comes often and holds nothing
-    // half done that unwinding would not undo.
-    if (cancelled.load(std::memory_order_relaxed)) throw ConversionCancelled();
-    auto show = [&form = form, text] { form.ShowStatus(text); };
-    if (!started) {
-      // The run goes on once the window shows it has begun; a Cancel
-      // clicked by then stops it at the next text.
-      started = true;
-      gui.PostAndWait(show);
-    } else if (text.starts_with(kProgressPrefix)) {
-      gui.PostReplacing(show);
-    } else {
-      gui.Post(show);
-    }
-  }
-  void Warn(const ::Warning& warning) override {
-    // Notes are doubtful but legal spellings; the window lists what is wrong.
-    if (warning.level != WarningLevel::kWarning) return;
-    Keep(warning, QString::fromStdString(warning.what) + " '" + Shown(warning.text) + "'");
-  }
-  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
-
-  // A warning, and its text in the list.
-  void Keep(const ::Warning& warning, const QString& text) {
-    found.push_back({warning.offset, warning.line, warning.column, warning.length, text});
-  }
-  // An action for the window's thread, in turn with the status texts.
-  void Post(std::function<void()> action) { gui.Post(std::move(action)); }
-  GuiQueue* Queue() { return &gui; }
-  TForm1& Form() { return form; }
-  void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
-
-  // After the run: runs what it left for the window, hands over its warnings.
-  std::vector<Warning> Finish() {
-    gui.Drain();
-    return std::move(found);
-  }
-  const std::vector<std::string>& MissingTables() const { return missingTables; }
-
- private:
-  // Input bytes as a warning shows them: printable ASCII as it is, any
-  // other byte as \xHH, the first kShownBytes of them.
-  static QString Shown(std::string_view bytes) {
-    constexpr std::size_t kShownBytes = 40;
-    std::string shown = Escaped(bytes.substr(0, kShownBytes));
-    if (bytes.size() > kShownBytes) shown += "...";
-    return QString::fromLatin1(shown);
-  }
-
-  TForm1& form;
-  GuiQueue gui{kQueuedActions};
-  std::vector<Warning> found;  // of the run's thread until Finish
-  std::vector<std::string> missingTables;
-  bool started = false;  // the first status text was shown
-  std::atomic<bool> cancelled = false;
-};
-
-// The glyph engine's host operations for the window's own converter, whose
-// tables and state last from run to run: the pane's operations go to the
-// window's thread, the rest to the run's host.
-class TForm1::GlyphRun : public ConverterHost {
- public:
-  GlyphRun(RunHost& run, std::string input, std::string output)
-      : run(run), input(std::move(input)), output(std::move(output)) {}
-
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ShowStatus(const std::string& text) override { run.ShowStatus(text); }
-  void TableMissing(const std::string& path) override { run.TableMissing(path); }
-  void ClearOutputPane() override {
-    run.Post([&form = run.Form()] { form.ClearOutputPane(); });
-  }
-  void ShowList(const TStringList& list) override {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(list.Count()));
-    for (std::int64_t i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-    run.Post([&form = run.Form(), lines = std::move(lines)] {
-      TStringList shown;
-      for (const std::string& line : lines) shown.Add(line);
-      form.ShowList(shown);
-    });
-  }
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
-                        std::string_view vowels) override {
-    // The spot is what went out as Latin: the cluster and the vowels after it.
-    ::Warning w;
-    w.offset = offset;
-    w.line = 0;
-    w.column = 1;
-    w.text = std::string(cluster) + std::string(vowels);
-    w.length = static_cast<std::int64_t>(w.text.size());
-    w.what = kNoTableWhat;
-    run.Keep(w, "cluster '" + FromWindows1252(cluster) + "' is in no table");
-  }
-
- private:
-  RunHost& run;
-  const std::string input;
-  const std::string output;
-};
-
 TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input, QWidget* parent)
-    : QWidget(parent), converter(converter), dialogs(dialogs) {
+    : QWidget(parent), converter(converter), dialogs(dialogs), layout(kLaidOutSize) {
   BuildControls();
   SetTabOrder();
   ConnectCommands();
@@ -330,17 +200,18 @@ void TForm1::BuildControls() {
 
   // The heading, the status line, Select Input File and the Unicode box
   // keep their places.
-  for (QPushButton* w : {Button2, Button3, TibView, EngView}) Place(w, Anchor::kRightMoves);
-  Place(Edit1, Anchor::kLeftWide);
-  Place(Edit2, Anchor::kRightWide);
-  Place(FontNotice, Anchor::kRightWide);
-  Place(RichEdit1, Anchor::kLeftPane);
-  Place(RichEdit2, Anchor::kRightPane);
-  Place(WarningsButton, Anchor::kBelowLeft);
-  Place(CancelButton, Anchor::kRightMoves);
-  Place(FormatLabel, Anchor::kBelowRight);
-  Place(FormatList, Anchor::kBelowRight);
-  Place(TableNotice, Anchor::kLeftWide);
+  using Anchor = Layout::Anchor;
+  for (QPushButton* w : {Button2, Button3, TibView, EngView}) layout.Place(w, Anchor::kRightMoves);
+  layout.Place(Edit1, Anchor::kLeftWide);
+  layout.Place(Edit2, Anchor::kRightWide);
+  layout.Place(FontNotice, Anchor::kRightWide);
+  layout.Place(RichEdit1, Anchor::kLeftPane);
+  layout.Place(RichEdit2, Anchor::kRightPane);
+  layout.Place(WarningsButton, Anchor::kBelowLeft);
+  layout.Place(CancelButton, Anchor::kRightMoves);
+  layout.Place(FormatLabel, Anchor::kBelowRight);
+  layout.Place(FormatList, Anchor::kBelowRight);
+  layout.Place(TableNotice, Anchor::kLeftWide);
 
   setAcceptDrops(true);
   // A name dropped on an edit box would only change its text.
@@ -348,49 +219,9 @@ void TForm1::BuildControls() {
   Edit2->setAcceptDrops(false);
 }
 
-void TForm1::Place(QWidget* widget, Anchor anchor) {
-  placed.push_back({widget, widget->geometry(), anchor});
-}
-
-void TForm1::PlaceControls() {
-  const int wider = std::max(0, width() - kLaidOutSize.width());
-  const int taller = std::max(0, height() - kLaidOutSize.height());
-  const int left = wider / 2;
-  const int right = wider - left;
-  for (const Placed& p : placed) {
-    QRect r = p.laidOut;
-    switch (p.anchor) {
-      case Anchor::kLeftWide:
-        r.setWidth(r.width() + left);
-        break;
-      case Anchor::kRightMoves:
-        r.translate(left, 0);
-        break;
-      case Anchor::kRightWide:
-        r.translate(left, 0);
-        r.setWidth(r.width() + right);
-        break;
-      case Anchor::kLeftPane:
-        r.setSize(r.size() + QSize(left, taller));
-        break;
-      case Anchor::kRightPane:
-        r.translate(left, 0);
-        r.setSize(r.size() + QSize(right, taller));
-        break;
-      case Anchor::kBelowLeft:
-        r.translate(0, taller);
-        break;
-      case Anchor::kBelowRight:
-        r.translate(left, taller);
-        break;
-    }
-    p.widget->setGeometry(r);
-  }
-}
-
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceControls();
+  layout.Apply(size());
 }
 
 void TForm1::SetTabOrder() {
@@ -634,7 +465,7 @@ void TForm1::WarningsClick() {
       connect(WarningsWindow, &WarningsList::Chosen, this, &TForm1::JumpToWarning);
     }
     QStringList rows;
-    for (const Warning& w : warnings) {
+    for (const ListedWarning& w : warnings) {
       rows.append(QString("%1:%2: %3").arg(w.line).arg(w.column).arg(w.text));
     }
     WarningsWindow->SetRows(rows);
@@ -652,7 +483,7 @@ void TForm1::JumpToWarning(int index) {
       RichEdit1->LoadFromFile(warningsInput);
       inputShown = warningsInput;
     }
-    const Warning& w = warnings[static_cast<std::size_t>(index)];
+    const ListedWarning& w = warnings[static_cast<std::size_t>(index)];
     RichEdit1->SelectAt(w.line, w.column, w.length);
     activateWindow();
     RichEdit1->setFocus();
@@ -669,7 +500,7 @@ void TForm1::ShowWarnings() {
   if (warnings.empty()) return;
   // Offsets come in input order, so one reading of the input places them all.
   LineCounter lines(warningsInput);
-  for (Warning& w : warnings) {
+  for (ListedWarning& w : warnings) {
     if (w.line > 0) continue;
     LinePosition at = lines.Locate(w.offset);
     w.line = at.line;
@@ -710,21 +541,9 @@ void TForm1::dropEvent(QDropEvent* event) {
   Guarded([&] { SelectInput(name); });
 }
 
-std::string TForm1::InputFileName() { return FileName(Edit1); }
-
-std::string TForm1::OutputFileName() { return FileName(Edit2); }
-
 void TForm1::ClearOutputPane() { RichEdit2->Clear(); }
 
 void TForm1::ShowList(const TStringList& list) { RichEdit2->SetLines(list); }
-
-void TForm1::ClusterInNoTable(std::int64_t offset, std::string_view cluster,
-                              std::string_view vowels) {
-  // The spot is what went out as Latin: the cluster and the vowels after it.
-  const auto length = static_cast<std::int64_t>(cluster.size() + vowels.size());
-  warnings.push_back(
-      {offset, 0, 1, length, "cluster '" + FromWindows1252(cluster) + "' is in no table"});
-}
 
 void TForm1::ShowStatus(const std::string& text) {
   Label2->setText(QString::fromLocal8Bit(text));

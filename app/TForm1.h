@@ -5,19 +5,18 @@
 #define ACIP_APP_TFORM1_H_
 
 #include <QElapsedTimer>
-#include <QRect>
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "api/Format.h"
 #include "app/Dialogs.h"
+#include "app/Layout.h"
+#include "app/ListedWarning.h"
+#include "app/RunHost.h"
 #include "convert/CConvertACIP.h"
-#include "convert/ConverterHost.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +31,7 @@ class QPushButton;
 class TRichEdit;
 class WarningsList;
 
-class TForm1 : public QWidget, public ConverterHost {
+class TForm1 : public QWidget, public RunWindow {
   Q_OBJECT
 
  public:
@@ -85,13 +84,9 @@ class TForm1 : public QWidget, public ConverterHost {
   // the text it is about. An index outside the list does nothing.
   void JumpToWarning(int index);
 
-  // The host operations of a conversion run.
-  std::string InputFileName() override;
-  std::string OutputFileName() override;
+  // What a run shows: the output pane emptied, a table's lines in it.
   void ClearOutputPane() override;
   void ShowList(const TStringList& list) override;
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
-                        std::string_view vowels) override;
 
   // Sets Label2 to text and, unless the last paint was less than 15 ms ago,
   // sizes it to the text and repaints the window at once, without processing
@@ -113,20 +108,6 @@ class TForm1 : public QWidget, public ConverterHost {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // One spot of the input a run warned about.
-  struct Warning {
-    std::int64_t offset;  // of its first byte
-    std::int64_t line;    // from 1; 0 until located
-    std::int64_t column;  // from 1, in bytes
-    std::int64_t length;  // bytes to select
-    QString text;
-  };
-
-  // The host of a run on its own thread: it hands what the window shows to
-  // the window's thread and keeps the warnings until the run has ended.
-  class RunHost;
-  class GlyphRun;
-
   // Loads the output into RichEdit2 as a document of any format.
   void LoadOutput();
 
@@ -143,27 +124,7 @@ class TForm1 : public QWidget, public ConverterHost {
   // The Unicode box chooses Unicode RTF, or, unticked, the default format.
   void UnicodeToggled(bool on);
 
-  // How a control follows the window's size: it keeps its place, or it
-  // stands in the left or the right half, whose widths grow alike; a pane
-  // also grows in height, and what stands below the panes moves down.
-  enum class Anchor {
-    kLeftWide,
-    kRightMoves,
-    kRightWide,
-    kLeftPane,
-    kRightPane,
-    kBelowLeft,
-    kBelowRight
-  };
-  struct Placed {
-    QWidget* widget;
-    QRect laidOut;  // at the layout's size
-    Anchor anchor;
-  };
-
   void BuildControls();
-  void Place(QWidget* widget, Anchor anchor);
-  void PlaceControls();
   void SetTabOrder();
   void ConnectCommands();
   void PaintStatus();
@@ -202,10 +163,10 @@ class TForm1 : public QWidget, public ConverterHost {
   Dialogs& dialogs;
   QElapsedTimer statusClock;   // since the status line was last painted
   bool statusPending = false;  // a text was set but not painted
-  std::vector<Warning> warnings;
+  std::vector<ListedWarning> warnings;
   std::string warningsInput;  // the input file of the run that found them
   std::string inputShown;     // the file RichEdit1 was loaded from; "" when none
-  std::vector<Placed> placed;
+  Layout layout;
   QString sampleFolder;
   bool busy = false;               // a command runs
   bool closeAfterCommand = false;  // the window was closed meanwhile

@@ -85,6 +85,23 @@ std::pair<double, double> TimeAndLongestStall(const std::function<void()>& work)
   return {end / 1000.0, longest / 1000.0};
 }
 
+// The run on the window's thread, the window showing what it shows.
+class FormHost : public ConverterHost {
+ public:
+  FormHost(TForm1& form, std::string input, std::string output)
+      : form(form), input(std::move(input)), output(std::move(output)) {}
+  std::string InputFileName() override { return input; }
+  std::string OutputFileName() override { return output; }
+  void ShowStatus(const std::string& text) override { form.ShowStatus(text); }
+  void ClearOutputPane() override { form.ClearOutputPane(); }
+  void ShowList(const TStringList& list) override { form.ShowList(list); }
+
+ private:
+  TForm1& form;
+  const std::string input;
+  const std::string output;
+};
+
 void Copy(const std::string& from, const std::string& to) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
 }
@@ -132,7 +149,8 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < runs; ++i) {
       cliTimes.push_back(Seconds([&] { status |= std::system(cli.c_str()); }));
       // Button3Click is the run followed by the load; timed apart here.
-      runTimes.push_back(Seconds([&] { converter.Convert(form); }));
+      FormHost host(form, input, output);
+      runTimes.push_back(Seconds([&] { converter.Convert(host); }));
       loadTimes.push_back(Seconds([&] {
         pane->LoadFromFile(output);
         Settle(pane);

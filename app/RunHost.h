@@ -1,0 +1,78 @@
+// The host of one conversion run on a thread of its own: what the window
+// shows goes to the window's thread, warnings and missing tables are kept
+// until the run has ended, and Cancel stops the run by throwing.
+#ifndef ACIP_APP_RUNHOST_H_
+#define ACIP_APP_RUNHOST_H_
+
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "api/Host.h"
+#include "app/Background.h"
+#include "app/ListedWarning.h"
+#include "toolkit/TStringList.h"
+
+// What a run shows in the window; called on the window's thread.
+class RunWindow {
+ public:
+  virtual ~RunWindow() = default;
+  virtual void ShowStatus(const std::string& text) = 0;
+  virtual void ClearOutputPane() = 0;
+  virtual void ShowList(const TStringList& list) = 0;
+};
+
+// Thrown through the engine from a status text of a cancelled run.
+struct ConversionCancelled : std::exception {
+  const char* what() const noexcept override { return "conversion cancelled"; }
+};
+
+class RunHost : public Host {
+ public:
+  // *window must outlive the host.
+  explicit RunHost(RunWindow& window) : window(window) {}
+
+  // From the run's thread. The first text waits until the window shows it;
+  // progress texts replace one another while the window lags. Throws
+  // ConversionCancelled once Cancel was called.
+  void ShowStatus(const std::string& text) override;
+
+  // Keeps the warnings, not the notes: the window lists what is wrong.
+  void Warn(const Warning& warning) override;
+  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
+
+  // Keeps a warning, with text as its row in the list.
+  void Keep(const Warning& warning, const QString& text);
+
+  // An action for the window's thread, in turn with the status texts.
+  void Post(std::function<void()> action) { gui.Post(std::move(action)); }
+  GuiQueue* Queue() { return &gui; }
+  RunWindow& Window() { return window; }
+
+  // From any thread: the run stops at its next status text.
+  void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
+
+  // After the run, on the window's thread: runs what it left for the
+  // window and hands over its warnings.
+  std::vector<ListedWarning> Finish();
+  const std::vector<std::string>& MissingTables() const { return missingTables; }
+
+ private:
+  // The window lags at most this many actions behind a run; status texts
+  // that follow each other replace one another, so only tables and the like
+  // count.
+  static constexpr std::size_t kQueuedActions = 256;
+
+  RunWindow& window;
+  GuiQueue gui{kQueuedActions};
+  std::vector<ListedWarning> found;  // of the run's thread until Finish
+  std::vector<std::string> missingTables;
+  bool started = false;  // the first status text was shown
+  std::atomic<bool> cancelled = false;
+};
+
+#endif  // ACIP_APP_RUNHOST_H_

@@ -1,0 +1,139 @@
+// The format list and the Unicode box: each format written as the command
+// line writes it, the tables found as it finds them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "api/Convert.h"
+#include "api/Format.h"
+#include "tests/app/FormTest.h"
+#include "toolkit/FileErrors.h"
+#include "tests/support/ProgramRun.h"
+
+// The format list holds every format of the library's table, in its order;
+// each writes the document the command line writes, under the default name
+// the format gives, and the pane shows RTF and HTML rendered, text as text.
+TEST_F(FormTest, EveryFormatIsWrittenAsTheCommandLineWritesIt) {
+  Start("KA KHA GA [note]\n");
+  auto* list = Child<QComboBox>("FormatList");
+  ASSERT_EQ(list->count(), static_cast<int>(Formats().size()));
+  for (int i = 0; i < list->count(); ++i) {
+    const FormatInfo& format = Formats()[static_cast<std::size_t>(i)];
+    const std::string name(format.name);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(list->itemData(i).toString().toStdString(), name);
+    list->setCurrentIndex(i);
+    const std::string output = DefaultOutputName("lama.acp", format.format);
+    EXPECT_EQ(Text("Edit2").toStdString(), output);
+    EXPECT_EQ(Child<QCheckBox>("UnicodeOutput")->isChecked(), name == "unicode-rtf");
+    Click("Button3");
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    ASSERT_EQ(RunAcip2rtf(dir.Path(), {"--to", name, "-o", "cli.out", "lama.acp"}).status, 0);
+    EXPECT_EQ(dir.Read(output), dir.Read("cli.out"));
+    const QString shown = PaneText("RichEdit2");
+    EXPECT_FALSE(shown.contains("\\rtf")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("<html")) << shown.toStdString();
+    if (name != "ltibetan-rtf" && name != "ewts") {
+      EXPECT_TRUE(shown.contains(QChar(0x0F40))) << shown.toStdString();
+    }
+  }
+}
+
+// The tables are found as the command line finds them: $ACIP_TABLES first;
+// a table missing there is named above the input pane.
+TEST_F(FormTest, TablesAreFoundAsTheCommandLineFindsThemAndMissingOnesNamed) {
+  Start("XA ");
+  Click("Button3");
+  QLabel* notice = Child<QLabel>("TableNotice");
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(),
+            "No table file \"Sanskrit.txt\", \"Xtras.txt\": their clusters fall "
+            "back to Latin.");
+  EXPECT_TRUE(Child<QPushButton>("WarningsButton")->isEnabled());
+
+  TempDir tables;
+  for (const char* name : {"Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt"}) {
+    tables.Write(name, "X x\n");
+  }
+  setenv("ACIP_TABLES", tables.Path().c_str(), 1);
+  Click("Button3");
+  unsetenv("ACIP_TABLES");
+  EXPECT_FALSE(notice->isVisible());
+  // X is in that folder's tables.
+  EXPECT_FALSE(Child<QPushButton>("WarningsButton")->isEnabled());
+  EXPECT_NE(dir.Read("lama.acp.rtf").find("x"), std::string::npos);
+}
+
+// Ticked, Convert File writes the Unicode RTF and the pane shows Tibetan
+// script in the writer's font; unticked, the LTibetan document as before.
+TEST_F(FormTest, UnicodeOutputWritesUnicodeRtfAndThePaneShowsTibetanScript) {
+  Start();
+  QCheckBox* box = Child<QCheckBox>("UnicodeOutput");
+  EXPECT_EQ(box->shortcut(), QKeySequence(Qt::ALT | Qt::Key_U));
+  ASSERT_FALSE(box->isChecked());
+  QTest::mouseClick(box, Qt::LeftButton);
+  ASSERT_TRUE(box->isChecked());
+  // The default name follows the format, as the command line's does.
+  EXPECT_EQ(Text("Edit2"), "lama.acp.unicode.rtf");
+  EXPECT_EQ(Child<QComboBox>("FormatList")->currentData().toString(), "unicode-rtf");
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+
+  ASSERT_TRUE(
+      Succeeded(RunAcip2rtf(dir.Path(), {"--to", "unicode-rtf", "lama.acp", "-o", "cli.rtf"}),
+                static_cast<long long>(kLama.size())));
+  EXPECT_EQ(dir.Read("lama.acp.unicode.rtf"), dir.Read("cli.rtf"));
+  const QString ka(QChar(0x0F40)), kha(QChar(0x0F41)), ga(QChar(0x0F42));
+  EXPECT_TRUE(PaneText("RichEdit2").contains(ka + QChar(0x0F0B) + kha))
+      << PaneText("RichEdit2").toStdString();
+  EXPECT_EQ(OutputFragmentWith(ka[0]).family, "Tibetan Machine Uni");
+  EXPECT_EQ(OutputFragmentWith(ga[0]).family, "Tibetan Machine Uni");
+  ASSERT_FALSE(form->statuses.empty());
+  EXPECT_EQ(Status().toStdString(), form->statuses.back().text);
+  EXPECT_FALSE(Child<QLabel>("FontNotice")->isVisible());
+
+  // The Tibetan view stays Unicode for a Unicode document, after English too.
+  const struct {
+    const char* button;
+    const char* family;
+    int pixels;
+  } views[] = {{"TibView", "Tibetan Machine Uni", 30},
+               {"EngView", "MS Sans Serif", 12},
+               {"TibView", "Tibetan Machine Uni", 30}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.button);
+    Click(view.button);
+    EXPECT_EQ(OutputFragmentWith(ka[0]).family, view.family);
+    EXPECT_EQ(OutputFragmentWith(ka[0]).pixelSize, view.pixels);
+  }
+
+  // Unticked: the LTibetan document, byte for byte as acip2rtf writes it.
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(Text("Edit2"), "lama.acp.rtf");
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  ASSERT_TRUE(Succeeded(RunAcip2rtf(dir.Path(), {"lama.acp", "-o", "cli.rtf"}),
+                        static_cast<long long>(kLama.size())));
+  EXPECT_EQ(dir.Read("lama.acp.rtf"), dir.Read("cli.rtf"));
+  EXPECT_EQ(OutputFragmentWith('k').family, "LTibetan");
+  EXPECT_EQ(Status().toStdString(), EndOfInputMessage(kLama));
+}
+
+TEST_F(FormTest, UnicodeOutputRefusesAnOutputNamingTheInput) {
+  Start();
+  Child<QCheckBox>("UnicodeOutput")->setChecked(true);
+  Child<QLineEdit>("Edit2")->setText("./lama.acp");
+  Click("Button3");
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                CreateErrorMessage("./lama.acp", kSameFileReason))});
+  EXPECT_EQ(dir.Read("lama.acp"), kLama);
+  EXPECT_TRUE(form->isVisible());
+}
