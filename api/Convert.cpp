@@ -127,7 +127,9 @@ FileIdentity IdentityOf(const std::string& path) {
 void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
   if (options.format == Format::kLTibetanRtf) {
     CConvertACIP converter;
-    converter.SetTableFolder(TableFolderOf(options));
+    const std::string folder = TableFolderOf(options);
+    RefuseNulInName(folder);
+    converter.SetTableFolder(folder);
     GlyphHost glyphHost(host, &in, options.spots);
     converter.LoadTables(glyphHost);
     converter.Convert(in, out, glyphHost);
@@ -153,6 +155,9 @@ void ConvertFile(const std::string& input, const std::string& output, const Conv
                  Host& host) {
   const bool glyphs = options.format == Format::kLTibetanRtf;
   const std::string folder = TableFolderOf(options);
+  // The system would take a name only up to a NUL: another file, perhaps
+  // the input.
+  for (const std::string* name : {&input, &output, &folder}) RefuseNulInName(*name);
   std::optional<CConvertACIP> converter;  // the glyph engine is large: only when used
   std::vector<ProtectedFile> mustNotBe;
   GlyphHost glyphHost(host, nullptr, options.spots);

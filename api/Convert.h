@@ -57,8 +57,9 @@ inline constexpr const char* kStandardOutputName = "<stdout>";
 // under a temporary name that takes its name when the document is complete.
 // Throws EFileStreamError (EFOpenError, EFCreateError, EReadError,
 // EWriteError), naming the file and the system's reason; a failed run leaves
-// any earlier output as it was. options.inputName is ignored: messages name
-// input as given ("<stdin>" for "-").
+// any earlier output as it was. A name that holds a NUL byte (input, output
+// or options.tableFolder) is EFNameError, before anything is opened. options.inputName is ignored:
+// messages name input as given ("<stdin>" for "-").
 void ConvertFile(const std::string& input, const std::string& output, const ConvertOptions& options,
                  Host& host);
 

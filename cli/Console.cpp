@@ -1,6 +1,8 @@
 // Writing to standard error: plain lines, and a live progress line.
 #include "cli/Console.h"
 
+#include "api/Names.h"
+
 namespace {
 
 // A terminal is repainted at most this often; the last text is always shown.
@@ -68,7 +70,8 @@ void Console::CountTableMissing(const std::string& path) {
 }
 
 std::string Console::TableMissingLine(const std::string& path) {
-  return "acip2rtf: warning: no table file \"" + path + "\"; its clusters fall back to Latin";
+  return "acip2rtf: warning: no table file " + QuotedName(path) +
+         "; its clusters fall back to Latin";
 }
 
 bool Console::WarnedOfTables() {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/Names.h"
 #include "api/Progress.h"
 #include "unicode/Diagnostics.h"
 
@@ -22,7 +23,7 @@ constexpr std::size_t kMostDistinctClusters = 1 << 16;
 FileReport::FileReport(Console& console, std::string fileName, Format format, bool statusTexts,
                        bool spots, bool notes)
     : console(console),
-      fileName(std::move(fileName)),
+      fileName(ShownName(fileName)),
       glyphs(format == Format::kLTibetanRtf),
       statusTexts(statusTexts),
       spots(spots),

@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <set>
 
-#include "toolkit/FileErrors.h"
+#include "api/Convert.h"
+#include "api/Names.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ class Lister {
 
  private:
   void Add(const std::string& input) {
+    // Only the part before a NUL would reach the system: another file.
+    for (const std::string& name : {input, OutputFor(options, input)}) {
+      if (name.find('\0') != std::string::npos) {
+        plan.files.push_back({input, "", NameErrorMessage(name), ""});
+        return;
+      }
+    }
     if (input == kStandardStream) {
       plan.files.push_back({input, OutputFor(options, input), "", ""});
       return;
@@ -68,7 +76,7 @@ class Lister {
         std::string extensions;
         for (const auto& e : options.extensions) extensions += " " + e;
         plan.files.push_back({"", "", "",
-                              "warning: no text in folder \"" + input + "\" (" +
+                              "warning: no text in folder " + QuotedName(input) + " (" +
                                   extensions.substr(1) +
                                   (options.recursive ? "" : "; -r searches its folders") + ")"});
       }

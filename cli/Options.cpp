@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "api/Names.h"
 #include "cli/FormatChoice.h"
 
 namespace {
@@ -86,6 +87,12 @@ bool ParseExtensions(const std::string& list, std::vector<std::string>* extensio
     if (comma == list.size()) return true;
     start = comma + 1;
   }
+}
+
+// A name in a usage error: in single quotes, or quoted for a shell when it
+// holds bytes a terminal would act on.
+std::string Named(const std::string& name) {
+  return IsPlainName(name) ? "'" + name + "'" : ShownName(name);
 }
 
 Options UsageError(std::string message) {
@@ -182,7 +189,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       const std::size_t equals = a.find('=');
       const std::string name = a.substr(2, equals == std::string::npos ? equals : equals - 2);
       const KnownOption* option = ByName(name);
-      if (option == nullptr) return UsageError("unknown option '--" + name + "'");
+      if (option == nullptr) return UsageError("unknown option " + Named("--" + name));
       const std::string shown = "--" + name;
       std::string value;
       if (option->key == Key::kWarn && equals != std::string::npos) {
@@ -207,7 +214,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       for (std::size_t k = 1; k < a.size(); ++k) {
         const KnownOption* option = ByLetter(a[k]);
         const std::string shown = std::string("-") + a[k];
-        if (option == nullptr) return UsageError("unknown option '" + shown + "'");
+        if (option == nullptr) return UsageError("unknown option " + Named(shown));
         std::string value;
         if (option->value != nullptr) {
           if (k + 1 < a.size()) {
@@ -234,15 +241,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
                         std::to_string(o.inputs.size()) + " were given");
     }
     if (o.inputs[0] != kStandardStream && IsFolder(o.inputs[0])) {
-      return UsageError("option '-o' needs an input FILE, but '" + o.inputs[0] +
-                        "' is a folder; use --output-dir");
+      return UsageError("option '-o' needs an input FILE, but " + Named(o.inputs[0]) +
+                        " is a folder; use --output-dir");
     }
     if (!o.formatGiven) {
       if (const FormatInfo* f = FindFormatOfOutput(*o.output)) o.format = f;
     }
   }
   if (o.tableFolderGiven && !IsFolder(o.tableFolder)) {
-    return UsageError("the tables folder '" + o.tableFolder + "' is not a folder");
+    return UsageError("the tables folder " + Named(o.tableFolder) + " is not a folder");
   }
   return o;
 }

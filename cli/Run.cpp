@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "api/Convert.h"
+#include "api/Names.h"
 #include "api/TableFolder.h"
 #include "cli/FileReport.h"
 #include "cli/Fonts.h"
@@ -36,11 +37,19 @@ constexpr const char* kOtherInputReason = "it is one of the input files";
 using Planned = PlannedFile;
 
 std::string ShownInput(const std::string& input) {
-  return input == kStandardStream ? kStandardInputName : input;
+  return input == kStandardStream ? kStandardInputName : ShownName(input);
 }
 
 std::string ShownOutput(const std::string& output) {
-  return output == kStandardStream ? kStandardOutputName : output;
+  return output == kStandardStream ? kStandardOutputName : ShownName(output);
+}
+
+std::string QuotedInput(const std::string& input) {
+  return input == kStandardStream ? QuotedName(kStandardInputName) : QuotedName(input);
+}
+
+std::string QuotedOutput(const std::string& output) {
+  return output == kStandardStream ? QuotedName(kStandardOutputName) : QuotedName(output);
 }
 
 // The same for two names of one file: its identity when it exists, else
@@ -84,9 +93,9 @@ int CheckPlan(const std::vector<Planned>& plans, const std::string& tableFolder,
     const std::string key = OutputKey(plans[i].output);
     const auto [first, isNew] = outputs.emplace(key, i);
     if (!isNew) {
-      console.Line("acip2rtf: inputs \"" + ShownInput(plans[first->second].input) + "\" and \"" +
-                   ShownInput(plans[i].input) + "\" would both be written to \"" +
-                   ShownOutput(plans[i].output) + "\"");
+      console.Line("acip2rtf: inputs " + QuotedInput(plans[first->second].input) + " and " +
+                   QuotedInput(plans[i].input) + " would both be written to " +
+                   QuotedOutput(plans[i].output));
       status = kExitUsage;
       continue;
     }

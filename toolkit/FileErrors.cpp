@@ -1,14 +1,17 @@
 // Message templates of the file errors.
 #include "toolkit/FileErrors.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "toolkit/Escape.h"
 
 namespace {
 
 std::string Quoted(const std::string& verb, const std::string& fileName,
                    const std::string& reason) {
-  return "Cannot " + verb + " file \"" + fileName + "\": " + reason;
+  return "Cannot " + verb + " file " + QuotedName(fileName) + ": " + reason;
 }
 
 }  // namespace
@@ -39,6 +42,17 @@ EReadError::EReadError(const std::string& fileName, const std::string& reason)
 
 EReadError::EReadError(const std::string& fileName, int error)
     : EFileStreamError(ReadErrorMessage(fileName, std::strerror(error)), fileName, error) {}
+
+EFNameError::EFNameError(const std::string& fileName)
+    : EFileStreamError(NameErrorMessage(fileName), fileName, EINVAL) {}
+
+void RefuseNulInName(const std::string& fileName) {
+  if (fileName.find('\0') != std::string::npos) throw EFNameError(fileName);
+}
+
+std::string NameErrorMessage(const std::string& fileName) {
+  return "Invalid file name " + QuotedName(fileName) + ": it holds a NUL byte";
+}
 
 std::string OpenErrorMessage(const std::string& fileName, const std::string& reason) {
   return Quoted("open", fileName, reason);

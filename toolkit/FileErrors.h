@@ -56,11 +56,24 @@ class EReadError : public EFileStreamError {
   EReadError(const std::string& fileName, int error);
 };
 
-// The message templates, so tests compare them exactly.
+// A file name the system cannot take: it holds a NUL byte, where the
+// system's calls would end it. Error() is EINVAL.
+class EFNameError : public EFileStreamError {
+ public:
+  explicit EFNameError(const std::string& fileName);
+};
+
+// Throws EFNameError when fileName holds a NUL byte; for every path before
+// it reaches the system, which would take only the part before the NUL.
+void RefuseNulInName(const std::string& fileName);
+
+// The message templates, so tests compare them exactly. Each quotes the
+// file name as QuotedName does.
 std::string OpenErrorMessage(const std::string& fileName, const std::string& reason);
 std::string CreateErrorMessage(const std::string& fileName, const std::string& reason);
 std::string WriteErrorMessage(const std::string& fileName, const std::string& reason);
 std::string ReadErrorMessage(const std::string& fileName, const std::string& reason);
+std::string NameErrorMessage(const std::string& fileName);
 
 // The reasons given when the output would overwrite the input or a table.
 inline constexpr const char* kSameFileReason = "it is the input file";

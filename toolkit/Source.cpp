@@ -46,6 +46,7 @@ SharedDescriptor::~SharedDescriptor() {
 }
 
 FileSource::FileSource(const std::string& fileName) : Source(fileName) {
+  RefuseNulInName(fileName);
   auto descriptor = std::make_shared<SharedDescriptor>();
   do descriptor->fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   while (descriptor->fd < 0 && errno == EINTR);

@@ -96,6 +96,7 @@ TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode)
 TFileStream::TFileStream(const std::string& name, std::uint16_t mode,
                          const std::vector<ProtectedFile>& mustNotBe)
     : fileName(name), writing(mode == kFmCreate), buffer(new unsigned char[kKeep + kBlock]) {
+  RefuseNulInName(fileName);
   struct stat st;
   if (!writing) {
     do fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);

@@ -187,4 +187,48 @@ TEST_F(ConvertTest, FileErrorsKeepTheFileAndTheSystemsError) {
   EXPECT_FALSE(dir.Exists("out.txt"));
 }
 
+// The system would take a name only up to a NUL: no file is opened or made
+// by the part before it, and the error shows the whole name.
+TEST_F(ConvertTest, ANameHoldingANulIsRefusedBeforeAnythingIsOpened) {
+  using namespace std::string_literals;
+  const std::string nulOutput = dir.Path("in.acp") + "\0.txt"s;
+  const std::string nulInput = dir.Path("Prefix.txt") + "\0.acp"s;
+  const std::string nulFolder = dir.Path("none") + "\0"s;
+  const struct {
+    const char* name;
+    std::string input;
+    std::string output;
+    std::string folder;
+    std::string refused;
+  } kCases[] = {
+      {"output", dir.Path("in.acp"), nulOutput, dir.Path(), nulOutput},
+      {"input", nulInput, dir.Path("out"), dir.Path(), nulInput},
+      {"table folder", dir.Path("in.acp"), dir.Path("out"), nulFolder, nulFolder},
+  };
+  for (const FormatInfo& f : Formats()) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(f.name) + " " + c.name);
+      Recorder host;
+      ConvertOptions options = Options(f.format);
+      options.tableFolder = c.folder;
+      try {
+        ConvertFile(c.input, c.output, options, host);
+        ADD_FAILURE() << "not refused";
+      } catch (const EFNameError& e) {
+        EXPECT_EQ(EINVAL, e.Error());
+        EXPECT_EQ(c.refused, e.FileName());
+        EXPECT_EQ(NameErrorMessage(c.refused), e.what());
+      }
+      EXPECT_TRUE(host.statuses.empty());
+      EXPECT_TRUE(host.missing.empty());
+    }
+  }
+  EXPECT_EQ("Invalid file name '" + dir.Path("in.acp") + "'$'\\0''.txt': it holds a NUL byte",
+            NameErrorMessage(nulOutput));
+  EXPECT_EQ(kInput, dir.Read("in.acp"));
+  EXPECT_EQ(kPrefix, dir.Read("Prefix.txt"));
+  EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(dir.Path()),
+                             std::filesystem::directory_iterator()));
+}
+
 }  // namespace

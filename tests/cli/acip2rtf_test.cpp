@@ -476,4 +476,25 @@ TEST(Acip2rtfExampleTest, TheShippedExampleConvertsWithoutLatinFallback) {
   EXPECT_EQ(std::string::npos, rtf.find("\\fs20 (")) << "a cluster no table holds";
 }
 
+// A name holding a line end or an escape sequence is quoted as a shell reads
+// it back, so that it neither splits a line nor reaches the terminal; other
+// names stay bare.
+TEST_F(Acip2rtfTest, NamesWithControlBytesAreQuotedInEveryLine) {
+  std::filesystem::create_directory(dir.Path("in"));
+  dir.Write("in/a\x1b[31mb.acp", "KA XQO\n");
+  dir.Write("in/lama.acp", "KA\n");
+  const ProgramResult batch = RunAcip2rtf(dir.Path(), {"-W", "-T", ".", "in"});
+  EXPECT_EQ(0, batch.status) << batch.err;
+  EXPECT_NE(std::string::npos,
+            batch.err.find("'in/a'$'\\033''[31mb.acp':1:4: warning: cluster in no table 'XQO'\n"
+                           "'in/a'$'\\033''[31mb.acp' -> 'in/a'$'\\033''[31mb.acp.rtf'\n"
+                           "in/lama.acp -> in/lama.acp.rtf\n"))
+      << batch.err;
+  EXPECT_EQ(std::string::npos, batch.err.find('\x1b'));
+  EXPECT_TRUE(dir.Exists("in/a\x1b[31mb.acp.rtf"));
+
+  const ProgramResult missing = RunAcip2rtf(dir.Path(), {"x\ny.acp"});
+  EXPECT_TRUE(FailedWith(missing, "Cannot open file 'x'$'\\n''y.acp': No such file or directory"));
+}
+
 }  // namespace

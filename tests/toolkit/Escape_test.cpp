@@ -39,4 +39,34 @@ TEST(EscapeTest, HexByte) {
   EXPECT_EQ("0xFF", HexByte(0xFF));
 }
 
+// Names with bytes a terminal acts on are quoted as a shell reads them back;
+// every other name stays as it is.
+TEST(EscapeTest, NamesAreQuotedOnlyWhenTheyHoldControlBytes) {
+  static const struct {
+    const char* name;
+    std::string fileName;
+    std::string shown;  // "": as it is
+  } kCases[] = {
+      {"plain", "lama.acp", ""},
+      {"spaces and quotes", "a b\"'c.acp", ""},
+      {"Tibetan", "\xe0\xbd\x80.acp", ""},
+      {"empty", "", ""},
+      {"line feed", "a\nb.acp", "'a'$'\\n''b.acp'"},
+      {"leading escape sequence", "\x1b[2Jx", "''$'\\033''[2Jx'"},
+      {"NUL and 0x01 at the end", std::string("t\0\x01", 3), "'t'$'\\0\\001'"},
+      {"0x7F", "\x7f", "''$'\\177'"},
+      {"no UTF-8", "\xff.acp", "''$'\\377''.acp'"},
+      {"C1 control", "c\xc2\x9b", "'c'$'\\302\\233'"},
+      {"cut UTF-8", "\xe0\xbd", "''$'\\340\\275'"},
+      {"single quote", "it's\t", "'it'\\''s'$'\\t'"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const bool plain = c.shown.empty();
+    EXPECT_EQ(plain, IsPlainName(c.fileName));
+    EXPECT_EQ(plain ? c.fileName : c.shown, ShownName(c.fileName));
+    EXPECT_EQ(plain ? "\"" + c.fileName + "\"" : c.shown, QuotedName(c.fileName));
+  }
+}
+
 }  // namespace
