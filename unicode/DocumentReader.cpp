@@ -545,6 +545,20 @@ void DocumentReader::Release() {
     wordSpent = wordSpent || hasDigitInside;
     hasDigitInside = false;
     EndPassages();
+    // Still owed: the reports of the syllable in hand, at spots before the
+    // bytes dropped from it, and a digit's that letters next would make one
+    // inside a word. The warnings from there on wait, and so do the
+    // progress texts.
+    std::int64_t owedFrom = -1;
+    if (syllableLength != 0) {
+      owedFrom = syllableStart;
+    } else if (lastWordByte == WordByte::kDigit && !wordSpent) {
+      owedFrom = lastDigitAt.offset;
+    }
+    if (owedFrom >= 0) {
+      diagnostics->ReleaseBefore(owedFrom);
+      return;
+    }
     ReleaseHeld();
     return;
   }

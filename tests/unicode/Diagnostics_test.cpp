@@ -164,10 +164,22 @@ TEST(UnicodeDiagnosticsTest, WarningsOnlyCountedAreCountedAlike) {
 }
 
 TEST(UnicodeDiagnosticsTest, OffsetsAreInputOrder) {
-  const UnicodeRun run = RunUnicode("(KA ? [#X [Y] Z] KxA %\n_LA\n\n@ KA9");
-  ASSERT_GE(run.warnings.size(), 6u);
-  for (std::size_t i = 1; i < run.warnings.size(); ++i) {
-    EXPECT_LE(run.warnings[i - 1].offset, run.warnings[i].offset) << i;
+  std::vector<std::string> inputs = {"(KA ? [#X [Y] Z] KxA %\n_LA\n\n@ KA9"};
+  // So many held that they are handed on while a syllable is in hand, with a
+  // byte dropped after a letter it reports: in a passage, and in one word.
+  for (std::size_t n = Diagnostics::kMaxHeld - 2; n <= Diagnostics::kMaxHeld + 2; ++n) {
+    inputs.push_back("(" + std::string(n, '?') + " Kx\x01" + "A)");
+    std::string word;
+    for (std::size_t i = 0; i < n; ++i) word += "9\x01";
+    inputs.push_back(word + "Kx\x01" + "A");
+  }
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input.size());
+    const UnicodeRun run = RunUnicode(input);
+    ASSERT_GE(run.warnings.size(), 3u);
+    for (std::size_t i = 1; i < run.warnings.size(); ++i) {
+      EXPECT_LE(run.warnings[i - 1].offset, run.warnings[i].offset) << i;
+    }
   }
 }
 
