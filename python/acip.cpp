@@ -1,6 +1,5 @@
 // The Python module acip: converts ACIP text held in memory or a file into
 // any format of the API's format table, with the GIL released meanwhile.
-#include <dlfcn.h>
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
@@ -150,41 +149,16 @@ WarningChoice ChooseWarnings(const py::handle& warnings) {
   return {spots, false};
 }
 
-// The examples folder installed with this module, "" when the module runs
-// from elsewhere (the build tree). Set once, when the module is imported.
-std::string installedExamples;
-
-std::string ExamplesBesideModule() {
-  Dl_info info;
-  if (::dladdr(reinterpret_cast<void*>(&ExamplesBesideModule), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return "";
-  }
-  std::error_code ignored;
-  const std::filesystem::path folder =
-      std::filesystem::absolute(info.dli_fname, ignored).parent_path().lexically_normal();
-  const std::filesystem::path installDir = ACIP_PYTHON_INSTALL_DIR;
-  const std::filesystem::path docs = ACIP_INSTALL_DOCDIR;
-  if (installDir.is_absolute()) {
-    if (folder != installDir.lexically_normal()) return "";
-    return (std::filesystem::path(ACIP_INSTALL_FULL_DOCDIR) / "examples").string();
-  }
-  // The prefix is wherever the module's folder stands, so an installation
-  // can move.
-  std::filesystem::path prefix = folder;
-  for (const auto& part : installDir) {
-    if (!part.empty()) prefix = prefix.parent_path();
-  }
-  if ((prefix / installDir).lexically_normal() != folder) return "";
-  return ((docs.is_absolute() ? docs : prefix / docs) / "examples").string();
-}
+// The tables installed with the package, "" when it runs from elsewhere
+// (the build tree). Set once, when the package is imported.
+std::string installedTables;
 
 ConvertOptions OptionsFor(const FormatInfo& format, const py::handle& tables,
                           const WarningChoice& choice) {
   ConvertOptions options;
   options.format = format.format;
   if (tables.is_none()) {
-    options.tableFolder = FindTableFolder(nullptr, std::getenv("ACIP_TABLES"), installedExamples);
+    options.tableFolder = FindTableFolder(nullptr, std::getenv("ACIP_TABLES"), installedTables);
   } else {
     std::string given = FileSystemPath(tables);
     options.tableFolder = FindTableFolder(&given, nullptr, "");
@@ -639,12 +613,11 @@ text is the input at the spot (bytes that are not UTF-8 shown as \xNN).)";
 
 }  // namespace
 
-PYBIND11_MODULE(acip, m) {
+PYBIND11_MODULE(_acip, m) {
   py::options options;
   options.disable_function_signatures();
   m.doc() = std::string(kModuleDoc) + FormatTable();
   m.attr("__version__") = ACIP_VERSION;
-  installedExamples = ExamplesBesideModule();
 
   py::object warning = py::module_::import("collections")
                            .attr("namedtuple")("Warning", "line column length level message text");
@@ -675,6 +648,7 @@ PYBIND11_MODULE(acip, m) {
     }
   });
 
+  m.def("_set_installed_tables", [](const std::string& folder) { installedTables = folder; });
   // For the tests: data through a TextSink in blocks of block bytes.
   m.def("_decode_utf8", [](const py::bytes& data, std::int64_t block) {
     const std::string bytes = data;

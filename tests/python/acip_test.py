@@ -22,7 +22,7 @@ import acip
 
 ACIP2RTF = os.environ["ACIP2RTF"]
 EXAMPLES = pathlib.Path(os.environ["ACIP_EXAMPLES"])
-STUB = pathlib.Path(os.environ.get("ACIP_STUB", pathlib.Path(acip.__file__).with_name("acip.pyi")))
+STUB = pathlib.Path(os.environ.get("ACIP_STUB", pathlib.Path(acip.__file__).with_name("__init__.pyi")))
 TABLES = ("Prefix.txt", "Sanskrit.txt", "Xtras.txt", "Suffix.txt")
 LAMA = (EXAMPLES / "lama.acp").read_bytes()
 
@@ -164,10 +164,10 @@ class LargeDocumentTest(unittest.TestCase):
                         expected = data.decode("utf-8")
                     except UnicodeDecodeError as error:
                         with self.assertRaises(UnicodeDecodeError) as raised:
-                            acip._decode_utf8(data, block)
+                            acip._acip._decode_utf8(data, block)
                         self.assertEqual(raised.exception.start, error.start)
                         continue
-                    decoded = acip._decode_utf8(data, block)
+                    decoded = acip._acip._decode_utf8(data, block)
                     self.assertEqual(decoded, expected)
                     # The narrowest kind, as Python makes it: equal strings hash alike.
                     self.assertEqual(hash(decoded), hash(expected))
