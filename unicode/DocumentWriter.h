@@ -94,6 +94,14 @@ class DocumentWriter {
     WriteTibetan(encoded);
   }
 
+  // As TibetanAfterSyllable, for a mark of the syllable before it: text is
+  // its code points, encoded their form as Encode gives it.
+  virtual void MarkAfterSyllable(std::string_view before, std::u32string_view text,
+                                 std::string_view encoded) {
+    (void)text;
+    TibetanAfterSyllable(before, encoded);
+  }
+
   // Latin pass-through: printable ASCII bytes and nothing else.
   virtual void Latin(LatinKind kind, std::string_view text) = 0;
 

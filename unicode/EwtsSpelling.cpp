@@ -9,20 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "unicode/CodePoints.h"
 #include "unicode/Letters.h"
 #include "unicode/Stacks.h"
 
 namespace {
-
-constexpr char32_t kFirstBase = 0x0F40;
-constexpr char32_t kLastBase = 0x0F6C;
-constexpr char32_t kFirstSub = 0x0F90;
-constexpr char32_t kLastSub = 0x0FBC;
-constexpr char32_t kAchen = 0x0F68;
-constexpr char32_t kLong = 0x0F71;
-constexpr char32_t kVirama = 0x0F84;
-constexpr char32_t kShad = 0x0F0D;
-constexpr char32_t kDoubleShad = 0x0F0E;
 
 // One letter as EWTS writes it and as the spelling rules see it.
 struct EwtsLetter {
@@ -39,8 +30,8 @@ constexpr std::string_view kBaseTexts[] = {
     "zh", "z",  "'", "y", "r",  "l", "sh", "Sh", "s", "h",  "",   "",    "R",  "", ""};
 
 struct Tables {
-  std::array<EwtsLetter, kLastBase - kFirstBase + 1> base;
-  std::array<EwtsLetter, kLastSub - kFirstSub + 1> sub;
+  std::array<EwtsLetter, kLastLetter - kFirstLetter + 1> base;
+  std::array<EwtsLetter, kLastSubjoined - kFirstSubjoined + 1> sub;
 };
 
 Tables MakeTables() {
@@ -55,15 +46,15 @@ Tables MakeTables() {
     const auto letter = static_cast<Letter>(l);
     const LetterForms& forms = FormsOf(letter);
     if (forms.extra != 0) continue;
-    if (letter != Letter::kWazur) t.base[forms.base - kFirstBase].letter = letter;
-    t.sub[forms.sub - kFirstSub].letter = letter;
+    if (letter != Letter::kWazur) t.base[forms.base - kFirstLetter].letter = letter;
+    t.sub[forms.sub - kFirstSubjoined].letter = letter;
   }
-  t.base[0x0F6A - kFirstBase] = {"R", Letter::kRa, true};
-  t.sub[0x0FAD - kFirstSub].text = "w";  // the wa-zur
-  t.sub[0x0FB8 - kFirstSub].text = "";   // a subjoined a-chen: no plain spelling
-  t.sub[0x0FBA - kFirstSub] = {"W", Letter::kWa, true};
-  t.sub[0x0FBB - kFirstSub] = {"Y", Letter::kYa, true};
-  t.sub[0x0FBC - kFirstSub] = {"R", Letter::kRa, true};
+  t.base[kFixedRa - kFirstLetter] = {"R", Letter::kRa, true};
+  t.sub[kSubjoinedWa - kFirstSubjoined].text = "w";    // the wa-zur
+  t.sub[kSubjoinedAchen - kFirstSubjoined].text = "";  // no plain spelling
+  t.sub[kFixedSubjoinedWa - kFirstSubjoined] = {"W", Letter::kWa, true};
+  t.sub[kFixedSubjoinedYa - kFirstSubjoined] = {"Y", Letter::kYa, true};
+  t.sub[kFixedSubjoinedRa - kFirstSubjoined] = {"R", Letter::kRa, true};
   return t;
 }
 
@@ -73,48 +64,74 @@ const Tables& TheTables() {
 }
 
 const EwtsLetter* BaseLetter(char32_t c) {
-  if (c < kFirstBase || c > kLastBase) return nullptr;
-  const EwtsLetter& l = TheTables().base[c - kFirstBase];
-  return l.text.empty() && c != kAchen ? nullptr : &l;
+  if (c < kFirstLetter || c > kLastLetter) return nullptr;
+  const EwtsLetter& l = TheTables().base[c - kFirstLetter];
+  return l.text.empty() && c != kLetterAchen ? nullptr : &l;
 }
 
 const EwtsLetter* SubLetter(char32_t c) {
-  if (c < kFirstSub || c > kLastSub) return nullptr;
-  const EwtsLetter& l = TheTables().sub[c - kFirstSub];
+  if (c < kFirstSubjoined || c > kLastSubjoined) return nullptr;
+  const EwtsLetter& l = TheTables().sub[c - kFirstSubjoined];
   return l.text.empty() ? nullptr : &l;
 }
 
+// The vowel signs, signs and marks a stack takes after its letters.
 bool IsSign(char32_t c) {
-  return (c >= 0x0F71 && c <= 0x0F84) || c == 0x0F35 || c == 0x0F37 || c == 0x0F39 || c == 0x0F86 ||
-         c == 0x0F87;
+  return (c >= kLongMark && c <= kVirama) || c == kNgasBzungNyiZla || c == kNgasBzungSgorRtags ||
+         c == kTsaPhru || c == kLciRtags || c == kYangRtags;
 }
 
-bool IsVowelSign(char32_t c) {
+// The EWTS of a vowel sign; empty for any other code point.
+std::string_view VowelSpelling(char32_t c) {
   switch (c) {
-    case 0x0F71:
-    case 0x0F72:
-    case 0x0F74:
-    case 0x0F7A:
-    case 0x0F7B:
-    case 0x0F7C:
-    case 0x0F7D:
-    case 0x0F80:
-      return true;
+    case kLongMark:
+      return "A";
+    case kVowelSignI:
+      return "i";
+    case kVowelSignU:
+      return "u";
+    case kVowelSignE:
+      return "e";
+    case kVowelSignEe:
+      return "ai";
+    case kVowelSignO:
+      return "o";
+    case kVowelSignOo:
+      return "au";
+    case kVowelSignReversedI:
+      return "-i";
     default:
-      return false;
+      return {};
+  }
+}
+
+bool IsVowelSign(char32_t c) { return !VowelSpelling(c).empty(); }
+
+// The EWTS of the long mark and the vowel after it, read as one: "I" for
+// 0F71 0F72; empty when next does not join it.
+std::string_view LongVowelSpelling(char32_t next) {
+  switch (next) {
+    case kVowelSignI:
+      return "I";
+    case kVowelSignU:
+      return "U";
+    case kVowelSignReversedI:
+      return "-I";
+    default:
+      return {};
   }
 }
 
 // The consonants EWTS spells with more than one character, longest first:
 // a reader takes them wherever their characters stand side by side.
-constexpr std::string_view kLongLetters[] = {"tsh", "dzh", "ts", "dz", "kh", "gh",
-                                             "ng",  "ch",  "ny", "th", "dh", "ph",
-                                             "bh",  "zh",  "sh", "Th", "Dh", "Sh"};
+constexpr std::string_view kLongMarkLetters[] = {"tsh", "dzh", "ts", "dz", "kh", "gh",
+                                                 "ng",  "ch",  "ny", "th", "dh", "ph",
+                                                 "bh",  "zh",  "sh", "Th", "Dh", "Sh"};
 
 // The length of the consonant a reader takes at the start of text (0: none
 // spelled with more than one character).
 std::size_t LongLetterAt(std::string_view text) {
-  for (std::string_view l : kLongLetters) {
+  for (std::string_view l : kLongMarkLetters) {
     if (text.starts_with(l)) return l.size();
   }
   return 0;
@@ -151,13 +168,6 @@ bool MayStack(Letter top, Letter below) {
          top == Letter::kLa || top == Letter::kSa;
 }
 
-void AppendEscape(char32_t c, std::string* out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  if (c > 0xFFFF) c = 0xFFFD;
-  *out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) *out += kHex[(c >> shift) & 0xF];
-}
-
 // One stack of the text: [begin, lettersEnd) its letters, then its signs
 // up to end.
 struct Stack {
@@ -185,28 +195,12 @@ void SpellSigns(std::u32string_view text, std::size_t from, std::size_t to, bool
   bool vowel = false;
   while (k < to) {
     const char32_t c = text[k];
-    std::string_view v;
+    std::string_view v = VowelSpelling(c);
+    if (v.empty()) break;
     std::size_t n = 1;
-    if (c == kLong) {
-      const char32_t next = k + 1 < to ? text[k + 1] : 0;
-      v = next == 0x0F72 ? "I" : next == 0x0F74 ? "U" : next == 0x0F80 ? "-I" : "A";
-      if (v != "A") n = 2;
-    } else if (c == 0x0F72) {
-      v = "i";
-    } else if (c == 0x0F74) {
-      v = "u";
-    } else if (c == 0x0F7A) {
-      v = "e";
-    } else if (c == 0x0F7B) {
-      v = "ai";
-    } else if (c == 0x0F7C) {
-      v = "o";
-    } else if (c == 0x0F7D) {
-      v = "au";
-    } else if (c == 0x0F80) {
-      v = "-i";
-    } else {
-      break;
+    if (c == kLongMark && k + 1 < to && !LongVowelSpelling(text[k + 1]).empty()) {
+      v = LongVowelSpelling(text[k + 1]);
+      n = 2;
     }
     if (vowel) *out += '+';
     *out += v;
@@ -217,32 +211,12 @@ void SpellSigns(std::u32string_view text, std::size_t from, std::size_t to, bool
   // A mark after an escape has no letter before it: escaped too.
   bool escaping = false;
   for (; k < to; ++k) {
-    if (escaping) {
-      AppendEscape(text[k], out);
-      continue;
-    }
-    switch (text[k]) {
-      case 0x0F7E:
-        *out += 'M';
-        break;
-      case 0x0F7F:
-        *out += 'H';
-        break;
-      case 0x0F82:
-        *out += "~M`";
-        break;
-      case 0x0F83:
-        *out += "~M";
-        break;
-      case 0x0F37:
-        *out += 'X';
-        break;
-      case kVirama:
-        *out += '?';
-        break;
-      default:
-        AppendEscape(text[k], out);
-        escaping = true;
+    const TibetanMark* mark = escaping ? nullptr : MarkOf(text[k]);
+    if (mark != nullptr && mark->place != MarkPlace::kApart && !mark->ewts.empty()) {
+      *out += mark->ewts;
+    } else {
+      AppendEwtsEscape(text[k], out);
+      escaping = true;
     }
   }
 }
@@ -269,7 +243,7 @@ Letter FirstLetter(std::u32string_view text, const Stack& s) {
 // joined by '+'.
 void SpellLetters(std::u32string_view text, Stack& s, bool joined, std::vector<Letter>* letters,
                   std::string* out) {
-  if (s.lettersEnd - s.begin == 1 && text[s.begin] == kAchen) return;
+  if (s.lettersEnd - s.begin == 1 && text[s.begin] == kLetterAchen) return;
   const std::size_t start = out->size();
   for (std::size_t i = s.begin; i < s.lettersEnd; ++i) {
     *out += (i == s.begin ? BaseLetter(text[i]) : SubLetter(text[i]))->text;
@@ -294,7 +268,7 @@ void SpellLetters(std::u32string_view text, Stack& s, bool joined, std::vector<L
 }
 
 bool IsAchen(std::u32string_view text, const Stack& s) {
-  return !s.escaped && s.lettersEnd - s.begin == 1 && text[s.begin] == kAchen;
+  return !s.escaped && s.lettersEnd - s.begin == 1 && text[s.begin] == kLetterAchen;
 }
 
 bool HasVowelSign(std::u32string_view text, const Stack& s) {
@@ -356,7 +330,144 @@ bool NeedsDot(std::u32string_view text, const Stack& a, const Stack& b, bool aSt
 
 enum class Prev { kNone, kStack, kShad, kDoubleShad, kLatin, kOther };
 
+// The stacks of text, in order, with the places of the other code points
+// between them.
+void FindStacks(std::u32string_view text, std::vector<Stack>* stacks) {
+  stacks->clear();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    if (BaseLetter(text[i]) == nullptr) {
+      ++i;
+      continue;
+    }
+    Stack s;
+    s.begin = i;
+    std::size_t j = i + 1;
+    while (j < n && SubLetter(text[j]) != nullptr) ++j;
+    s.lettersEnd = j;
+    while (j < n && IsSign(text[j])) ++j;
+    s.end = j;
+    s.escaped = text[i] == kLetterAchen && s.lettersEnd > i + 1;
+    stacks->push_back(s);
+    i = j;
+  }
+}
+
+// Which stacks write the vowel a: those at the places bareVowels gives, or
+// when it is null, as JudgeVowels finds it in each run of stacks side by
+// side.
+void PlaceVowels(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
+                 Scratch& scratch) {
+  std::vector<Stack>& stacks = scratch.stacks;
+  if (bareVowels != nullptr) {
+    for (Stack& s : stacks) {
+      s.voweled = std::ranges::find(*bareVowels, s.lettersEnd) != bareVowels->end();
+    }
+    return;
+  }
+  std::size_t runStart = 0;
+  for (std::size_t k = 0; k <= stacks.size(); ++k) {
+    if (k == stacks.size() || (k > 0 && stacks[k].begin != stacks[k - 1].end)) {
+      JudgeVowels(text, std::span<Stack>(stacks).subspan(runStart, k - runStart), &scratch.letters);
+      runStart = k;
+    }
+  }
+}
+
+// Appends stack number next of scratch's stacks, with the '.' a reader
+// needs between it and the stack before it when that came right before
+// (afterStack).
+void SpellStack(std::u32string_view text, std::size_t next, bool afterStack, Scratch& scratch,
+                std::string* out) {
+  std::vector<Stack>& stacks = scratch.stacks;
+  Stack& s = stacks[next];
+  s.at = out->size();
+  if (s.escaped) {
+    for (std::size_t k = s.begin; k < s.end; ++k) AppendEwtsEscape(text[k], out);
+  } else {
+    const bool multi = s.lettersEnd - s.begin > 1;
+    const bool viramaNext = s.lettersEnd < s.end && text[s.lettersEnd] == kVirama;
+    const bool withA = s.voweled || IsAchen(text, s) || (multi && !viramaNext);
+    // Letters with no vowel after them stand apart unless joined.
+    SpellLetters(text, s, !withA && !HasVowelSign(text, s), &scratch.letters, out);
+    SpellSigns(text, s.lettersEnd, s.end, withA, out);
+    s.bareLone = !multi && !withA && s.lettersEnd == s.end;
+  }
+  if (!afterStack) return;
+  const Stack& a = stacks[next - 1];
+  // An a-chen's vowel would read as a's vowel sign (not after an escape).
+  bool dot = IsAchen(text, s) && EndsInEwtsLetter(std::string_view(*out).substr(0, s.at));
+  if (!dot && a.bareLone && !a.escaped) {
+    const bool aStartsSyllable = next < 2 || stacks[next - 2].end != a.begin;
+    dot = NeedsDot(text, a, s, aStartsSyllable, *out, &scratch.letters);
+  }
+  if (dot) {
+    out->insert(s.at, 1, '.');
+    ++s.at;
+  }
+}
+
+// Appends a code point that is in no stack, after prev; returns what it
+// was.
+Prev SpellOther(char32_t c, Prev prev, std::string* out) {
+  if (c >= kDigitZero && c <= kDigitNine) {
+    *out += static_cast<char>('0' + (c - kDigitZero));
+    return Prev::kOther;
+  }
+  if (c == kShad || c == kDoubleShad) {
+    // A shad right after a shad would read as the double shad with it.
+    if (prev == Prev::kShad) {
+      AppendEwtsEscape(c, out);
+    } else {
+      *out += MarkOf(c)->ewts;
+    }
+    return c == kShad ? Prev::kShad : Prev::kDoubleShad;
+  }
+  const TibetanMark* mark = MarkOf(c);
+  if (mark != nullptr && mark->place == MarkPlace::kAfterLetter && prev == Prev::kStack &&
+      EndsInEwtsLetter(*out)) {
+    // A mark of the stack before it.
+    *out += mark->ewts;
+    return Prev::kOther;
+  }
+  if (c == ' ') {
+    *out += '_';
+    return Prev::kOther;
+  }
+  if (c > ' ' && c < 0x7F && c != '[' && c != ']') {
+    // Latin text, in one pair of brackets with the Latin next to it.
+    if (prev == Prev::kLatin) {
+      out->pop_back();
+    } else {
+      *out += '[';
+    }
+    *out += static_cast<char>(c);
+    *out += ']';
+    return Prev::kLatin;
+  }
+  if (mark != nullptr && mark->place == MarkPlace::kApart && !mark->ewts.empty()) {
+    *out += mark->ewts;
+  } else {
+    AppendEwtsEscape(c, out);
+  }
+  return Prev::kOther;
+}
+
 }  // namespace
+
+void AppendEwtsEscape(char32_t c, std::string* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  if (c > 0xFFFF) c = 0xFFFD;
+  *out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) *out += kHex[(c >> shift) & 0xF];
+}
+
+std::string_view EwtsAfterLetter(std::u32string_view text) {
+  if (text.size() != 1) return {};
+  const TibetanMark* mark = MarkOf(text[0]);
+  return mark != nullptr && mark->place == MarkPlace::kAfterLetter ? mark->ewts
+                                                                   : std::string_view();
+}
 
 bool ContinuesEwtsSyllable(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '`' || c == '~' ||
@@ -379,161 +490,17 @@ bool EndsInEwtsLetter(std::string_view text) {
 void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
                std::string* out) {
   thread_local Scratch scratch;
-  std::vector<Stack>& stacks = scratch.stacks;
-  stacks.clear();
-  const std::size_t n = text.size();
-
-  // The stacks, with the places of the other code points between them.
-  for (std::size_t i = 0; i < n;) {
-    if (BaseLetter(text[i]) == nullptr) {
-      ++i;
-      continue;
-    }
-    Stack s;
-    s.begin = i;
-    std::size_t j = i + 1;
-    while (j < n && SubLetter(text[j]) != nullptr) ++j;
-    s.lettersEnd = j;
-    while (j < n && IsSign(text[j])) ++j;
-    s.end = j;
-    s.escaped = text[i] == kAchen && s.lettersEnd > i + 1;
-    stacks.push_back(s);
-    i = j;
-  }
-
-  // Which stacks write the vowel a.
-  if (bareVowels != nullptr) {
-    for (Stack& s : stacks) {
-      s.voweled = std::ranges::find(*bareVowels, s.lettersEnd) != bareVowels->end();
-    }
-  } else {
-    std::size_t runStart = 0;
-    for (std::size_t k = 0; k <= stacks.size(); ++k) {
-      if (k == stacks.size() || (k > 0 && stacks[k].begin != stacks[k - 1].end)) {
-        JudgeVowels(text, std::span<Stack>(stacks).subspan(runStart, k - runStart),
-                    &scratch.letters);
-        runStart = k;
-      }
-    }
-  }
-
+  FindStacks(text, &scratch.stacks);
+  PlaceVowels(text, bareVowels, scratch);
   Prev prev = Prev::kNone;
   std::size_t next = 0;  // the next stack
-  for (std::size_t i = 0; i < n;) {
-    if (next < stacks.size() && stacks[next].begin == i) {
-      Stack& s = stacks[next];
-      s.at = out->size();
-      if (s.escaped) {
-        for (std::size_t k = s.begin; k < s.end; ++k) AppendEscape(text[k], out);
-      } else {
-        const bool multi = s.lettersEnd - s.begin > 1;
-        const bool viramaNext = s.lettersEnd < s.end && text[s.lettersEnd] == kVirama;
-        const bool withA = s.voweled || IsAchen(text, s) || (multi && !viramaNext);
-        // Letters with no vowel after them stand apart unless joined.
-        SpellLetters(text, s, !withA && !HasVowelSign(text, s), &scratch.letters, out);
-        SpellSigns(text, s.lettersEnd, s.end, withA, out);
-        s.bareLone = !multi && !withA && s.lettersEnd == s.end;
-      }
-      if (prev == Prev::kStack) {
-        const Stack& a = stacks[next - 1];
-        // An a-chen's vowel would read as a's vowel sign (not after an escape).
-        bool dot = IsAchen(text, s) && EndsInEwtsLetter(std::string_view(*out).substr(0, s.at));
-        if (!dot && a.bareLone && !a.escaped) {
-          const bool aStartsSyllable = next < 2 || stacks[next - 2].end != a.begin;
-          dot = NeedsDot(text, a, s, aStartsSyllable, *out, &scratch.letters);
-        }
-        if (dot) {
-          out->insert(s.at, 1, '.');
-          ++s.at;
-        }
-      }
+  for (std::size_t i = 0; i < text.size();) {
+    if (next < scratch.stacks.size() && scratch.stacks[next].begin == i) {
+      SpellStack(text, next, prev == Prev::kStack, scratch, out);
       prev = Prev::kStack;
-      i = s.end;
-      ++next;
-      continue;
-    }
-    const char32_t c = text[i++];
-    Prev now = Prev::kOther;
-    if (c >= 0x0F20 && c <= 0x0F29) {
-      *out += static_cast<char>('0' + (c - 0x0F20));
-    } else if (c == kShad) {
-      // Two shads side by side would read as the double shad.
-      if (prev == Prev::kShad) {
-        AppendEscape(c, out);
-      } else {
-        *out += '/';
-      }
-      now = Prev::kShad;
-    } else if (c == kDoubleShad) {
-      if (prev == Prev::kShad) {
-        AppendEscape(c, out);
-      } else {
-        *out += "//";
-      }
-      now = Prev::kDoubleShad;
-    } else if ((c == 0x0F85 || c == kVirama) && prev == Prev::kStack && EndsInEwtsLetter(*out)) {
-      // A mark of the stack before it.
-      *out += c == kVirama ? '?' : '&';
-    } else if (c == ' ') {
-      *out += '_';
-    } else if (c > ' ' && c < 0x7F && c != '[' && c != ']') {
-      // Latin text, in one pair of brackets with the Latin next to it.
-      if (prev == Prev::kLatin) {
-        out->pop_back();
-      } else {
-        *out += '[';
-      }
-      *out += static_cast<char>(c);
-      *out += ']';
-      now = Prev::kLatin;
+      i = scratch.stacks[next++].end;
     } else {
-      std::string_view mark;
-      switch (c) {
-        case 0x0F0B:
-          mark = " ";
-          break;
-        case 0x0F0C:
-          mark = "*";
-          break;
-        case 0x0F0F:
-          mark = ";";
-          break;
-        case 0x0F11:
-          mark = "|";
-          break;
-        case 0x0F14:
-          mark = ":";
-          break;
-        case 0x0F08:
-          mark = "!";
-          break;
-        case 0x0F04:
-          mark = "@";
-          break;
-        case 0x0F05:
-          mark = "#";
-          break;
-        case 0x0F06:
-          mark = "$";
-          break;
-        case 0x0F07:
-          mark = "%";
-          break;
-        case 0x0F3C:
-          mark = "(";
-          break;
-        case 0x0F3D:
-          mark = ")";
-          break;
-        default:
-          break;
-      }
-      if (mark.empty()) {
-        AppendEscape(c, out);
-      } else {
-        *out += mark;
-      }
+      prev = SpellOther(text[i++], prev, out);
     }
-    prev = now;
   }
 }

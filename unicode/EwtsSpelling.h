@@ -18,6 +18,15 @@
 void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
                std::string* out);
 
+// Appends c as EWTS writes a code point it has no letter for: \uXXXX in
+// lower-case hex (past U+FFFF: \ufffd).
+void AppendEwtsEscape(char32_t c, std::string* out);
+
+// The EWTS of text, a mark that SpellEwts writes as its code for want of a
+// letter before it (the paluta, the virama), where a letter comes right
+// before it; empty for any other text.
+std::string_view EwtsAfterLetter(std::u32string_view text);
+
 // True when c may continue an EWTS syllable: a letter, a vowel or a mark.
 bool ContinuesEwtsSyllable(char c);
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "unicode/CodePoints.h"
 #include "unicode/EwtsSpelling.h"
 
 namespace {
@@ -50,6 +51,15 @@ void EwtsWriter::Tibetan(std::string_view encoded) {
 }
 
 void EwtsWriter::TibetanAfterSyllable(std::string_view, std::string_view encoded) {
+  AfterSyllable(encoded, {});
+}
+
+void EwtsWriter::MarkAfterSyllable(std::string_view, std::u32string_view text,
+                                   std::string_view encoded) {
+  AfterSyllable(encoded, EwtsAfterLetter(text));
+}
+
+void EwtsWriter::AfterSyllable(std::string_view encoded, std::string_view afterLetter) {
   // What was written decides, not the syllable's form: its marks took a
   // letter's form or their code, and a passage's mark may stand between.
   if (latinOpen || !EndsInEwtsLetter(out.LastBytes())) {
@@ -62,10 +72,8 @@ void EwtsWriter::TibetanAfterSyllable(std::string_view, std::string_view encoded
     seamOpen = false;
     asIs = true;
   }
-  if (encoded == "\\u0f85") {
-    out.Append('&');
-  } else if (encoded == "\\u0f84") {
-    out.Append('?');
+  if (!afterLetter.empty()) {
+    out.Append(afterLetter);
   } else {
     if (JoinsLetterBefore(encoded)) out.Append('.');
     out.Append(encoded);
@@ -94,7 +102,9 @@ std::string_view EwtsWriter::CloseSeam(std::string_view encoded) {
     // Shads side by side would read as a double shad: the first that
     // follows is written as its code.
     const bool twice = encoded.starts_with("//");
-    out.Append(twice ? "\\u0f0e" : "\\u0f0d");
+    std::string code;
+    AppendEwtsEscape(twice ? kDoubleShad : kShad, &code);
+    out.Append(code);
     encoded.remove_prefix(twice ? 2 : 1);
   }
   return encoded;
@@ -145,7 +155,9 @@ void EwtsWriter::WriteLatin() {
     if ((c == '[' || c == ']') && matched[i] == 0) {
       if (inside) out.Append(']');
       inside = false;
-      out.Append(c == '[' ? "\\u005b" : "\\u005d");
+      std::string code;
+      AppendEwtsEscape(static_cast<unsigned char>(c), &code);
+      out.Append(code);
       ++i;
       continue;
     }

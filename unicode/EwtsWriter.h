@@ -25,6 +25,8 @@ class EwtsWriter : public DocumentWriter {
                       std::string* encoded) const override;
   void Tibetan(std::string_view encoded) override;
   void TibetanAfterSyllable(std::string_view before, std::string_view encoded) override;
+  void MarkAfterSyllable(std::string_view before, std::u32string_view text,
+                         std::string_view encoded) override;
   void Latin(LatinKind kind, std::string_view text) override;
   void LineEnd(std::string_view eol) override;
   void Mark(Passage passage, bool on, char mark) override;
@@ -38,6 +40,9 @@ class EwtsWriter : public DocumentWriter {
   void AddLatin(std::string_view text);
   void WriteLatin();
   void CloseLatin();
+  // Tibetan right after a syllable: afterLetter is what the speller writes
+  // for it after a letter, when that is not encoded.
+  void AfterSyllable(std::string_view encoded, std::string_view afterLetter);
   // Something that parts two readings starts; what it writes may be
   // nothing, and then the two meet as a syllable meets its rest.
   void OpenSeam();

@@ -103,7 +103,7 @@ void Layout::AttachedMark(std::u32string_view text) {
     writer->WriteTibetan(encoded);
     return;
   }
-  writer->TibetanAfterSyllable(std::string_view(tail, tailLength), encoded);
+  writer->MarkAfterSyllable(std::string_view(tail, tailLength), text, encoded);
   // The mark is the end of what the syllable wrote now.
   std::string_view added = encoded;
   if (added.size() >= kTail) {
@@ -119,8 +119,8 @@ void Layout::AttachedMark(std::u32string_view text) {
 }
 
 const std::string& Layout::Encoded(std::u32string_view text) {
-  if (text.size() == 1 && text[0] >> 8 == 0x0F) {
-    const std::size_t i = text[0] & 0xFF;
+  if (text.size() == 1 && IsTibetan(text[0])) {
+    const std::size_t i = text[0] - kFirstTibetan;
     if (!tibetanMarkMade[i]) {
       writer->Encode(text, &tibetanMarks[i]);
       tibetanMarkMade[i] = true;

@@ -9,12 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "unicode/CodePoints.h"
 #include "unicode/DocumentWriter.h"
 #include "unicode/Syllable.h"
-
-inline constexpr char32_t kTsheg = 0x0F0B;
-inline constexpr char32_t kNonBreakingTsheg = 0x0F0C;
-inline constexpr char32_t kShad = 0x0F0D;
 
 class Layout {
  public:
@@ -169,7 +166,7 @@ class Layout {
 
   // The writer's forms of the marks and digits, each made once: a page of
   // digits would encode every one anew. Those of one code point of the
-  // Tibetan block by its low byte; the few others each while it keeps its
+  // Tibetan block by its place there; the few others each while it keeps its
   // slot.
   struct EncodedMark {
     std::u32string text;

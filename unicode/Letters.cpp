@@ -6,50 +6,60 @@
 #include <cstdint>
 #include <string>
 
+namespace {
+
+// A letter whose form under another is its subjoined letter, with extra
+// after either form.
+constexpr LetterForms Forms(char32_t base, char32_t extra = 0) {
+  return {base, Subjoined(base), extra};
+}
+
+}  // namespace
+
 const LetterForms kLetterForms[static_cast<std::size_t>(Letter::kWazur) + 1] = {
-    {0, 0, 0},                 // kNone
-    {0x0F40, 0x0F90, 0},       // KA
-    {0x0F41, 0x0F91, 0},       // KHA
-    {0x0F42, 0x0F92, 0},       // GA
-    {0x0F44, 0x0F94, 0},       // NGA
-    {0x0F45, 0x0F95, 0},       // CA
-    {0x0F46, 0x0F96, 0},       // CHA
-    {0x0F47, 0x0F97, 0},       // JA
-    {0x0F49, 0x0F99, 0},       // NYA
-    {0x0F4F, 0x0F9F, 0},       // TA
-    {0x0F50, 0x0FA0, 0},       // THA
-    {0x0F51, 0x0FA1, 0},       // DA
-    {0x0F53, 0x0FA3, 0},       // NA
-    {0x0F54, 0x0FA4, 0},       // PA
-    {0x0F55, 0x0FA5, 0},       // PHA
-    {0x0F56, 0x0FA6, 0},       // BA
-    {0x0F58, 0x0FA8, 0},       // MA
-    {0x0F59, 0x0FA9, 0},       // TSA (ACIP TZ)
-    {0x0F5A, 0x0FAA, 0},       // TSHA (ACIP TS)
-    {0x0F5B, 0x0FAB, 0},       // DZA
-    {0x0F5D, 0x0FBA, 0},       // WA
-    {0x0F5E, 0x0FAE, 0},       // ZHA
-    {0x0F5F, 0x0FAF, 0},       // ZA
-    {0x0F60, 0x0FB0, 0},       // 'A
-    {0x0F61, 0x0FB1, 0},       // YA
-    {0x0F62, 0x0FB2, 0},       // RA
-    {0x0F63, 0x0FB3, 0},       // LA
-    {0x0F64, 0x0FB4, 0},       // SHA
-    {0x0F66, 0x0FB6, 0},       // SA
-    {0x0F67, 0x0FB7, 0},       // HA
-    {0x0F68, 0x0FB8, 0},       // A
-    {0x0F42, 0x0F92, 0x0FB7},  // GHA
-    {0x0F51, 0x0FA1, 0x0FB7},  // DHA
-    {0x0F56, 0x0FA6, 0x0FB7},  // BHA
-    {0x0F5B, 0x0FAB, 0x0FB7},  // DZHA
-    {0x0F4A, 0x0F9A, 0},       // TTA
-    {0x0F4B, 0x0F9B, 0},       // TTHA
-    {0x0F4C, 0x0F9C, 0},       // DDA
-    {0x0F4C, 0x0F9C, 0x0FB7},  // DDHA
-    {0x0F4E, 0x0F9E, 0},       // NNA
-    {0x0F65, 0x0FB5, 0},       // SSA
-    {0x0F40, 0x0F90, 0x0FB5},  // KSSA
-    {0x0F5D, 0x0FAD, 0},       // the wa-zur V
+    {0, 0, 0},                          // kNone
+    Forms(kLetterKa),                   // KA
+    Forms(kLetterKha),                  // KHA
+    Forms(kLetterGa),                   // GA
+    Forms(kLetterNga),                  // NGA
+    Forms(kLetterCa),                   // CA
+    Forms(kLetterCha),                  // CHA
+    Forms(kLetterJa),                   // JA
+    Forms(kLetterNya),                  // NYA
+    Forms(kLetterTa),                   // TA
+    Forms(kLetterTha),                  // THA
+    Forms(kLetterDa),                   // DA
+    Forms(kLetterNa),                   // NA
+    Forms(kLetterPa),                   // PA
+    Forms(kLetterPha),                  // PHA
+    Forms(kLetterBa),                   // BA
+    Forms(kLetterMa),                   // MA
+    Forms(kLetterTsa),                  // TSA (ACIP TZ)
+    Forms(kLetterTsha),                 // TSHA (ACIP TS)
+    Forms(kLetterDza),                  // DZA
+    {kLetterWa, kFixedSubjoinedWa, 0},  // WA
+    Forms(kLetterZha),                  // ZHA
+    Forms(kLetterZa),                   // ZA
+    Forms(kLetterAchung),               // 'A
+    Forms(kLetterYa),                   // YA
+    Forms(kLetterRa),                   // RA
+    Forms(kLetterLa),                   // LA
+    Forms(kLetterSha),                  // SHA
+    Forms(kLetterSa),                   // SA
+    Forms(kLetterHa),                   // HA
+    Forms(kLetterAchen),                // A
+    Forms(kLetterGa, kSubjoinedHa),     // GHA
+    Forms(kLetterDa, kSubjoinedHa),     // DHA
+    Forms(kLetterBa, kSubjoinedHa),     // BHA
+    Forms(kLetterDza, kSubjoinedHa),    // DZHA
+    Forms(kLetterTta),                  // TTA
+    Forms(kLetterTtha),                 // TTHA
+    Forms(kLetterDda),                  // DDA
+    Forms(kLetterDda, kSubjoinedHa),    // DDHA
+    Forms(kLetterNna),                  // NNA
+    Forms(kLetterSsa),                  // SSA
+    Forms(kLetterKa, kSubjoinedSsa),    // KSSA
+    {kLetterWa, kSubjoinedWa, 0},       // the wa-zur V
 };
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "unicode/CodePoints.h"
 #include "unicode/Syllable.h"
 
 // The consonants, native letters first. kWazur is ACIP V, which only stands
@@ -60,7 +61,7 @@ enum class Letter : std::uint8_t {
 };
 
 // How a letter is written as the head of a stack and under another letter.
-// The aspirated and KSSA letters are written decomposed: extra (0FB7 or 0FB5)
+// The aspirated and KSSA letters are written decomposed: extra (HA or SSA)
 // follows either form; it is 0 for the other letters.
 struct LetterForms {
   char32_t base;
@@ -85,8 +86,8 @@ enum class Vowel : std::uint8_t { kA, kI, kU, kE, kO, kEE, kOO, kReversedI };
 
 // The vowel sign of vowel; 0 for the inherent A.
 inline char32_t VowelSign(Vowel vowel) {
-  // A I U E O EE OO i
-  constexpr char32_t kSigns[] = {0, 0x0F72, 0x0F74, 0x0F7A, 0x0F7C, 0x0F7B, 0x0F7D, 0x0F80};
+  constexpr char32_t kSigns[] = {0,           kVowelSignI,  kVowelSignU,  kVowelSignE,
+                                 kVowelSignO, kVowelSignEe, kVowelSignOo, kVowelSignReversedI};
   return kSigns[static_cast<std::size_t>(vowel)];
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "unicode/CodePoints.h"
 #include "unicode/Letters.h"
 #include "unicode/Stacks.h"
 
@@ -26,13 +27,6 @@ struct SyllableScratch {
 
 namespace {
 
-constexpr char32_t kFixedRa = 0x0F6A;
-constexpr char32_t kFixedSubjoinedYa = 0x0FBB;
-constexpr char32_t kLongMark = 0x0F71;
-constexpr char32_t kAnusvara = 0x0F7E;
-constexpr char32_t kVisarga = 0x0F7F;
-constexpr char32_t kMark = 0x0F37;
-constexpr char32_t kDottedCircle = 0x25CC;
 // Longer Sanskrit stacks are rare; a longer one is mostly a missing tsheg.
 constexpr std::size_t kMaxSanskritStack = 3;
 // A head of more letters fits no native reading: a prefix and four letters.
@@ -232,7 +226,7 @@ class StackWriter {
     based = true;
     *o++ = token.kind == TokenKind::kAnusvara  ? kAnusvara
            : token.kind == TokenKind::kVisarga ? kVisarga
-                                               : kMark;
+                                               : kNgasBzungSgorRtags;
     lastAbove = false;
   }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "unicode/CodePoints.h"
 #include "unicode/MarkupEscape.h"
 #include "unicode/Syllable.h"
 
@@ -14,17 +15,31 @@ constexpr std::string_view kBodyStart =
 constexpr std::string_view kTail = "</p>\n</body>\n</text>\n</TEI>\n";
 constexpr std::size_t kDigestLength = 64;  // SHA-256 in hex
 
-// The UTF-8 of the code points U+0F0B, U+0F0C: the tshegs after a syllable.
-constexpr std::string_view kTsheg = "\xE0\xBC\x8B";
-constexpr std::string_view kNonBreakingTsheg = "\xE0\xBC\x8C";
+// The three bytes of the UTF-8 of c, a code point of the Tibetan block.
+struct Utf8Of {
+  explicit constexpr Utf8Of(char32_t c)
+      : bytes{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (c & 0x3F))} {}
+  constexpr bool operator==(std::string_view text) const {
+    return text == std::string_view(bytes, 3);
+  }
+  char bytes[3];
+};
 
-// True when the three bytes at p are a code point of U+0F40-U+0FBC: the
-// letters, vowel signs and marks a syllable's stacks are made of.
+// The tshegs after a syllable.
+constexpr Utf8Of kTshegUtf8(kTsheg);
+constexpr Utf8Of kNonBreakingTshegUtf8(kNonBreakingTsheg);
+
+// True when the three bytes at p are the UTF-8 of a letter, subjoined
+// letter, vowel sign or mark of U+0F40-U+0FBC: what a syllable's stacks
+// are made of.
 bool IsStackByte(const char* p) {
   const auto b0 = static_cast<unsigned char>(p[0]);
   const auto b1 = static_cast<unsigned char>(p[1]);
   const auto b2 = static_cast<unsigned char>(p[2]);
-  return b0 == 0xE0 && (b1 == 0xBD || (b1 == 0xBE && b2 <= 0xBC));
+  if (b0 != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
+  const char32_t c = (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+  return c >= kFirstLetter && c <= kLastSubjoined;
 }
 
 // The length of the UTF-8 sequence at the start of bytes that is a
@@ -336,7 +351,7 @@ bool TeiWriter::Correction(std::string_view reading) {
     std::size_t j = i;
     while (j < reading.size() && IsSyllableByte(static_cast<unsigned char>(reading[j]))) ++j;
     if (j == i || (j < reading.size() && reading[j] != ' ')) return false;
-    if (!corrected.empty()) corrected += U'\u0F0B';
+    if (!corrected.empty()) corrected += kTsheg;
     reader.Read(reading.substr(i, j - i), &corrected, nullptr);
     i = j + 1;
   }
@@ -350,7 +365,7 @@ bool TeiWriter::Correction(std::string_view reading) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
   if (end >= 3 &&
-      (text.substr(end - 3, 3) == kTsheg || text.substr(end - 3, 3) == kNonBreakingTsheg)) {
+      (kTshegUtf8 == text.substr(end - 3, 3) || kNonBreakingTshegUtf8 == text.substr(end - 3, 3))) {
     end -= 3;
   }
   std::size_t start = end;

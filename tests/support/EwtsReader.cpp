@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "unicode/CodePoints.h"
+
 namespace {
 
 struct Consonant {
@@ -18,20 +20,48 @@ struct Consonant {
 
 // Longest first.
 constexpr Consonant kConsonants[] = {
-    {"tsh", 0x0F5A, 0x0FAA, false}, {"dzh", 0x0F5B, 0x0FAB, true}, {"ts", 0x0F59, 0x0FA9, false},
-    {"dz", 0x0F5B, 0x0FAB, false},  {"kh", 0x0F41, 0x0F91, false}, {"gh", 0x0F42, 0x0F92, true},
-    {"ng", 0x0F44, 0x0F94, false},  {"ch", 0x0F46, 0x0F96, false}, {"ny", 0x0F49, 0x0F99, false},
-    {"th", 0x0F50, 0x0FA0, false},  {"dh", 0x0F51, 0x0FA1, true},  {"ph", 0x0F55, 0x0FA5, false},
-    {"bh", 0x0F56, 0x0FA6, true},   {"zh", 0x0F5E, 0x0FAE, false}, {"sh", 0x0F64, 0x0FB4, false},
-    {"Th", 0x0F4B, 0x0F9B, false},  {"Dh", 0x0F4C, 0x0F9C, true},  {"Sh", 0x0F65, 0x0FB5, false},
-    {"k", 0x0F40, 0x0F90, false},   {"g", 0x0F42, 0x0F92, false},  {"c", 0x0F45, 0x0F95, false},
-    {"j", 0x0F47, 0x0F97, false},   {"t", 0x0F4F, 0x0F9F, false},  {"d", 0x0F51, 0x0FA1, false},
-    {"n", 0x0F53, 0x0FA3, false},   {"p", 0x0F54, 0x0FA4, false},  {"b", 0x0F56, 0x0FA6, false},
-    {"m", 0x0F58, 0x0FA8, false},   {"w", 0x0F5D, 0x0FAD, false},  {"z", 0x0F5F, 0x0FAF, false},
-    {"'", 0x0F60, 0x0FB0, false},   {"y", 0x0F61, 0x0FB1, false},  {"r", 0x0F62, 0x0FB2, false},
-    {"l", 0x0F63, 0x0FB3, false},   {"s", 0x0F66, 0x0FB6, false},  {"h", 0x0F67, 0x0FB7, false},
-    {"T", 0x0F4A, 0x0F9A, false},   {"D", 0x0F4C, 0x0F9C, false},  {"N", 0x0F4E, 0x0F9E, false},
-    {"R", 0x0F6A, 0x0FBC, false},   {"W", 0x0F5D, 0x0FBA, false},  {"Y", 0x0F61, 0x0FBB, false},
+    {"tsh", kLetterTsha, Subjoined(kLetterTsha), false},
+    {"dzh", kLetterDza, Subjoined(kLetterDza), true},
+    {"ts", kLetterTsa, Subjoined(kLetterTsa), false},
+    {"dz", kLetterDza, Subjoined(kLetterDza), false},
+    {"kh", kLetterKha, Subjoined(kLetterKha), false},
+    {"gh", kLetterGa, Subjoined(kLetterGa), true},
+    {"ng", kLetterNga, Subjoined(kLetterNga), false},
+    {"ch", kLetterCha, Subjoined(kLetterCha), false},
+    {"ny", kLetterNya, Subjoined(kLetterNya), false},
+    {"th", kLetterTha, Subjoined(kLetterTha), false},
+    {"dh", kLetterDa, Subjoined(kLetterDa), true},
+    {"ph", kLetterPha, Subjoined(kLetterPha), false},
+    {"bh", kLetterBa, Subjoined(kLetterBa), true},
+    {"zh", kLetterZha, Subjoined(kLetterZha), false},
+    {"sh", kLetterSha, Subjoined(kLetterSha), false},
+    {"Th", kLetterTtha, Subjoined(kLetterTtha), false},
+    {"Dh", kLetterDda, Subjoined(kLetterDda), true},
+    {"Sh", kLetterSsa, Subjoined(kLetterSsa), false},
+    {"k", kLetterKa, Subjoined(kLetterKa), false},
+    {"g", kLetterGa, Subjoined(kLetterGa), false},
+    {"c", kLetterCa, Subjoined(kLetterCa), false},
+    {"j", kLetterJa, Subjoined(kLetterJa), false},
+    {"t", kLetterTa, Subjoined(kLetterTa), false},
+    {"d", kLetterDa, Subjoined(kLetterDa), false},
+    {"n", kLetterNa, Subjoined(kLetterNa), false},
+    {"p", kLetterPa, Subjoined(kLetterPa), false},
+    {"b", kLetterBa, Subjoined(kLetterBa), false},
+    {"m", kLetterMa, Subjoined(kLetterMa), false},
+    {"w", kLetterWa, Subjoined(kLetterWa), false},
+    {"z", kLetterZa, Subjoined(kLetterZa), false},
+    {"'", kLetterAchung, Subjoined(kLetterAchung), false},
+    {"y", kLetterYa, Subjoined(kLetterYa), false},
+    {"r", kLetterRa, Subjoined(kLetterRa), false},
+    {"l", kLetterLa, Subjoined(kLetterLa), false},
+    {"s", kLetterSa, Subjoined(kLetterSa), false},
+    {"h", kLetterHa, Subjoined(kLetterHa), false},
+    {"T", kLetterTta, Subjoined(kLetterTta), false},
+    {"D", kLetterDda, Subjoined(kLetterDda), false},
+    {"N", kLetterNna, Subjoined(kLetterNna), false},
+    {"R", kFixedRa, kFixedSubjoinedRa, false},
+    {"W", kLetterWa, kFixedSubjoinedWa, false},
+    {"Y", kLetterYa, kFixedSubjoinedYa, false},
 };
 constexpr int kAchen = -1;  // 'a' after '+': the a-chen under a letter
 constexpr int kHa = 35;     // the index of "h"
@@ -112,27 +142,29 @@ class SyllableReader {
         t.consonant = kAchen;
         n = 1;
       } else {
-        vowel("-I", U"\u0F71\u0F80");
-        vowel("-i", U"\u0F80");
-        vowel("ai", U"\u0F7B");
-        vowel("au", U"\u0F7D");
+        vowel("-I", {kLongMark, kVowelSignReversedI});
+        vowel("-i", {kVowelSignReversedI});
+        vowel("ai", {kVowelSignEe});
+        vowel("au", {kVowelSignOo});
         vowel("a", U"");
-        vowel("A", U"\u0F71");
-        vowel("I", U"\u0F71\u0F72");
-        vowel("U", U"\u0F71\u0F74");
-        vowel("i", U"\u0F72");
-        vowel("u", U"\u0F74");
-        vowel("e", U"\u0F7A");
-        vowel("o", U"\u0F7C");
+        vowel("A", {kLongMark});
+        vowel("I", {kLongMark, kVowelSignI});
+        vowel("U", {kLongMark, kVowelSignU});
+        vowel("i", {kVowelSignI});
+        vowel("u", {kVowelSignU});
+        vowel("e", {kVowelSignE});
+        vowel("o", {kVowelSignO});
         if (n == 0) {
           t.kind = Kind::kMark;
-          vowel("~M`", U"\u0F82");
-          vowel("~M", U"\u0F83");
-          vowel("M", U"\u0F7E");
-          vowel("H", U"\u0F7F");
-          vowel("X", U"\u0F37");
-          vowel("?", U"\u0F84");
-          vowel("&", U"\u0F85");
+          // The signs of a stack, the longest that the text starts with.
+          const TibetanMark* sign = nullptr;
+          for (const TibetanMark& m : kTibetanMarks) {
+            if (m.place != MarkPlace::kApart && !m.ewts.empty() && rest.starts_with(m.ewts) &&
+                (sign == nullptr || m.ewts.size() > sign->ewts.size())) {
+              sign = &m;
+            }
+          }
+          if (sign != nullptr) vowel(sign->ewts, {sign->code});
         }
         if (n == 0) {
           t.kind = Kind::kConsonant;
@@ -178,7 +210,7 @@ class SyllableReader {
     for (std::size_t i = from; i < to; ++i) {
       const int c = letters[i].consonant;
       if (c == kAchen) {
-        reading->text += i == from ? U'\u0F68' : U'\u0FB8';
+        reading->text += i == from ? kLetterAchen : kSubjoinedAchen;
       } else {
         reading->text += i == from ? kConsonants[c].base : kConsonants[c].sub;
       }
@@ -225,7 +257,7 @@ class SyllableReader {
       if (t.kind == Kind::kMark) return Fail(t.at, "mark with no letter before it");
       if (t.kind == Kind::kVowel) {
         // A vowel that follows no consonant stands on the a-chen.
-        reading->text += U'\u0F68';
+        reading->text += kLetterAchen;
         if (!vowels()) return false;
         continue;
       }
@@ -289,36 +321,11 @@ int HexValue(char c) {
 }
 
 char32_t Punctuation(char c) {
-  switch (c) {
-    case ' ':
-      return 0x0F0B;
-    case '*':
-      return 0x0F0C;
-    case ';':
-      return 0x0F0F;
-    case ':':
-      return 0x0F14;
-    case '|':
-      return 0x0F11;
-    case '!':
-      return 0x0F08;
-    case '@':
-      return 0x0F04;
-    case '#':
-      return 0x0F05;
-    case '$':
-      return 0x0F06;
-    case '%':
-      return 0x0F07;
-    case '(':
-      return 0x0F3C;
-    case ')':
-      return 0x0F3D;
-    case '_':
-      return 0x0020;
-    default:
-      return 0;
+  if (c == '_') return U' ';
+  for (const TibetanMark& m : kTibetanMarks) {
+    if (m.place == MarkPlace::kApart && m.ewts.size() == 1 && m.ewts[0] == c) return m.code;
   }
+  return 0;
 }
 
 }  // namespace
@@ -336,11 +343,11 @@ EwtsReading ReadEwts(std::string_view ewts) {
       r.text += static_cast<char32_t>(c);
       ++i;
     } else if (c >= '0' && c <= '9') {
-      r.text += static_cast<char32_t>(0x0F20 + (c - '0'));
+      r.text += static_cast<char32_t>(kDigitZero + (c - '0'));
       ++i;
     } else if (c == '/') {
       const bool twice = i + 1 < ewts.size() && ewts[i + 1] == '/';
-      r.text += twice ? U'\u0F0E' : U'\u0F0D';
+      r.text += twice ? kDoubleShad : kShad;
       i += twice ? 2 : 1;
     } else if (const char32_t p = Punctuation(c); p != 0) {
       r.text += p;

@@ -1,6 +1,7 @@
 // A strict EWTS reader for tests and checks, written from the scheme's rules
-// alone (it shares nothing with the writer): what code points a piece of
-// EWTS stands for, stacks found greedily as EWTS readers find them.
+// alone (it shares only the table of marks with the writer): what code
+// points a piece of EWTS stands for, stacks found greedily as EWTS readers
+// find them.
 #ifndef ACIP_TESTS_SUPPORT_EWTSREADER_H_
 #define ACIP_TESTS_SUPPORT_EWTSREADER_H_
 

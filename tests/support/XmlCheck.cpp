@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/Utf8.h"
+#include "unicode/CodePoints.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ std::string XmlFault(std::string_view doc) {
 std::u32string TibetanCodePoints(const std::string& utf8) {
   std::u32string tibetan;
   for (char32_t c : DecodeUtf8(utf8)) {
-    if (c >= 0x0F00 && c <= 0x0FFF) tibetan += c;
+    if (IsTibetan(c)) tibetan += c;
   }
   return tibetan;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/EwtsReader.h"
+#include "unicode/CodePoints.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ std::vector<S> Lines(const S& text) {
 }
 
 bool Separates(char32_t c) {
-  return c == 0x0F0B || c == 0x0F0C || c == 0x0F0D || c == 0x0F0E || c == 0x20 || c == 0x0F11 ||
-         c == 0x0F14;
+  return c == kTsheg || c == kNonBreakingTsheg || c == kShad || c == kDoubleShad || c == U' ' ||
+         c == kRinChenSpungsShad || c == kGterTsheg;
 }
 
 std::vector<std::u32string> Syllables(const std::u32string& line) {

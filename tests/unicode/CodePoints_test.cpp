@@ -1,0 +1,47 @@
+// The table of marks: one relation, found from either side, and each ACIP
+// mark read into its code point.
+#include "unicode/CodePoints.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/support/UnicodeFixture.h"
+#include "tests/support/Utf8.h"
+
+namespace {
+
+TEST(CodePointsTest, MarksAreOneRelation) {
+  std::set<char32_t> codes;
+  std::set<char> acip;
+  std::set<std::string_view> ewts;
+  for (const TibetanMark& m : kTibetanMarks) {
+    SCOPED_TRACE(Shown(std::u32string(1, m.code)));
+    EXPECT_TRUE(IsTibetan(m.code));
+    EXPECT_TRUE(codes.insert(m.code).second) << "code point twice";
+    EXPECT_EQ(MarkOf(m.code), &m);
+    if (m.acip != 0) {
+      EXPECT_TRUE(acip.insert(m.acip).second) << "ACIP mark twice";
+      EXPECT_EQ(AcipMark(static_cast<unsigned char>(m.acip)), &m);
+    }
+    if (!m.ewts.empty()) {
+      EXPECT_TRUE(ewts.insert(m.ewts).second) << "EWTS spelling twice";
+    }
+  }
+  EXPECT_EQ(MarkOf(kLetterKa), nullptr);
+  EXPECT_EQ(MarkOf(kTsheg + 0x100), nullptr);
+  EXPECT_EQ(AcipMark('K'), nullptr);
+}
+
+TEST(CodePointsTest, AcipMarksReadAsTheirCodePoints) {
+  for (const TibetanMark& m : kTibetanMarks) {
+    if (m.acip == 0) continue;
+    const std::string acip = std::string("KA") + m.acip + " KHA";
+    SCOPED_TRACE(acip);
+    const std::u32string text = DecodeUtf8(RunUnicode(acip).output);
+    EXPECT_NE(text.find(m.code), std::u32string::npos) << Shown(text);
+  }
+}
+
+}  // namespace
