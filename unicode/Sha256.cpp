@@ -1,13 +1,35 @@
-// SHA-256 through libcrypto's EVP interface.
+// SHA-256 through libcrypto's EVP interface, or in plain C++ where the build
+// has no libcrypto.
 #include "unicode/Sha256.h"
 
+#if !defined(ACIP_PLAIN_SHA256)
 #include <openssl/evp.h>
+#endif
 
 #include <memory>
 #include <new>
 #include <system_error>
 
 #include "toolkit/FileErrors.h"
+#include "unicode/PlainSha256.h"
+
+#if defined(ACIP_PLAIN_SHA256)
+
+namespace {
+
+PlainSha256* Context(void* p) { return static_cast<PlainSha256*>(p); }
+
+}  // namespace
+
+Sha256::Sha256() : context(new PlainSha256) {}
+
+Sha256::~Sha256() { delete Context(context); }
+
+void Sha256::Update(std::string_view bytes) { Context(context)->Update(bytes); }
+
+std::string Sha256::HexDigest() { return Context(context)->HexDigest(); }
+
+#else
 
 namespace {
 
@@ -43,6 +65,8 @@ std::string Sha256::HexDigest() {
   Start(context);
   return hex;
 }
+
+#endif
 
 std::string SourceSha256(Source& source) {
   // Large reads: the digest runs at several GB/s, the system calls would
