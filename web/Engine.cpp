@@ -1,0 +1,132 @@
+// The WebAssembly module's one entry: the API's ConvertString for
+// JavaScript, its warnings and status texts handed to the caller.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "api/Convert.h"
+#include "api/Progress.h"
+
+namespace {
+
+using emscripten::val;
+
+// Where the module's file system holds the example tables (the build embeds
+// them there) for the glyph format.
+constexpr const char* kTableFolder = "/tables";
+
+// Collects the warnings as JavaScript objects and passes the progress on.
+class PageHost : public Host {
+ public:
+  PageHost(bool lists, val progress) : lists(lists), progress(progress) {}
+
+  void ShowStatus(const std::string& text) override {
+    if (progress.isUndefined() || progress.isNull()) return;
+    progress(text, static_cast<double>(ProgressCount(text)));
+  }
+
+  void Warn(const Warning& warning) override {
+    ++count;
+    if (!lists) return;  // the glyph engine reports its clusters in any case
+    val w = val::object();
+    w.set("offset", static_cast<double>(warning.offset));
+    w.set("length", static_cast<double>(warning.length));
+    w.set("line", static_cast<double>(warning.line));
+    w.set("column", static_cast<double>(warning.column));
+    w.set("level", warning.level == WarningLevel::kNote ? "note" : "warning");
+    w.set("what", warning.what);
+    w.set("text", warning.text);
+    warnings.call<void>("push", w);
+  }
+
+  bool ListsWarnings() override { return lists; }
+  void CountWarnings(std::int64_t n) override { count += n; }
+  void TableMissing(const std::string& path) override { missing.call<void>("push", val(path)); }
+
+  val warnings = val::array();
+  val missing = val::array();
+  std::int64_t count = 0;
+
+ private:
+  bool lists;
+  val progress;
+};
+
+std::string StringOption(const val& options, const char* name, const std::string& otherwise) {
+  const val v = options[name];
+  return v.isString() ? v.as<std::string>() : otherwise;
+}
+
+[[noreturn]] void ThrowError(const std::string& message) {
+  val::global("Error").new_(val(message)).throw_();
+  __builtin_unreachable();
+}
+
+// input: the bytes to convert. options: to (a format's name or alias),
+// from (the input's format: "acip", the one this module reads),
+// warnings (false, true, or "all" for the notes too), name (the input's,
+// as documents name it), title (TEI's). progress: called with each status
+// text and its count of input bytes (-1 for other texts), or undefined.
+// Returns {document: Uint8Array, format (its own name), warnings,
+// warningCount, missingTables};
+// throws a JavaScript Error for a bad option or a failed conversion.
+val ConvertBytes(const std::string& input, val options, val progress) {
+  const std::string to = StringOption(options, "to", "text");
+  const FormatInfo* info = FindFormat(to);
+  if (info == nullptr) ThrowError("unknown output format: " + to);
+  const std::string from = StringOption(options, "from", "acip");
+  if (from != "acip" && from != "ACIP") ThrowError("unknown input format: " + from);
+  ConvertOptions convertOptions;
+  convertOptions.format = info->format;
+  convertOptions.tableFolder = kTableFolder;
+  const val warnings = options["warnings"];
+  const bool all = warnings.isString() && warnings.as<std::string>() == "all";
+  const bool lists = all || (warnings.isTrue());
+  convertOptions.spots = lists;
+  convertOptions.notes = all;
+  convertOptions.inputName = StringOption(options, "name", "");
+  convertOptions.title = StringOption(options, "title", "");
+
+  PageHost host(lists, progress);
+  std::string document;
+  try {
+    document = ConvertString(input, convertOptions, &host);
+  } catch (const std::exception& e) {
+    ThrowError(e.what());
+  }
+  val result = val::object();
+  result.set("document",
+             val::global("Uint8Array")
+                 .new_(emscripten::typed_memory_view(
+                     document.size(), reinterpret_cast<const unsigned char*>(document.data())))
+                 .call<val>("slice"));
+  result.set("format", std::string(info->name));
+  result.set("warnings", host.warnings);
+  result.set("warningCount", static_cast<double>(host.count));
+  result.set("missingTables", host.missing);
+  return result;
+}
+
+// The formats as {name, extension, description, binary}, the default first.
+val FormatList() {
+  val list = val::array();
+  for (const FormatInfo& info : Formats()) {
+    val f = val::object();
+    f.set("name", std::string(info.name));
+    f.set("extension", std::string(info.extension));
+    f.set("description", std::string(info.description));
+    f.set("binary", info.binary);
+    list.call<void>("push", f);
+  }
+  return list;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(acip) {
+  emscripten::function("convertBytes", &ConvertBytes);
+  emscripten::function("formats", &FormatList);
+}
