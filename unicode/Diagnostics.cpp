@@ -11,13 +11,11 @@ void Diagnostics::Add(Warning warning) {
   auto at = held.end();
   while (at != held.begin() && (at - 1)->offset > warning.offset) --at;
   held.insert(at, std::move(warning));
-  ++pending;
 }
 
-void Diagnostics::ReleaseBefore(std::int64_t offset) {
-  auto end = held.begin();
-  for (; end != held.end() && end->offset < offset; ++end) host->Warn(*end);
-  held.erase(held.begin(), end);
+void Diagnostics::Release() {
+  for (const Warning& w : held) host->Warn(w);
+  held.clear();
   pending = 0;
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +35,7 @@ class Diagnostics {
 
   // Hands every held warning to the host, in order of offset. The count of
   // the warnings only counted waits for HandCounts.
-  void Release() { ReleaseBefore(std::numeric_limits<std::int64_t>::max()); }
-
-  // The same for the held warnings at offsets before offset; the others stay
-  // held. The warnings only counted count as released.
-  void ReleaseBefore(std::int64_t offset);
+  void Release();
 
   // Hands the host the count of the warnings only counted since it last
   // heard one: called before each status text and at the end, the host's
@@ -51,9 +46,8 @@ class Diagnostics {
     counted = 0;
   }
 
-  // The number of warnings taken or counted since the last release: those
-  // held, but for the few a ReleaseBefore kept.
-  std::size_t Held() const { return pending; }
+  // The number of warnings held (or counted since the last Release).
+  std::size_t Held() const { return held.size() + pending; }
 
   // So many held warnings make the reader end the passages that hold them.
   static constexpr std::size_t kMaxHeld = 4096;
@@ -61,7 +55,7 @@ class Diagnostics {
  private:
   Host* host;
   bool listing;
-  std::size_t pending = 0;   // taken or counted since the last release
+  std::size_t pending = 0;   // counted since the last Release
   std::int64_t counted = 0;  // of them, warnings
   std::vector<Warning> held;
 };

@@ -279,7 +279,6 @@ void DocumentReader::Dispatch(unsigned char c) {
     return;
   }
   if (k == ByteClass::kIllegal) {
-    // Dropped where it stands, so it neither ends a syllable nor starts one.
     DropIllegal(c);
     return;
   }
@@ -451,8 +450,11 @@ void DocumentReader::AddDigit(unsigned char c) {
   layout->Mark(kDigits[c - '0']);
 }
 
-// A run of illegal bytes, across blocks, is dropped with one warning.
+// A run of illegal bytes, across blocks, is dropped with one warning. It
+// ends the word in hand as any other byte that is no ACIP does: the letters
+// on its two sides never merge into one the text does not have.
 void DocumentReader::DropIllegal(unsigned char c) {
+  EndWord();
   const Opener at = Here();
   std::int64_t count = 1;
   bool control = c < 0x20 || c == 0x7F;
@@ -487,12 +489,6 @@ void DocumentReader::DropIllegal(unsigned char c) {
   } else {
     diagnostics->Count(IssueSeverity::kWarning);
   }
-  // Without a branch on whether a syllable is in hand (the bytes around
-  // illegal ones follow no pattern): with none, droppedCount is 0 and the
-  // entry is not counted.
-  if (droppedCount == kMaxSyllable) EndSyllable();
-  dropped[droppedCount] = Dropped{syllableLength, count};
-  droppedCount += syllableLength > 0 ? 1 : 0;
   MaybeRelease();
 }
 
@@ -510,18 +506,12 @@ void DocumentReader::Reported(const SyllableReading& reading) {
       diagnostics->Count(r.severity);
       continue;
     }
-    // Positions within the syllable, moved past the illegal bytes dropped from it.
-    std::int64_t shift = 0;
-    for (std::size_t d = 0; d < droppedCount; ++d) {
-      if (dropped[d].before <= r.offset) shift += dropped[d].count;
-    }
-    const std::int64_t delta = static_cast<std::int64_t>(r.offset) + shift;
+    const auto delta = static_cast<std::int64_t>(r.offset);
     const std::string_view text =
         r.length == 0 || r.offset >= bytes.size() ? bytes : bytes.substr(r.offset, r.length);
     Warn(Opener{at.offset + delta, at.line, at.column + delta}, r.what, text, r.severity);
   }
   if (keepingWord && word.size() <= kMaxShown) word.append(bytes);
-  droppedCount = 0;
 }
 
 // The spot is the digit that cuts the word; the text the whole word.
@@ -545,20 +535,6 @@ void DocumentReader::Release() {
     wordSpent = wordSpent || hasDigitInside;
     hasDigitInside = false;
     EndPassages();
-    // Still owed: the reports of the syllable in hand, at spots before the
-    // bytes dropped from it, and a digit's that letters next would make one
-    // inside a word. The warnings from there on wait, and so do the
-    // progress texts.
-    std::int64_t owedFrom = -1;
-    if (syllableLength != 0) {
-      owedFrom = syllableStart;
-    } else if (lastWordByte == WordByte::kDigit && !wordSpent) {
-      owedFrom = lastDigitAt.offset;
-    }
-    if (owedFrom >= 0) {
-      diagnostics->ReleaseBefore(owedFrom);
-      return;
-    }
     ReleaseHeld();
     return;
   }

@@ -97,7 +97,7 @@ class DocumentReader : public MarkupRepairs {
   void EndSyllable() {
     if (syllableLength == 0) return;
     const SyllableReading reading = cache->ReadPadded(syllable, syllableLength);
-    if (reading.reportCount != 0 || keepingWord || droppedCount != 0) Reported(reading);
+    if (reading.reportCount != 0 || keepingWord) Reported(reading);
     layout->Syllable(reading.text, reading.last);
     std::memset(syllable, 0, SyllableCache::kMaxKey);
     syllableLength = 0;
@@ -166,18 +166,11 @@ class DocumentReader : public MarkupRepairs {
   std::int64_t line = 1;
   std::int64_t lineStart = 0;  // offset of the first byte of the line
 
-  // The syllable being read: its bytes, where it starts, and before which
-  // of its bytes an illegal byte was dropped.
+  // The syllable being read: its bytes and where it starts.
   // Zeros past the length in the first SyllableCache::kMaxKey bytes.
   char syllable[kMaxSyllable] = {};
   std::size_t syllableLength = 0;
   std::int64_t syllableStart = 0;  // on the line being read
-  struct Dropped {
-    std::size_t before;  // the syllable's length when they were dropped
-    std::int64_t count;
-  };
-  Dropped dropped[kMaxSyllable];
-  std::size_t droppedCount = 0;
 
   // The word: letters and digits side by side, for a digit inside a syllable.
   enum class WordByte { kNone, kLetter, kDigit };

@@ -160,6 +160,13 @@ bool IsVowelByte(char c) {
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
+// A byte that ends a consonant as Normalize leaves it: an upper-case letter
+// but a vowel, the a-chung, or the last byte of t th d dH n sh.
+bool IsConsonantByte(char c) {
+  return ((c >= 'A' && c <= 'Z') && !IsVowelByte(c)) || c == '\'' || c == 't' || c == 'd' ||
+         c == 'n' || c == 'h' || c == 'H';
+}
+
 // What a byte is as a lower-case letter: none, one that stands for itself
 // anywhere (t d n i), one that means nothing, f q x (no letters at all), or
 // one whose place decides (s h m o, last).
@@ -220,7 +227,12 @@ void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>
           legal = i > 0 && (syllable[i - 1] == 's' || syllable[i - 1] == 't');
           break;
         case LowerRule::kM:
-          legal = i > 0 && IsVowelByte(norm[i - 1]);
+          // The anusvara: after a vowel, as it should stand; after a
+          // consonant too, which is reported (m is no letter MA in any place).
+          legal = i > 0 && (IsVowelByte(norm[i - 1]) || IsConsonantByte(norm[i - 1]));
+          if (legal && !IsVowelByte(norm[i - 1])) {
+            issues->push_back({i, 1, IssueSeverity::kWarning, "anusvara after a consonant"});
+          }
           break;
         default:
           legal = i + 1 == n && i > 0;

@@ -56,8 +56,12 @@ void Issue(Scratch& s, std::size_t offset, std::size_t length, IssueSeverity sev
 // any a-chung endings ('I, 'U, 'O, 'AM, 'ANG ...). Marks each letter that
 // begins a stack; returns false when no native reading fits. A prefix read
 // where a Sanskrit stack could stand sets *noteLength, the bytes of the note
-// to be given from the syllable's start (0: none).
-bool ReadNative(Token* t, std::size_t n, std::size_t* noteLength) {
+// to be given from the syllable's start (0: none). A second suffix S after
+// a suffix that takes none (MANS) still reads as suffixes side by side, as
+// the writer spelt them: *oddSuffixes is then the offset of the two, and
+// *oddSuffixesLength their bytes (else 0).
+bool ReadNative(Token* t, std::size_t n, std::size_t* noteLength, std::size_t* oddSuffixes,
+                std::size_t* oddSuffixesLength) {
   // The head: letters before the first vowel, with the joins between them.
   Letter head[kMaxNativeHead];
   std::size_t headAt[2] = {0, 0};
@@ -105,6 +109,7 @@ bool ReadNative(Token* t, std::size_t n, std::size_t* noteLength) {
   ++i;
   std::size_t suffixes = 0;
   Letter lastSuffix = Letter::kNone;
+  std::size_t lastSuffixAt = 0;
   for (; i < n; ++i) {
     if (IsSign(t[i])) continue;
     if (!IsLetter(t[i])) return false;
@@ -118,9 +123,14 @@ bool ReadNative(Token* t, std::size_t n, std::size_t* noteLength) {
       continue;
     }
     if (!IsSuffix(t[i].letter)) return false;
-    if (suffixes == 1 && !IsSecondSuffix(lastSuffix, t[i].letter)) return false;
     if (suffixes == 2) return false;
+    if (suffixes == 1 && !IsSecondSuffix(lastSuffix, t[i].letter)) {
+      if (t[i].letter != Letter::kSa) return false;
+      *oddSuffixes = t[lastSuffixAt].offset;
+      *oddSuffixesLength = t[i].offset + t[i].length - *oddSuffixes;
+    }
     lastSuffix = t[i].letter;
+    lastSuffixAt = i;
     ++suffixes;
   }
   return true;
@@ -156,11 +166,12 @@ void CheckMark(Scratch& s, const Token* t, std::size_t n, std::size_t i, bool ba
   }
 }
 
-// Reports the vowel-only syllable: one vowel read alone, which stands on a
-// supplied A, the only other unit.
+// Reports a syllable that starts with a vowel other than A, which stands on
+// a supplied A: the vowel-only syllable when that is all, else one written
+// without its letter A (ON for AON).
 void CheckOnlyVowel(Scratch& s, const Token* t, std::size_t n) {
-  if (n == 2 && t[0].length == 0 && (t[1].vowel != Vowel::kA || t[1].isLong)) {
-    Issue(s, 0, t[1].length, IssueSeverity::kWarning, kOnlyAVowel);
+  if (n >= 2 && t[0].length == 0 && (t[1].vowel != Vowel::kA || t[1].isLong)) {
+    Issue(s, 0, t[1].length, IssueSeverity::kWarning, n == 2 ? kOnlyAVowel : kVowelFirst);
   }
 }
 
@@ -451,12 +462,18 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
   bool anyOther = false;
   const std::size_t n = ReadLetters(part, s.normalized.data(), t, &s.issues, &anyOther);
   std::size_t noteLength = 0;
+  std::size_t oddSuffixes = 0;
+  std::size_t oddSuffixesLength = 0;
   LastStack last;
-  if (ReadNative(t, n, &noteLength)) {
+  if (ReadNative(t, n, &noteLength, &oddSuffixes, &oddSuffixesLength)) {
     CheckMarks(s, t, n, anyOther);
     if (noteLength != 0) {
       Issue(s, 0, noteLength, IssueSeverity::kNote,
             "prefix read where a Sanskrit stack could stand");
+    }
+    if (oddSuffixesLength != 0) {
+      Issue(s, oddSuffixes, oddSuffixesLength, IssueSeverity::kWarning,
+            "second suffix S after a suffix other than G, NG, B or M");
     }
     last = Write(s, t, n, out, bareVowels);
   } else {

@@ -29,10 +29,13 @@ using IssueSeverity = WarningLevel;
 inline constexpr std::string_view kNoVowel = "syllable without a vowel";
 inline constexpr std::string_view kOnlyAVowel = "syllable of only a vowel";
 inline constexpr std::string_view kLastStackNoVowel = "last stack without a vowel";
+inline constexpr std::string_view kVowelFirst =
+    "syllable that starts with a vowel, not the letter A";
 
 // True when what is one of the reports about the vowel above.
 inline bool IsVowelReport(std::string_view what) {
-  return what == kNoVowel || what == kOnlyAVowel || what == kLastStackNoVowel;
+  return what == kNoVowel || what == kOnlyAVowel || what == kLastStackNoVowel ||
+         what == kVowelFirst;
 }
 
 // One report of a syllable's reading: bytes [offset, offset + length) of the

@@ -34,19 +34,20 @@ struct WarningCase {
 
 TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
   const WarningCase kCases[] = {
-      {"a control byte, read through inside a syllable",
+      {"a control byte parts a syllable",
        "KA SNG\x01"
        "A",
-       {"1:7 control byte 0x01 '\\x01'"}},
+       {"1:4 syllable without a vowel 'SNG'", "1:7 control byte 0x01 '\\x01'"}},
       {"a byte past ASCII", "KA\xE9", {"1:3 byte 0xE9 that is no ACIP '\\xE9'"}},
       // A run of illegal bytes is one slip.
       {"a run of control bytes", "KA\x01\x02\x03 KA", {"1:3 3 control bytes '\\x01\\x02\\x03'"}},
       {"a run of bytes past ASCII, or mixed",
        "KA\xE9\xFF\x01 KA",
        {"1:3 3 bytes that are no ACIP '\\xE9\\xFF\\x01'"}},
-      {"a run inside a syllable moves the reports after it",
+      {"so does a run, each part reported at its place",
        "K\x01\x02xA",
-       {"1:2 2 control bytes '\\x01\\x02'", "1:4 letter that ACIP does not use 'x'"}},
+       {"1:1 syllable without a vowel 'K'", "1:2 2 control bytes '\\x01\\x02'",
+        "1:4 letter that ACIP does not use 'x'"}},
       {"a run inside a comment",
        "[a\x01\x02"
        "b]",
@@ -58,7 +59,8 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
       {"an unmatched ']'", "KA ]", {"1:4 unmatched ']' ']'"}},
       {"a comment open at the end of its block",
        "KA [#OPEN\n\nKHA",
-       {"1:4 '[' with no ']' before the end of its block '['"}},
+       {"1:4 '[' with no ']' before the end of its block '['",
+        "1:6 syllable that starts with a vowel, not the letter A 'O'"}},
       {"a comment open at the end of the input",
        "{NOTE",
        {"1:1 '{' with no '}' before the end of its block '{'"}},
@@ -107,7 +109,8 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
        {"1:5 letter that ACIP does not use 'x'"}},
       {"and past a dropped byte",
        "K\x01xA",
-       {"1:2 control byte 0x01 '\\x01'", "1:3 letter that ACIP does not use 'x'"}},
+       {"1:1 syllable without a vowel 'K'", "1:2 control byte 0x01 '\\x01'",
+        "1:3 letter that ACIP does not use 'x'"}},
       {"a note", "BDAG", {"1:1 note: prefix read where a Sanskrit stack could stand 'BD'"}},
       {"an unclosed passage comes before what it held",
        "(KA ? KHA\n\nGA",

@@ -109,10 +109,15 @@ const DocumentCase kCases[] = {
 
     // Slips: reported, and kept or dropped as the warnings say.
     {"silent: an unknown symbol is kept as it is", "KA ? KHA", U"\u0F40\u0F0B? \u0F41"},
+    // Inside a syllable it parts it, as an unknown symbol would: the letters
+    // on its two sides never merge into another letter.
     {"silent: a control byte is dropped, inside a syllable too",
      "SNG\x01"
      "A MA",
-     U"\u0F66\u0F94\u0F0B\u0F58"},
+     U"\u0F66\u0F94\u0F68\u0F0B\u0F58"},
+    {"T, a control byte, SA: no TSHA", "T\x1BSA", U"\u0F4F\u0F66"},
+    {"D, a byte past ASCII, ZVO: no DZA", "D\xE9ZVO", U"\u0F51\u0F5F\u0FAD\u0F7C"},
+    {"SN, a control byte, YE: no NYA", "SN\x01YE", U"\u0F66\u0FA3\u0F61\u0F7A"},
     {"silent: a byte past ASCII is dropped", "KA\xE9 KHA", U"\u0F40\u0F0B\u0F41"},
     {"silent: a digit inside a syllable is a digit", "TO9 ,", U"\u0F4F\u0F7C\u0F29 \u0F0D"},
     // A bracket not closed in its block is a stray symbol: the text after it

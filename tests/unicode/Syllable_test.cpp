@@ -34,6 +34,10 @@ std::string Hex(const std::u32string& codes) {
 
 constexpr const char* kOnlyVowel = "0+1 warning: syllable of only a vowel";
 constexpr const char* kSanskritNote = "0+4 note: no native reading fits: read as Sanskrit stacks";
+constexpr const char* kVowelFirst =
+    "0+1 warning: syllable that starts with a vowel, not the letter A";
+constexpr const char* kOddSuffixes =
+    "2+2 warning: second suffix S after a suffix other than G, NG, B or M";
 constexpr const char* kForeign = "0+1 warning: letter that ACIP does not use";
 const std::string kLowerRun = "lower-case letters that mean nothing";
 // The report of a lower-case letter that means nothing at offset.
@@ -97,7 +101,17 @@ TEST(UnicodeSyllableTest, Readings) {
       {"AO", "AO", "0F68 0F7C", {}, ""},
       {"only a vowel", "I", "0F68 0F72", {}, kOnlyVowel},
       {"only a doubled vowel", "EE", "0F68 0F7B", {}, "0+2 warning: syllable of only a vowel"},
-      {"OM is O on the letter A, then MA", "OM", "0F68 0F7C 0F58", {}, ""},
+      {"OM is O on the letter A, then MA; the A is missing",
+       "OM",
+       "0F68 0F7C 0F58",
+       {},
+       kVowelFirst},
+      {"a vowel first, then a suffix", "ES", "0F68 0F7A 0F66", {}, kVowelFirst},
+      {"a vowel first, then an a-chung ending",
+       "EPA'I",
+       "0F68 0F7A 0F54 0F60 0F72",
+       {},
+       kVowelFirst},
       {"long A", "K'A", "0F40 0F71", {}, ""},
       {"long A after MA", "M'A", "0F58 0F71", {}, ""},
       {"long I", "K'I", "0F40 0F71 0F72", {}, ""},
@@ -114,6 +128,17 @@ TEST(UnicodeSyllableTest, Readings) {
       {"anusvara after A", "KAm", "0F40 0F7E", LastStack::kOther, ""},
       {"anusvara after O", "KOm", "0F40 0F7C 0F7E", {}, ""},
       {"anusvara after EE", "KEEm", "0F40 0F7B 0F7E", {}, ""},
+      {"anusvara after a suffix",
+       "LAGm",
+       "0F63 0F42 0F7E",
+       {},
+       "3+1 warning: anusvara after a consonant"},
+      {"anusvara after a retroflex letter",
+       "PHAtm",
+       "0F55 0F4A 0F7E",
+       {},
+       "4+1 warning: anusvara after a consonant"},
+      {"m opening a syllable is no anusvara", "mA", "0F58", {}, Lower(0)},
       {"visarga", "KA:", "0F40 0F7F", {}, ""},
       {"visarga after a stack", "HRI:", "0F67 0FB2 0F72 0F7F", {}, ""},
       {"visarga inside a word ends a stack", "DU:KHA", "0F51 0F74 0F7F 0F41", {}, ""},
@@ -276,6 +301,11 @@ TEST(UnicodeSyllableTest, Readings) {
        "0F51 0FA3 0F42",
        {},
        kSanskritNote},
+      // A second suffix S after one that takes none: the letters side by
+      // side, as written, and reported.
+      {"second suffix S after N", "MANS", "0F58 0F53 0F66", {}, kOddSuffixes},
+      {"second suffix S after R", "MARS", "0F58 0F62 0F66", {}, kOddSuffixes},
+      {"second suffix S after S", "MASS", "0F58 0F66 0F66", {}, kOddSuffixes},
       {"two suffixes that end no syllable",
        "KYANGG",
        "0F40 0FB1 0F44 0F92",
