@@ -208,11 +208,14 @@ void SpellSigns(std::u32string_view text, std::size_t from, std::size_t to, bool
     k += n;
   }
   if (!vowel && withA) *out += 'a';
-  // A mark after an escape has no letter before it: escaped too.
+  // A mark after an escape has no letter before it: escaped too. A mark a
+  // second time on the stack is escaped as well: readers refuse "kaHH".
   bool escaping = false;
+  const std::size_t marksFrom = k;
   for (; k < to; ++k) {
     const TibetanMark* mark = escaping ? nullptr : MarkOf(text[k]);
-    if (mark != nullptr && mark->place != MarkPlace::kApart && !mark->ewts.empty()) {
+    if (mark != nullptr && mark->place != MarkPlace::kApart && !mark->ewts.empty() &&
+        text.substr(marksFrom, k - marksFrom).find(text[k]) == std::u32string_view::npos) {
       *out += mark->ewts;
     } else {
       AppendEwtsEscape(text[k], out);
@@ -434,7 +437,7 @@ Prev SpellOther(char32_t c, Prev prev, std::string* out) {
     *out += '_';
     return Prev::kOther;
   }
-  if (c > ' ' && c < 0x7F && c != '[' && c != ']') {
+  if (c > ' ' && c < 0x7F && c != '[' && c != ']' && c != '\\') {
     // Latin text, in one pair of brackets with the Latin next to it.
     if (prev == Prev::kLatin) {
       out->pop_back();

@@ -14,7 +14,8 @@
 // sign is written with the vowel a is told by bareVowels, the places of the
 // vowels A as SyllableReader::Read gives them; when bareVowels is null it is judged
 // from the spelling rules. Code points with no EWTS letter are written
-// \uXXXX (past U+FFFF: \ufffd), printable ASCII in brackets.
+// \uXXXX (past U+FFFF: \ufffd), printable ASCII in brackets but for the
+// brackets and the backslash, which a reader would take for its own.
 void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
                std::string* out);
 

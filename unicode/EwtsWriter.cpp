@@ -135,24 +135,35 @@ void EwtsWriter::Mark(Passage, bool, char mark) {
 
 void EwtsWriter::WriteLatin() {
   // Brackets that pair up within the run stay in it, nested; any other is
-  // written outside the run's brackets as its code.
+  // written outside the run's brackets as its code. So is a backslash, which
+  // readers take for an escape inside brackets too, and the brackets of a
+  // pair around one, so that it stands outside.
   matched.assign(latin.size(), 0);
   std::vector<std::size_t>& open = openScratch;
   open.clear();
+  std::size_t backslashes = 0;
   for (std::size_t i = 0; i < latin.size(); ++i) {
     if (latin[i] == '[') {
+      // Kept with the count of backslashes before it, to be compared at its
+      // partner.
       open.push_back(i);
+      backslashCounts.push_back(backslashes);
     } else if (latin[i] == ']' && !open.empty()) {
-      matched[open.back()] = 1;
-      matched[i] = 1;
+      const bool holdsBackslash = backslashCounts.back() != backslashes;
+      matched[open.back()] = holdsBackslash ? 0 : 1;
+      matched[i] = holdsBackslash ? 0 : 1;
       open.pop_back();
+      backslashCounts.pop_back();
+    } else if (latin[i] == '\\') {
+      ++backslashes;
     }
   }
+  backslashCounts.clear();
   bool inside = false;
   const std::string_view text = latin;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
-    if ((c == '[' || c == ']') && matched[i] == 0) {
+    if (((c == '[' || c == ']') && matched[i] == 0) || c == '\\') {
       if (inside) out.Append(']');
       inside = false;
       std::string code;
@@ -168,9 +179,9 @@ void EwtsWriter::WriteLatin() {
     }
     if (!inside) out.Append('[');
     inside = true;
-    // Inside, everything up to the next bracket stands as it is.
+    // Inside, everything up to the next bracket or backslash stands as it is.
     std::size_t end = i + 1;
-    while (end < text.size() && text[end] != '[' && text[end] != ']') ++end;
+    while (end < text.size() && text[end] != '[' && text[end] != ']' && text[end] != '\\') ++end;
     out.Append(text.substr(i, end - i));
     i = end;
   }

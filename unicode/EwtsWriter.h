@@ -54,6 +54,7 @@ class EwtsWriter : public DocumentWriter {
   bool latinOpen = false;
   std::string matched;  // per byte of latin: 1 for a bracket that pairs up
   std::vector<std::size_t> openScratch;
+  std::vector<std::size_t> backslashCounts;  // per bracket in openScratch
   bool seamOpen = false;
   std::int64_t seamAt = 0;  // while seamOpen: out.Appended() when it opened
 };

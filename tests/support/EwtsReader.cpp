@@ -230,8 +230,18 @@ class SyllableReader {
   bool Parse() {
     std::size_t i = 0;
     const std::size_t n = tokens.size();
-    auto marks = [&] {
-      while (i < n && tokens[i].kind == Kind::kMark) reading->text += tokens[i++].points;
+    // A stack's marks: a mark twice on one stack is refused ("kaHH").
+    auto marks = [&]() -> bool {
+      const std::size_t first = i;
+      for (; i < n && tokens[i].kind == Kind::kMark; ++i) {
+        for (std::size_t k = first; k < i; ++k) {
+          if (tokens[k].points == tokens[i].points) {
+            return Fail(tokens[i].at, "a mark twice on one stack");
+          }
+        }
+        reading->text += tokens[i].points;
+      }
+      return true;
     };
     // The vowels after a stack: one, or several joined by '+'.
     auto vowels = [&]() -> bool {
@@ -241,8 +251,7 @@ class SyllableReader {
         i += 2;
       }
       if (i < n && tokens[i].kind == Kind::kPlus) return Fail(tokens[i].at, "'+' after a vowel");
-      marks();
-      return true;
+      return marks();
     };
     while (i < n) {
       const Token& t = tokens[i];
@@ -298,7 +307,7 @@ class SyllableReader {
         continue;
       }
       WriteApart(letters, 0, letters.size());
-      marks();
+      if (!marks()) return false;
     }
     return true;
   }
@@ -353,15 +362,22 @@ EwtsReading ReadEwts(std::string_view ewts) {
       r.text += p;
       ++i;
     } else if (c == '[') {
-      // Latin: the outer pair dropped, the pairs inside kept.
+      // Latin: the outer pair dropped, the pairs inside kept; a backslash
+      // takes the character after it as it is, a bracket too.
       int depth = 1;
       std::size_t j = i + 1;
+      std::u32string latin;
       for (; j < ewts.size(); ++j) {
+        if (ewts[j] == '\\' && j + 1 < ewts.size()) {
+          latin += static_cast<unsigned char>(ewts[++j]);
+          continue;
+        }
         if (ewts[j] == '[') ++depth;
         if (ewts[j] == ']' && --depth == 0) break;
+        latin += static_cast<unsigned char>(ewts[j]);
       }
       if (depth != 0) return fail(i, "unclosed '['");
-      for (std::size_t k = i + 1; k < j; ++k) r.text += static_cast<unsigned char>(ewts[k]);
+      r.text += latin;
       i = j + 1;
     } else if (c == ']') {
       return fail(i, "']' with no '[' before it");

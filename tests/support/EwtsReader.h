@@ -16,8 +16,10 @@ struct EwtsReading {
 };
 
 // Reads ewts. Strict: H is the visarga, ':' the gter tsheg, '_' a space,
-// "//" the double shad, \uXXXX only in lower-case hex; a mark with no letter
-// before it, an unknown letter, a stray or unclosed bracket is an error.
+// "//" the double shad, \uXXXX only in lower-case hex, a backslash escapes
+// the character after it inside brackets too; a mark with no letter before
+// it, a mark twice on one stack, an unknown letter, a stray or unclosed
+// bracket is an error.
 // In a run of consonants before a vowel the vowel's stack is the longest
 // run at its end that is a standard stack (or a consonant over y r l w, or
 // joined by '+'); the letters before it stand alone. Consonants with no
