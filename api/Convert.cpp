@@ -34,14 +34,14 @@ class GlyphHost : public ConverterHost {
   void ShowList(const TStringList&) override {}
   void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
   void TableMissing(const std::string& path) override { host.TableMissing(path); }
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+  void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
                         std::string_view vowels) override {
     // The spot is what the document writes as Latin: the cluster and the
     // vowels after it.
     warning.offset = offset;
     warning.text.assign(cluster);
     warning.text.append(vowels);
-    warning.length = static_cast<std::int64_t>(warning.text.size());
+    warning.length = length;
     warning.line = 0;
     warning.column = 0;
     if (spots) {

@@ -23,7 +23,7 @@ void GlyphRun::ShowList(const TStringList& list) {
   });
 }
 
-void GlyphRun::ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+void GlyphRun::ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
                                 std::string_view vowels) {
   // The spot is what went out as Latin: the cluster and the vowels after it.
   ::Warning w;
@@ -31,7 +31,7 @@ void GlyphRun::ClusterInNoTable(std::int64_t offset, std::string_view cluster,
   w.line = 0;
   w.column = 1;
   w.text = std::string(cluster) + std::string(vowels);
-  w.length = static_cast<std::int64_t>(w.text.size());
+  w.length = length;
   w.what = kNoTableWhat;
   std::u16string name = DecodeWindows1252(cluster);
   run.Keep(w, "cluster '" + QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())) +

@@ -24,7 +24,7 @@ class GlyphRun : public ConverterHost {
   void TableMissing(const std::string& path) override { run.TableMissing(path); }
   void ClearOutputPane() override;
   void ShowList(const TStringList& list) override;
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+  void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
                         std::string_view vowels) override;
 
  private:

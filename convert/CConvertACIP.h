@@ -171,6 +171,7 @@ class CConvertACIP : public TList {
   ClusterIndex clusterIndex;                            // rebuilt after the tables load, every run
   const ClusterIndex::Values* clusterValues = nullptr;  // of the last cluster read
   std::int64_t clusterStart = 0;    // input offset of the last cluster's first byte
+  std::int64_t clusterNuls = 0;     // NUL bytes passed inside it, which add nothing
   std::string latinVowels;          // the vowels WriteAsLatin copied, reused
   std::int64_t noTableReports = 0;  // ClusterInNoTable calls, this run
 

@@ -25,12 +25,12 @@ class ConverterHost : public StatusReporter {
   virtual void ShowList(const TStringList& list) = 0;
 
   // A cluster that no table holds, written as Latin in parentheses: offset is
-  // the input position of its first byte, cluster its letters, vowels the
-  // vowel letters copied after it. Called in input order; the document does
-  // not depend on it.
-  virtual void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+  // the input position of its first byte, length the input bytes it and its
+  // vowels span, cluster its letters, vowels the vowel letters copied after
+  // it. Called in input order; the document does not depend on it.
+  virtual void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
                                 std::string_view vowels) {
-    (void)offset, (void)cluster, (void)vowels;
+    (void)offset, (void)length, (void)cluster, (void)vowels;
   }
 
   // A table file that could not be opened, by the path the run tried; its

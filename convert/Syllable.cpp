@@ -18,7 +18,11 @@ void CConvertACIP::ConvertSyllable() {
 
 // A NUL byte adds nothing, as appending it to a NUL-terminated text would.
 void CConvertACIP::AppendToCluster(unsigned char c) {
-  if (c != 0) state.cluster.push_back(static_cast<char>(c));
+  if (c != 0) {
+    state.cluster.push_back(static_cast<char>(c));
+  } else {
+    ++clusterNuls;
+  }
 }
 
 bool CConvertACIP::ReadConsonantRun() {
@@ -31,6 +35,7 @@ bool CConvertACIP::ReadConsonantRun() {
 
 bool CConvertACIP::ReadCluster() {
   clusterStart = input->GetPos() - 1;
+  clusterNuls = 0;
   state.cluster.clear();
   AppendToCluster(state.curChar);
   if (!NextChar()) return false;
@@ -81,7 +86,10 @@ void CConvertACIP::WriteAsLatin() {
     atEnd = !NextChar();
   }
   ++noTableReports;
-  host->ClusterInNoTable(clusterStart, state.cluster, latinVowels);
+  // The spot spans the NUL bytes the cluster passed too.
+  const auto length =
+      static_cast<std::int64_t>(state.cluster.size() + latinVowels.size()) + clusterNuls;
+  host->ClusterInNoTable(clusterStart, length, state.cluster, latinVowels);
   if (atEnd) return;
   output->WriteChar(')');
   WriteFontGroup(kFontLTibetan);

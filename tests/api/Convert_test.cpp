@@ -121,6 +121,37 @@ TEST_F(ConvertTest, WarningsCarryTheRawBytesAndTheirLength) {
   }
 }
 
+// A spot's length counts the input bytes it spans, also those that add no
+// letter (a NUL inside a cluster of the glyph engine, an illegal byte that
+// parts a syllable of the Unicode engine): the bytes from its offset, NULs
+// left out, are its text.
+TEST_F(ConvertTest, ASpotSpansTheInputBytesOfItsText) {
+  const std::string inputs[] = {
+      std::string("KA M\x01Z KA", 9),
+      std::string("KA M\0Z KA", 9),
+      std::string("KA XQ\0\0O KHA\0x GA", 18),
+  };
+  for (const Format format : {Format::kLTibetanRtf, Format::kText}) {
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+      SCOPED_TRACE(std::string(InfoOf(format).name) + " " + std::to_string(i));
+      const std::string& input = inputs[i];
+      ConvertOptions options = Options(format);
+      options.spots = true;
+      Recorder host;
+      ConvertString(input, options, &host);
+      ASSERT_FALSE(host.warnings.empty());
+      for (const Warning& w : host.warnings) {
+        ASSERT_LE(w.offset + w.length, static_cast<std::int64_t>(input.size())) << w.text;
+        std::string spanned = input.substr(w.offset, w.length);
+        std::erase(spanned, '\0');
+        std::string text = w.text;
+        std::erase(text, '\0');
+        EXPECT_EQ(text, spanned) << w.what;
+      }
+    }
+  }
+}
+
 // A digit that cuts a word is the spot, the word its text: the spot's bytes
 // lie in the input, so a jump to them selects the digit.
 TEST_F(ConvertTest, ADigitInsideASyllableIsItsSpot) {

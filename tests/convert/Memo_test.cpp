@@ -21,9 +21,9 @@ class SequenceHost : public RecordingHost {
     RecordingHost::ShowStatus(text);
     sequence.push_back("status " + text);
   }
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+  void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
                         std::string_view vowels) override {
-    RecordingHost::ClusterInNoTable(offset, cluster, vowels);
+    RecordingHost::ClusterInNoTable(offset, length, cluster, vowels);
     sequence.push_back("no table " + noTable.back());
   }
   std::vector<std::string> sequence;

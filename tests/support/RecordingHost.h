@@ -42,7 +42,7 @@ class RecordingHost : public QuietHost {
     statuses.push_back(text);
     events.push_back("status");
   }
-  void ClusterInNoTable(std::int64_t offset, std::string_view cluster,
+  void ClusterInNoTable(std::int64_t offset, std::int64_t /*length*/, std::string_view cluster,
                         std::string_view vowels) override {
     noTable.push_back(std::to_string(offset) + ":" + std::string(cluster) + "|" +
                       std::string(vowels));
