@@ -113,6 +113,7 @@ void ConvertToUnicode(Source& in, Sink& out, const ConvertOptions& options,
   UnicodeConverter converter;
   converter.SetSyllableCacheSlots(CacheSlotsFor(in.Size()));
   converter.SetDocumentNames(options.title, "");
+  converter.SetThreads(options.threads, options.partBytes);
   converter.Convert(in, out, UnicodeFormatOf(options.format), inputName, run);
 }
 

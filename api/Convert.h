@@ -3,6 +3,7 @@
 #ifndef ACIP_API_CONVERT_H_
 #define ACIP_API_CONVERT_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ struct ConvertOptions {
   bool notes = false;     // warn of doubtful but legal spellings too
   std::string inputName;  // the input as messages, the HTML title and TEI's source name it
   std::string title;      // of a TEI document; empty: its source's name
+  // The threads that convert one large input (text, HTML, Unicode RTF,
+  // EWTS): cut after blank lines, its parts converted side by side, the
+  // same document and warnings as on one thread. 1: one thread.
+  unsigned threads = 1;
+  // The least length of such a part, in bytes; 0: the engine's own.
+  std::int64_t partBytes = 0;
 };
 
 // One conversion of in into out: the whole document is handed to out, which

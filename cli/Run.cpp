@@ -158,6 +158,9 @@ class Conversions {
   }
 
   int Single(const Planned& plan) {
+    // One file: the threads go to its parts.
+    convertOptions.threads = options.jobs > 0 ? static_cast<unsigned>(options.jobs)
+                                              : std::max(1u, std::thread::hardware_concurrency());
     FileReport report(console, ShownInput(plan.input), convertOptions.format, !options.quiet,
                       options.warn, options.notes);
     const std::string error = Convert(plan, report);

@@ -226,7 +226,15 @@ DocumentReader::DocumentReader(InputBuffer* input, SyllableCache* cache, Layout*
                                Diagnostics* diagnostics)
     : input(input), cache(cache), layout(layout), diagnostics(diagnostics) {}
 
-void DocumentReader::Run() {
+void DocumentReader::StartAfterBlankLine(std::int64_t offset, std::int64_t lineNumber,
+                                         bool crAlone) {
+  lineEndSeen = true;
+  crLineEnds = crAlone;
+  line = lineNumber;
+  lineStart = offset;
+}
+
+void DocumentReader::ReadToEnd() {
   for (;;) {
     if (input->next == input->end && !input->Refill()) break;
     const unsigned char c = *input->next;
@@ -247,6 +255,9 @@ void DocumentReader::Run() {
       Dispatch(c);
     }
   }
+}
+
+void DocumentReader::Finish() {
   EndWord();
   EndPassages();
   layout->Finish();

@@ -31,7 +31,26 @@ class DocumentReader : public MarkupRepairs {
   DocumentReader& operator=(const DocumentReader&) = delete;
 
   // Reads the whole input, once.
-  void Run();
+  void Run() {
+    ReadToEnd();
+    Finish();
+  }
+
+  // A part of a document: the input starts at offset, the start of line
+  // after a blank line (crLineEnds: the document's first line end is a CR
+  // alone), where the reader of the whole document has nothing open and
+  // nothing held. REQUIRES: nothing read yet; the input buffer started at
+  // offset.
+  void StartAfterBlankLine(std::int64_t offset, std::int64_t line, bool crLineEnds);
+
+  // Reads up to the end of the input; at the end of a part that ends after
+  // a blank line (as StartAfterBlankLine), it stands as the reader of the
+  // whole document does there.
+  void ReadToEnd();
+
+  // After ReadToEnd at the end of the document: ends what is open and
+  // hands on what is held.
+  void Finish();
 
   // Warns of a writer's repair at the byte read last.
   void Repaired(std::string what, std::string_view text) override {

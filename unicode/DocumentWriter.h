@@ -127,6 +127,11 @@ class DocumentWriter {
   // bytes to the sink. Called once, also after an input with no text.
   virtual void End() = 0;
 
+  // The end of a part of a document that the writer of another part goes
+  // on with: hands the bytes to the sink. REQUIRES: right after a line end
+  // that ends a blank line, where a writer holds nothing back.
+  void EndPart() { out.Flush(); }
+
  protected:
   OutputBuffer out;
   // True while Tibetan would only append its text to out.

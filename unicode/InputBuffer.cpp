@@ -1,50 +1,66 @@
 // Block reads and the progress texts.
 #include "unicode/InputBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "stream/Progress.h"
 
+void InputBuffer::StartAt(std::int64_t offset) {
+  blockStart = offset / kBlock * kBlock;
+  next = end = read = block + (offset - blockStart);
+  progressUpTo = blockStart;
+  nextReport = (blockStart / kProgressStep + 1) * kProgressStep;
+}
+
 void InputBuffer::ShowProgress() {
   owed = false;
   // Every byte before the block in hand is taken.
-  for (; nextReport <= blockStart; nextReport += kProgressStep) {
+  for (; nextReport <= progressUpTo; nextReport += kProgressStep) {
     reporter->ShowStatus(ProgressText(nextReport));
   }
   if (ended && !endShown) {
     endShown = true;
-    reporter->ShowStatus(ConvertedText(blockStart));
+    reporter->ShowStatus(ConvertedText(progressUpTo));
   }
 }
 
-std::size_t InputBuffer::Ahead(std::size_t n) {
-  while (static_cast<std::size_t>(end - next) < n && !ended && !drained) {
-    const std::int64_t kept = end - next;
-    if (next != block) {
-      // The bytes before next are taken: the block starts at next now.
-      blockStart = OffsetOf(next);
-      std::memmove(block, next, static_cast<std::size_t>(kept));
-      next = block;
-      end = block + kept;
-      owed = owed || nextReport <= blockStart;
+void InputBuffer::ReadUpTo(unsigned char* limit) {
+  while (read < limit && !drained) {
+    const std::int64_t got = source->Read(read, limit - read);
+    if (got <= 0) {
+      drained = true;
+    } else {
+      read += got;
     }
-    const std::int64_t got = source->Read(block + kept, kBlock - kept);
-    if (got <= 0) drained = true;
-    if (got > 0) end += got;
   }
-  ClearSlack();
-  return static_cast<std::size_t>(end - next);
+  // Only the slack past the bytes read is cleared: a new buffer costs no
+  // more than the input it reads.
+  std::memset(read, 0, kSlack);
+}
+
+std::size_t InputBuffer::Ahead(std::size_t n) {
+  // Read past the block in hand, which keeps its place: the blocks, and so
+  // the progress texts, do not depend on how far the reader looked ahead.
+  if (static_cast<std::size_t>(read - next) < n) ReadUpTo(block + (next - block) + n);
+  return static_cast<std::size_t>(read - next);
 }
 
 bool InputBuffer::Refill() {
   if (ended) return false;
-  const std::int64_t taken = OffsetOf(end);
-  const std::int64_t n = drained ? 0 : source->Read(block, kBlock);
-  blockStart = taken;
-  next = block;
-  end = block + n;
-  ClearSlack();
-  ended = n <= 0;
-  owed = ended || nextReport <= blockStart;
+  if (end == block + kBlock) {
+    // The next block; bytes read ahead move with it.
+    const auto kept = static_cast<std::size_t>(read - end);
+    std::memmove(block, end, kept);
+    blockStart += kBlock;
+    read = block + kept;
+    next = block;
+  }
+  ReadUpTo(block + kBlock);
+  end = std::min(read, block + kBlock);
+  ended = next == end;
+  const bool inputEnded = ended && !partial;
+  progressUpTo = inputEnded ? OffsetOf(end) : blockStart;
+  owed = inputEnded || nextReport <= progressUpTo;
   return !ended;
 }

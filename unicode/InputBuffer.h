@@ -1,7 +1,9 @@
 // The input of a Unicode run, read in blocks: the reader scans the block in
 // hand byte by byte, and shows the progress texts of the glyph engine (every
 // 2000 bytes, and the count at the end) once it has given the warnings of
-// the bytes they count.
+// the bytes they count. The blocks lie at fixed offsets (multiples of their
+// size), so that the texts come at the same places of a run however it was
+// read, also when a run converts only a part of the input.
 #ifndef ACIP_UNICODE_INPUTBUFFER_H_
 #define ACIP_UNICODE_INPUTBUFFER_H_
 
@@ -30,12 +32,27 @@ class InputBuffer {
   // of the input (however often it is called).
   bool Refill();
 
-  // Makes at least n bytes lie in hand from next on, as far as the input
-  // holds them, by moving them to the front of the block and reading more
-  // behind them; returns how many lie in hand. Pointers into the block are
-  // invalid after it. REQUIRES: n <= kMostAhead.
+  // For a source whose first byte is the input's byte at offset: the
+  // reader starts there, in the block that holds it, as a run from the
+  // start would stand there with every progress text before that block
+  // shown. REQUIRES: nothing read yet.
+  void StartAt(std::int64_t offset);
+
+  // Makes at least n bytes readable from next on (past end too), as far as
+  // the input holds them; returns how many are. REQUIRES: n <= kMostAhead.
   std::size_t Ahead(std::size_t n);
   static constexpr std::size_t kMostAhead = 16 * 1024;
+
+  // True when the source ends before the input does (a part of it): its
+  // end shows no progress text.
+  void SetPart(bool part) { partial = part; }
+
+  // The source, which had ended, holds more bytes: the reader reads on.
+  void Resume() {
+    ended = drained = false;
+    progressUpTo = blockStart;
+    owed = nextReport <= progressUpTo;
+  }
 
   // True when ShowProgress has texts to show.
   bool ProgressOwed() const { return owed; }
@@ -50,24 +67,28 @@ class InputBuffer {
   static constexpr std::int64_t kProgressStep = ::kProgressStep;
   // Bytes past end that may be read (their values mean nothing).
   static constexpr std::int64_t kSlack = 32;
-
- private:
+  // The size of a block, and so where blocks start.
   static constexpr std::int64_t kBlock = 64 * 1024;
 
+ private:
   Source* source;
   StatusReporter* reporter;
   bool ended = false;
   bool drained = false;  // a read found the end: the next Refill ends
   bool owed = false;
   bool endShown = false;
+  bool partial = false;
   std::int64_t blockStart = 0;
+  std::int64_t progressUpTo = 0;  // the texts up to this offset may be shown
   std::int64_t nextReport = kProgressStep;
-  // With room past the block, so that a key of a syllable at its end may be
-  // read as whole words. Only the slack past the bytes read is cleared (by
-  // Refill): a new buffer costs no more than the input it reads.
-  unsigned char block[kBlock + kSlack];
+  unsigned char* read = block;  // the end of the bytes read
+  // With room for a look-ahead past the block and slack past that, so that
+  // a key of a syllable at the end of the bytes read may be read as whole
+  // words.
+  unsigned char block[kBlock + kMostAhead + kSlack];
 
-  void ClearSlack() { std::memset(block + (end - block), 0, kSlack); }
+  // Reads until limit, or the end of the input.
+  void ReadUpTo(unsigned char* limit);
 };
 
 #endif  // ACIP_UNICODE_INPUTBUFFER_H_

@@ -122,6 +122,10 @@ class Layout {
   // The end of the input: writes what is still pending.
   void Finish() { WritePending(); }
 
+  // True at the start of a line with nothing pending: what comes next is
+  // laid out as at the start of a document.
+  bool Settled() const { return prev == Prev::kLineStart && !pending; }
+
  private:
   // What the last thing written was, as far as the rules care.
   enum class Prev { kLineStart, kSyllable, kSeparator, kShad, kOther };

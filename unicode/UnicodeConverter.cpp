@@ -10,6 +10,7 @@
 #include "unicode/HtmlWriter.h"
 #include "unicode/InputBuffer.h"
 #include "unicode/Layout.h"
+#include "unicode/Parts.h"
 #include "unicode/RtfWriter.h"
 #include "unicode/Sha256.h"
 #include "unicode/SyllableCache.h"
@@ -42,6 +43,9 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, Sink* sink,
   return std::make_unique<TextWriter>(sink);
 }
 
+// Fewer parts than this are not worth the threads.
+constexpr std::int64_t kPartsAtLeast = 4;
+
 }  // namespace
 
 void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
@@ -59,6 +63,16 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
   // an output that can go back (a temporary file) the digest is written
   // last, computed by a thread of its own meanwhile; else it is computed
   // first.
+  if (threads > 1 && format != UnicodeFormat::kTei && in.CanReadAgain() &&
+      in.Size() >= kPartsAtLeast * partBytes) {
+    PartsPlan plan;
+    plan.threads = threads;
+    plan.partBytes = partBytes;
+    plan.cacheSlots = cacheSlots;
+    ConvertInParts(
+        in, out, [&](Sink* sink) { return MakeWriter(format, sink, inputName); }, host, plan);
+    return;
+  }
   std::unique_ptr<BackgroundSha256> digest;
   std::unique_ptr<DocumentWriter> writer;
   TeiWriter* tei = nullptr;

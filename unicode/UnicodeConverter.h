@@ -5,6 +5,7 @@
 #define ACIP_UNICODE_UNICODECONVERTER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "toolkit/Sink.h"
@@ -34,6 +35,13 @@ class UnicodeConverter {
   // 0 reads every syllable afresh. The output is the same either way.
   void SetSyllableCacheSlots(std::size_t slots) { cacheSlots = slots; }
 
+  // Converts an input of at least four parts of partBytes on threads
+  // threads (1: on this one), except into TEI; the output is the same.
+  void SetThreads(unsigned count, std::int64_t partBytes = 0) {
+    threads = count;
+    if (partBytes > 0) this->partBytes = partBytes;
+  }
+
   // The names a TEI header gives: the document's title (empty: the
   // source's name) and the source's name (empty: the input file's name
   // without its folder).
@@ -44,6 +52,9 @@ class UnicodeConverter {
 
  private:
   std::size_t cacheSlots = kDefaultCacheSlots;
+  unsigned threads = 1;
+  std::int64_t partBytes = kDefaultPartBytes;
+  static constexpr std::int64_t kDefaultPartBytes = 512 * 1024;
   std::string documentTitle;
   std::string sourceName;
   static constexpr std::size_t kDefaultCacheSlots = 8192;

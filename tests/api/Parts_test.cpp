@@ -1,0 +1,215 @@
+// One document on several threads: every byte, warning, count and status
+// text as on one thread, for made-up and random texts cut into many parts.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "api/Convert.h"
+
+namespace {
+
+// Every call a host hears, in order.
+class Log : public Host {
+ public:
+  explicit Log(bool listing) : listing(listing) {}
+  void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
+  void Warn(const Warning& w) override {
+    calls.push_back("warn " + std::to_string(w.offset) + ":" + std::to_string(w.line) + ":" +
+                    std::to_string(w.column) + ":" + std::to_string(w.length) + ":" +
+                    (w.level == WarningLevel::kNote ? "note " : "") + w.what + " '" + w.text + "'");
+  }
+  bool ListsWarnings() override { return listing; }
+  void CountWarnings(std::int64_t count) override {
+    calls.push_back("count " + std::to_string(count));
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  bool listing;
+};
+
+// A string source that says how often it was read again (each part of a
+// run in parts reads it again).
+class CountedSource : public StringSource {
+ public:
+  CountedSource(std::string_view bytes, int* readings) : StringSource(bytes), readings(readings) {}
+  std::unique_ptr<Source> ReadAgain() const override {
+    ++*readings;
+    return StringSource::ReadAgain();
+  }
+
+ private:
+  int* readings;
+};
+
+struct Outcome {
+  std::string document;
+  std::vector<std::string> calls;
+  int readings = 0;
+};
+
+Outcome Convert(const std::string& input, Format format, bool spots, bool notes, unsigned threads,
+                std::int64_t partBytes) {
+  Outcome run;
+  ConvertOptions options;
+  options.format = format;
+  options.spots = spots;
+  options.notes = notes;
+  options.inputName = "in.acp";
+  options.threads = threads;
+  options.partBytes = partBytes;
+  CountedSource in(input, &run.readings);
+  StringSink out(&run.document);
+  Log log(spots);
+  Convert(in, out, options, log);
+  run.calls = std::move(log.calls);
+  return run;
+}
+
+// ACIP with every kind of thing a part may start or end beside: syllables
+// that end in GA or KA before a blank line (the layout still waits there),
+// comments and passages across lines and left open, stray brackets,
+// digits in syllables, illegal bytes, markers, marks, long syllables, and
+// blank lines of every kind of line end.
+std::string MadeUpText(std::mt19937& random, std::size_t size, const std::string& eol) {
+  static const std::vector<std::string> kPieces = {"KA",
+                                                   "GA",
+                                                   "BKRA",
+                                                   "SHIS",
+                                                   "BDE",
+                                                   "LEGS",
+                                                   "NGA",
+                                                   "DAG",
+                                                   "PAK",
+                                                   "'OD",
+                                                   "SNGA",
+                                                   "MTHA'",
+                                                   "BSGRUBS",
+                                                   "GYI",
+                                                   "KYI",
+                                                   "OM",
+                                                   "A",
+                                                   "HUM",
+                                                   "RGYA",
+                                                   "XQO",
+                                                   " ",
+                                                   " ",
+                                                   " ",
+                                                   " ",
+                                                   ",",
+                                                   " ,",
+                                                   "  ",
+                                                   "\t",
+                                                   "[NOTE 1]",
+                                                   "[OPEN",
+                                                   "{SKT}",
+                                                   "(",
+                                                   ")",
+                                                   "<",
+                                                   ">",
+                                                   "_",
+                                                   "/",
+                                                   "@12A",
+                                                   "@3B.4",
+                                                   "@",
+                                                   "12",
+                                                   "KA3PA",
+                                                   "\x01",
+                                                   "\xC3\xA9",
+                                                   "*",
+                                                   "#",
+                                                   ";",
+                                                   "\\",
+                                                   "^",
+                                                   "&",
+                                                   "`",
+                                                   "}",
+                                                   "]",
+                                                   "[*KA?]",
+                                                   "[?]",
+                                                   "-",
+                                                   "KA-",
+                                                   "GA ,",
+                                                   std::string(70, 'K') + "A"};
+  std::string text;
+  while (text.size() < size) {
+    const unsigned pick = random() % 100;
+    if (pick < 6) {
+      text += eol;
+    } else if (pick < 12) {
+      text += eol + eol;
+    } else if (pick < 13) {
+      text += eol + eol + eol;
+    } else if (pick < 14 && eol == "\n") {
+      text += "\r";  // a CR alone where lines end in LF
+    } else if (pick < 15) {
+      text += "\r\n\n";
+    } else {
+      text += kPieces[random() % kPieces.size()];
+    }
+  }
+  return text;
+}
+
+// Random bytes, line ends among them often enough for blank lines.
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  std::string text(size, '\0');
+  for (char& c : text) {
+    const unsigned pick = random() % 16;
+    c = pick < 2 ? '\n' : pick < 3 ? '\r' : static_cast<char>(random() % 256);
+  }
+  return text;
+}
+
+const Format kFormats[] = {Format::kText, Format::kHtml, Format::kUnicodeRtf, Format::kEwts};
+
+void ExpectSameOnThreads(const std::string& input, std::int64_t partBytes) {
+  for (const Format format : kFormats) {
+    for (const bool spots : {false, true}) {
+      SCOPED_TRACE(std::string(InfoOf(format).name) + (spots ? " listed" : " counted"));
+      const Outcome one = Convert(input, format, spots, spots, 1, partBytes);
+      const Outcome many = Convert(input, format, spots, spots, 4, partBytes);
+      // Read again by the parts: it was converted in parts.
+      EXPECT_GT(many.readings, 2);
+      EXPECT_EQ(one.document, many.document);
+      ASSERT_EQ(one.calls.size(), many.calls.size());
+      for (std::size_t i = 0; i < one.calls.size(); ++i) {
+        ASSERT_EQ(one.calls[i], many.calls[i]) << "call " << i;
+      }
+    }
+  }
+}
+
+TEST(PartsTest, MadeUpTextsConvertAsOnOneThread) {
+  std::mt19937 random(25);
+  for (const std::string eol : {"\n", "\r\n", "\r"}) {
+    for (const std::size_t size : {3000u, 40000u, 150000u}) {
+      SCOPED_TRACE("line ends " + std::to_string(eol.size()) + (eol == "\r" ? " CR" : "") +
+                   ", size " + std::to_string(size));
+      const std::string input = MadeUpText(random, size, eol);
+      ExpectSameOnThreads(input, static_cast<std::int64_t>(size / 40));
+    }
+  }
+}
+
+TEST(PartsTest, RandomBytesConvertAsOnOneThread) {
+  std::mt19937 random(52);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectSameOnThreads(RandomBytes(random, 70000), 500 + 300 * round);
+  }
+}
+
+TEST(PartsTest, AnInputWithoutBlankLinesConvertsWhole) {
+  std::string input;
+  while (input.size() < 20000) input += "BKRA SHIS BDE LEGS,\n";
+  const Outcome one = Convert(input, Format::kText, true, false, 1, 100);
+  const Outcome many = Convert(input, Format::kText, true, false, 4, 100);
+  EXPECT_EQ(one.document, many.document);
+  EXPECT_EQ(one.calls, many.calls);
+}
+
+}  // namespace
