@@ -25,11 +25,12 @@ void RunInBackground(const std::function<void()>& work, GuiQueue* queue) {
   });
   // Turn by turn rather than in an event loop of its own: a view laying out
   // a large document keeps timers due all the time, and the end of the work
-  // must not wait for a posted event behind them.
-  while (!done.load()) {
+  // must not wait for a posted event behind them. The window answers at
+  // least once, however soon the work ends: the waker is still to come.
+  do {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (queue != nullptr) queue->Drain();
-  }
+  } while (!done.load());
   thread.join();
   if (queue != nullptr) queue->Drain();
   if (failure) std::rethrow_exception(failure);

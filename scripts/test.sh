@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test, then the sanitizer build
-# and the fuzzers. Ends with one line: all passed, or what failed.
+# Installs what is missing, builds (Release, warnings as errors), runs every
+# test, then every test again pinned to one core, the engines' tests in a
+# build without SSE2, and last the sanitizer build and the fuzzers. Ends with
+# one line: all passed, or what failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,17 +11,41 @@ fail() {
   exit 1
 }
 
+# Runs the ctest command given (perhaps behind taskset); fails, naming the
+# run as what, unless every test passed. Sets tests to their count.
+run_ctest() {
+  local what=$1
+  shift
+  "$@" --output-on-failure 2>&1 | tee "$log"
+  if [ "${PIPESTATUS[0]}" -ne 0 ]; then
+    fail "$what: $(grep -E '^[0-9]+% tests passed' "$log" || echo 'ctest did not finish')"
+  fi
+  tests=$(sed -nE 's/^100% tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$log")
+  [ -n "$tests" ] || fail "$what: no test ran"
+}
+
 bash scripts/install-deps.sh || fail "installing the Debian packages"
-bash scripts/build.sh || fail "the build"
+BUILD_TYPE=Release bash scripts/build.sh -DACIP_WERROR=ON || fail "the build"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-ctest --test-dir build --output-on-failure -j"$(nproc)" 2>&1 | tee "$log"
-if [ "${PIPESTATUS[0]}" -ne 0 ]; then
-  fail "$(grep -E '^[0-9]+% tests passed' "$log" || echo 'ctest did not finish')"
-fi
-tests=$(sed -nE 's/^100% tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$log")
-[ -n "$tests" ] || fail "no test ran"
+run_ctest "the tests" ctest --test-dir build -j"$(nproc)"
+all=$tests
+
+# On one core, threads and child processes take turns as on a slow, busy
+# machine: a test that leans on timing fails here.
+echo "== every test on one core"
+run_ctest "the tests on one core" taskset -c 0 ctest --test-dir build -j"$(nproc)"
+
+# The portable twin of every vector routine, as a machine without SSE2 runs
+# it: the engines' tests in a build of their own.
+echo "== the engines' tests without SSE2 (build-nosse2/)"
+cmake -S . -B build-nosse2 -DCMAKE_BUILD_TYPE=Release -DACIP_WERROR=ON -DACIP_BUILD_APP=OFF \
+  -DACIP_BUILD_PYTHON=OFF -DCMAKE_CXX_FLAGS=-U__SSE2__ >/dev/null || fail "configuring build-nosse2"
+cmake --build build-nosse2 -j"$(nproc)" --target engine_tests unicode_tests api_tests ||
+  fail "the build without SSE2"
+run_ctest "the tests without SSE2" ctest --test-dir build-nosse2 -j"$(nproc)" -E '_NOT_BUILT$'
+nosse=$tests
 
 bash scripts/hardening.sh 2>&1 | tee "$log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "$(tail -n 1 "$log")"
-echo "all $tests tests passed; $(tail -n 1 "$log")"
+echo "all $all tests passed, on one core too, $nosse without SSE2; $(tail -n 1 "$log")"

@@ -34,9 +34,11 @@ std::string Describe(const RtfDocument& doc) {
   for (const RtfRun& run : doc.runs) {
     out += "{";
     out += run.font < 0 ? "-" : Utf8(doc.fontNames.at(run.font));
-    out += "/" + std::to_string(run.halfPoints);
+    out += "/";
+    out += std::to_string(run.halfPoints);
     if (run.bold) out += "/b";
-    out += "}" + Utf8(run.text);
+    out += "}";
+    out += Utf8(run.text);
   }
   return out;
 }

@@ -20,7 +20,10 @@ std::string Written(std::FILE* file) {
 }
 
 std::string LineOf(std::size_t file, int k) {
-  return "f" + std::to_string(file) + ".acp:" + std::to_string(k) + ":1: warning: x";
+  std::string line = "f";
+  line += std::to_string(file);
+  line += ".acp:" + std::to_string(k) + ":1: warning: x";
+  return line;
 }
 
 // Each file's lines added on a thread of its own, in a random interleaving:

@@ -44,7 +44,7 @@ TEST(SyllableTest, TryOrders) {
                             "}{\\f44\\fs48 n}{\\f42\\fs48 -k"},
                            {"after a vowel, only in Prefix", "KAPO ", "kp1(-"},
                            {"after a vowel, Sanskrit", "KAD+MA ", "kD-"},
-                           {"after a vowel, none: Latin", "KAQA ", "k" + Latin("QA") + "-"},
+                           {"after a vowel, none: Latin", "KAQA ", std::string("k").append(Latin("QA")) + "-"},
                            {"after a vowel, in Suffix, font kept", "KAG,,", "ke!!"},
                        });
 }
@@ -52,7 +52,7 @@ TEST(SyllableTest, TryOrders) {
 TEST(SyllableTest, AfterTwoJoinsTheVowelAndTheNextCluster) {
   ExpectBodies({{"Prefix.txt", "SA+MA+N N\n"}},
                {
-                   {"A taken, '+' starts a cluster", "SA+MA+NA+PA ", "N" + Latin("+PA") + "-"},
+                   {"A taken, '+' starts a cluster", "SA+MA+NA+PA ", std::string("N").append(Latin("+PA")) + "-"},
                });
 }
 

@@ -90,7 +90,11 @@ class Generator {
     s += Pick(kVowels);
     if (Below(2) == 0) s += Pick(kSuffixes);
     if (Below(6) == 0) s += Pick(kEndings);
-    if (Below(12) == 0) s += "-" + std::string(Pick(kStacks)) + std::string(Pick(kVowels));
+    if (Below(12) == 0) {
+      s += "-";
+      s += Pick(kStacks);
+      s += Pick(kVowels);
+    }
     return s;
   }
 
