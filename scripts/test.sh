@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (Release, warnings as errors), runs every
-# test, then every test again pinned to one core, the engines' tests in a
-# build without SSE2, and last the sanitizer build and the fuzzers. Ends with
+# test, then every test again pinned to one core, the tests in a build
+# without SSE2, and last the sanitizer build and the fuzzers. Ends with
 # one line: all passed, or what failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -37,13 +37,12 @@ echo "== every test on one core"
 run_ctest "the tests on one core" taskset -c 0 ctest --test-dir build -j"$(nproc)"
 
 # The portable twin of every vector routine, as a machine without SSE2 runs
-# it: the engines' tests in a build of their own.
-echo "== the engines' tests without SSE2 (build-nosse2/)"
+# it: the tests but the window's and Python's, in a build of their own.
+echo "== the tests without SSE2 (build-nosse2/)"
 cmake -S . -B build-nosse2 -DCMAKE_BUILD_TYPE=Release -DACIP_WERROR=ON -DACIP_BUILD_APP=OFF \
   -DACIP_BUILD_PYTHON=OFF -DCMAKE_CXX_FLAGS=-U__SSE2__ >/dev/null || fail "configuring build-nosse2"
-cmake --build build-nosse2 -j"$(nproc)" --target engine_tests unicode_tests api_tests ||
-  fail "the build without SSE2"
-run_ctest "the tests without SSE2" ctest --test-dir build-nosse2 -j"$(nproc)" -E '_NOT_BUILT$'
+cmake --build build-nosse2 -j"$(nproc)" || fail "the build without SSE2"
+run_ctest "the tests without SSE2" ctest --test-dir build-nosse2 -j"$(nproc)"
 nosse=$tests
 
 bash scripts/hardening.sh 2>&1 | tee "$log"

@@ -129,6 +129,11 @@ std::string ShownName(std::string_view name) {
 }
 
 std::string QuotedName(std::string_view name) {
-  if (IsPlainName(name)) return "\"" + std::string(name) + "\"";
+  if (IsPlainName(name)) {
+    std::string quoted = "\"";
+    quoted.append(name);
+    quoted += '"';
+    return quoted;
+  }
   return ShownName(name);
 }
