@@ -158,6 +158,13 @@ test('dropped files come back converted, one by one and in a zip', async () => {
     assert.equal(saved, `${name}.html`);
     assert.ok(bytes.equals(native(name, text, 'html')), name);
   }
+  const each = [];
+  const collect = (download) => each.push(download);
+  page.on('download', collect);
+  await page.click('#download-each');
+  for (let wait = 0; each.length < 2 && wait < 100; wait++) await page.waitForTimeout(100);
+  page.off('download', collect);
+  assert.deepEqual(each.map((d) => d.suggestedFilename()), ['a.acp.html', 'b.acp.html']);
   const zip = await downloadOf(() => page.click('#download-zip'));
   assert.match(zip.name, /\.zip$/);
   const zipPath = join(dir, 'all.zip');
@@ -182,15 +189,21 @@ test('large files show their progress, and Cancel stops them', async () => {
   await settled();
   const kFiles = 12;
   await page.evaluate((kFiles) => {
+    // Cancel pressed at the first step of the bar, however fast the machine.
+    const progress = document.getElementById('progress');
+    new MutationObserver((changes, observer) => {
+      if (progress.value > 0 && !progress.classList.contains('hidden')) {
+        observer.disconnect();
+        document.getElementById('cancel').click();
+      }
+    }).observe(progress, { attributes: true });
     const text = 'BKRA SHIS BDE LEGS PHUN SUM TSHOGS, '.repeat(120000);
     const data = new DataTransfer();
     for (let i = 0; i < kFiles; i++) data.items.add(new File([text], `large${i}.acp`));
     document.getElementById('drop').dispatchEvent(
         new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
   }, kFiles);
-  await page.waitForSelector('#cancel:not(.hidden)');
-  await page.waitForFunction(() => document.getElementById('progress').value > 0);
-  await page.click('#cancel');
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Cancelled'));
   await settled();
   const [, converted] = (await page.locator('#status').textContent()).match(/^Cancelled; (\d+) converted\.$/);
   assert.ok(Number(converted) < kFiles, `${converted} of ${kFiles} converted before Cancel`);
