@@ -1,5 +1,16 @@
-// UTF-8 encoding.
+// UTF-8 encoding; the display aids left out of data.
 #include "unicode/DocumentWriter.h"
+
+#include <algorithm>
+
+#include "unicode/CodePoints.h"
+
+std::u32string_view WithoutDottedCircles(std::u32string_view text, std::u32string* scratch) {
+  if (text.find(kDottedCircle) == std::u32string_view::npos) return text;
+  scratch->assign(text);
+  std::erase(*scratch, kDottedCircle);
+  return *scratch;
+}
 
 void AppendUtf8(std::u32string_view text, std::string* out) {
   // Room for the longest form first, then one store per byte: appending

@@ -25,7 +25,9 @@ enum class Passage {
 };
 
 // Told of each change a writer makes to the marks of the input so that its
-// document nests (a passage closed and reopened around another's end).
+// document nests (a passage closed and reopened around another's end), and
+// of marks its document cannot take as they come (a folio marker that
+// repeats).
 class MarkupRepairs {
  public:
   virtual ~MarkupRepairs() = default;
@@ -137,6 +139,12 @@ class DocumentWriter {
   // True while Tibetan would only append its text to out.
   bool asIs = true;
 };
+
+// text without the dotted circles the reader puts under a mark with no
+// letter: a display aid, kept by the formats for reading (HTML, RTF) and
+// left out of those for data (text, TEI, EWTS). The copy, when one is
+// needed, goes to *scratch.
+std::u32string_view WithoutDottedCircles(std::u32string_view text, std::u32string* scratch);
 
 // Appends the UTF-8 form of text to *out; code points past U+10FFFF, and
 // the surrogates, become U+FFFD.

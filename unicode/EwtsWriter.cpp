@@ -1,6 +1,7 @@
 // EWTS document: spelled syllables as they come, Latin runs bracketed.
 #include "unicode/EwtsWriter.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "unicode/CodePoints.h"
@@ -28,12 +29,25 @@ EwtsWriter::EwtsWriter(Sink* sink) : DocumentWriter(sink) {
 }
 
 void EwtsWriter::Encode(std::u32string_view text, std::string* encoded) const {
-  SpellEwts(text, nullptr, encoded);
+  std::u32string scratch;
+  SpellEwts(WithoutDottedCircles(text, &scratch), nullptr, encoded);
 }
 
 void EwtsWriter::EncodeSyllable(std::u32string_view text, std::span<const std::size_t> bareVowels,
                                 std::string* encoded) const {
-  SpellEwts(text, &bareVowels, encoded);
+  if (text.find(kDottedCircle) == std::u32string_view::npos) {
+    SpellEwts(text, &bareVowels, encoded);
+    return;
+  }
+  // The places of the vowels A, in the text without the circles.
+  std::u32string scratch;
+  std::vector<std::size_t> places;
+  for (const std::size_t place : bareVowels) {
+    places.push_back(place - static_cast<std::size_t>(
+                                 std::count(text.begin(), text.begin() + place, kDottedCircle)));
+  }
+  const std::span<const std::size_t> shifted(places);
+  SpellEwts(WithoutDottedCircles(text, &scratch), &shifted, encoded);
 }
 
 void EwtsWriter::Tibetan(std::string_view encoded) {

@@ -3,8 +3,10 @@
 #include "unicode/TeiWriter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "unicode/CodePoints.h"
+#include "unicode/FolioMarker.h"
 #include "unicode/MarkupEscape.h"
 #include "unicode/Syllable.h"
 
@@ -14,6 +16,8 @@ constexpr std::string_view kBodyStart =
     "<text>\n<body xml:lang=\"bo\">\n<p xml:space=\"preserve\">";
 constexpr std::string_view kTail = "</p>\n</body>\n</text>\n</TEI>\n";
 constexpr std::size_t kDigestLength = 64;  // SHA-256 in hex
+// The language of ACIP text kept as it is: Tibetan in ACIP's Latin letters.
+constexpr std::string_view kAcipLanguage = "bo-Latn-x-acip";
 
 // The three bytes of the UTF-8 of c, a code point of the Tibetan block.
 struct Utf8Of {
@@ -95,14 +99,6 @@ void AppendXmlText(std::string_view bytes, OutputBuffer& out) {
   }
 }
 
-// The number of a folio marker as TEI gives it: without leading zeros.
-std::string_view WithoutLeadingZeros(std::string_view digits) {
-  while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
-  return digits;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 void TeiWriter::Begin() {
@@ -129,7 +125,8 @@ void TeiWriter::Begin() {
 
 void TeiWriter::Encode(std::u32string_view text, std::string* encoded) const {
   // Tibetan and spaces need no escape; anything else is escaped all the same.
-  for (char32_t c : text) {
+  std::u32string scratch;
+  for (char32_t c : WithoutDottedCircles(text, &scratch)) {
     const std::string_view entity = MarkupEntity(c);
     if (!entity.empty()) {
       *encoded += entity;
@@ -211,21 +208,22 @@ void TeiWriter::Latin(LatinKind kind, std::string_view text) {
 }
 
 // "@12A" and "@012A": a page break; "@12A.3": the page break if the side is
-// another, then a line break. Any other '@' is Latin.
-bool TeiWriter::Marker(std::string_view marker) {
-  std::size_t i = 1;
-  while (i < marker.size() && IsDigit(marker[i])) ++i;
-  if (i == 1 || i >= marker.size() || (marker[i] != 'A' && marker[i] != 'B')) return false;
-  std::string n(WithoutLeadingZeros(marker.substr(1, i - 1)));
-  n += static_cast<char>(marker[i] - 'A' + 'a');
-  const bool hasLine = i + 2 < marker.size() && marker[i + 1] == '.';
+// another, then a line break. Any other '@' is Latin. A marker that repeats
+// or goes back is warned of: the breaks would number the pages wrong.
+bool TeiWriter::Marker(std::string_view text) {
+  const std::optional<FolioMarker> marker = ReadFolioMarker(text);
+  if (!marker) return false;
+  const std::string_view fault = folios.Next(*marker);
+  if (!fault.empty() && repairs != nullptr) repairs->Repaired(std::string(fault), text);
+  std::string n(marker->page);
+  n += static_cast<char>(marker->side - 'A' + 'a');
   CloseUnwanted();
-  if (!hasLine || n != page) {
+  if (marker->line.empty() || n != page) {
     Put("<pb n=\"" + n + "\"/>");
     page = std::move(n);
   }
-  if (hasLine) {
-    Put("<lb n=\"" + std::string(WithoutLeadingZeros(marker.substr(i + 2))) + "\"/>");
+  if (!marker->line.empty()) {
+    Put("<lb n=\"" + std::string(marker->line) + "\"/>");
     pendingLineBreak = false;
   }
   asIs = false;  // the highlights that hold open before the next text
@@ -283,9 +281,18 @@ void TeiWriter::CommentText(std::string_view text) {
 }
 
 void TeiWriter::NoteTag(std::string_view content) {
-  Put(bracket == '[' && !content.empty() && content[0] == '#'
-          ? "<note type=\"editorial\" xml:lang=\"en\">"
-          : "<note xml:lang=\"en\">");
+  if (bracket != '[') {
+    // Text in braces is Tibetan in ACIP letters, as the rest of the input.
+    Put("<note xml:lang=\"" + std::string(kAcipLanguage) + "\">");
+  } else if (!content.empty() && content[0] == '#') {
+    Put("<note type=\"editorial\" xml:lang=\"en\">");
+  } else if (content.size() > 1 && content[0] == '*') {
+    // A reading that could not be set against the syllables it corrects.
+    Put("<note type=\"correction\" subtype=\"unplaced\" xml:lang=\"" + std::string(kAcipLanguage) +
+        "\">");
+  } else {
+    Put("<note xml:lang=\"en\">");
+  }
 }
 
 void TeiWriter::NoteText(std::string_view text) {
@@ -339,13 +346,15 @@ bool TeiWriter::Special(std::string_view content) {
   return true;
 }
 
-// "[*X?]" or "[*X]" right after a syllable S, or after S and its tsheg:
-// X (syllables, one space between them) in Tibetan as S's correction.
+// "[*X?]" or "[*X]" right after syllables S, or after S and its tsheg: X
+// (syllables, one space between them) in Tibetan as the correction of as
+// many syllables S (their tshegs between them).
 bool TeiWriter::Correction(std::string_view reading) {
   const bool doubtful = reading.back() == '?';
   if (doubtful) reading.remove_suffix(1);
   if (reading.empty() || reading.front() == ' ' || reading.back() == ' ') return false;
   std::u32string corrected;
+  std::size_t syllables = 0;
   SyllableReader reader;  // readings are rare: one for each
   for (std::size_t i = 0; i < reading.size();) {
     std::size_t j = i;
@@ -353,35 +362,46 @@ bool TeiWriter::Correction(std::string_view reading) {
     if (j == i || (j < reading.size() && reading[j] != ' ')) return false;
     if (!corrected.empty()) corrected += kTsheg;
     reader.Read(reading.substr(i, j - i), &corrected, nullptr);
+    ++syllables;
     i = j + 1;
   }
-  // S: the stacks at the end of the text since the last markup, before the
-  // tsheg or space after it. Only what is still in the block in hand can be
-  // taken back: an S that may begin in the block before is left alone, and
-  // the reading is a note.
+  // S: the syllables at the end of the text since the last markup, before
+  // the tsheg or space after them. Only what is still in the block in hand
+  // can be taken back: an S that may begin in the block before is left
+  // alone, and so are fewer syllables than the reading has; the reading is
+  // a note then.
   const std::string_view tail = out.Tail();
   const auto since = static_cast<std::size_t>(out.Appended() - textStart);
   const std::string_view text = tail.substr(tail.size() - std::min(since, tail.size()));
+  auto tshegBefore = [&](std::size_t at) {
+    return at >= 3 && (kTshegUtf8 == text.substr(at - 3, 3) ||
+                       kNonBreakingTshegUtf8 == text.substr(at - 3, 3));
+  };
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
-  if (end >= 3 &&
-      (kTshegUtf8 == text.substr(end - 3, 3) || kNonBreakingTshegUtf8 == text.substr(end - 3, 3))) {
-    end -= 3;
-  }
+  if (tshegBefore(end)) end -= 3;
   std::size_t start = end;
-  while (start >= 3 && IsStackByte(text.data() + start - 3)) start -= 3;
-  if (start == end || (start < 3 && since > tail.size())) return false;
+  for (std::size_t k = 0; k < syllables; ++k) {
+    if (k > 0) {
+      if (!tshegBefore(start)) return false;
+      start -= 3;
+    }
+    const std::size_t syllableEnd = start;
+    while (start >= 3 && IsStackByte(text.data() + start - 3)) start -= 3;
+    if (start == syllableEnd) return false;
+  }
+  if (start < 3 && since > tail.size()) return false;
   scratch.assign(text.substr(start));
-  const std::size_t syllable = end - start;
+  const std::size_t taken = end - start;
   out.DropTail(text.size() - start);
   out.Append("<choice><orig>");
-  out.Append(std::string_view(scratch).substr(0, syllable));
+  out.Append(std::string_view(scratch).substr(0, taken));
   out.Append(doubtful ? "</orig><corr cert=\"low\">" : "</orig><corr>");
   std::string encoded;
   Encode(corrected, &encoded);
   out.Append(encoded);
   Put("</corr></choice>");
-  out.Append(std::string_view(scratch).substr(syllable));
+  out.Append(std::string_view(scratch).substr(taken));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "unicode/DocumentWriter.h"
+#include "unicode/FolioMarker.h"
 
 // What the header of a TEI document says.
 struct TeiHeader {
@@ -33,8 +34,9 @@ class TeiWriter : public DocumentWriter {
   // digits (or throws).
   void SetLateDigest(std::function<std::string()> digest) { lateDigest = std::move(digest); }
 
-  // Each repair of the passages goes to *repairs, which must outlive the
-  // writer; none is told when it is null.
+  // Each repair of the passages, and each folio marker that repeats or goes
+  // back, goes to *repairs, which must outlive the writer; none is told when
+  // it is null.
   void SetRepairs(MarkupRepairs* r) { repairs = r; }
 
   void Begin() override;
@@ -101,6 +103,7 @@ class TeiWriter : public DocumentWriter {
   // Where the text that markup has not interrupted starts, in the output.
   std::int64_t textStart = 0;
   std::string page;  // the n of the last page break
+  FolioOrder folios;
 
   CommentState comment = CommentState::kNone;
   char bracket = 0;          // of the comment

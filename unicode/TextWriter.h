@@ -12,7 +12,8 @@ class TextWriter : public DocumentWriter {
 
   void Begin() override {}
   void Encode(std::u32string_view text, std::string* encoded) const override {
-    AppendUtf8(text, encoded);
+    std::u32string scratch;
+    AppendUtf8(WithoutDottedCircles(text, &scratch), encoded);
   }
   void Tibetan(std::string_view encoded) override { out.Append(encoded); }
   void Latin(LatinKind, std::string_view text) override { out.Append(text); }

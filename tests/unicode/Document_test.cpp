@@ -128,9 +128,10 @@ const DocumentCase kCases[] = {
      U"\u0F40\u0F0B[X\u0F0B[Y] \u0F40"},
     {"silent: and an unclosed '{'", "{NOTE KA", U"{\u0F53\u0F7C\u0F4F\u0F7A\u0F0B\u0F40"},
     {"silent: a closed comment holds a nested one", "[a[b]c] KA", U"[a[b]c] \u0F40"},
-    // Combining marks with no letter stand on the dotted circle.
-    {"silent: a lone virama", "KA \\", U"\u0F40\u0F0B\u25CC\u0F84"},
-    {"silent: a lone visarga", "KA :", U"\u0F40\u0F0B\u25CC\u0F7F"},
+    // Combining marks with no letter: the dotted circle they are shown on
+    // is no text.
+    {"silent: a lone virama", "KA \\", U"\u0F40\u0F0B\u0F84"},
+    {"silent: a lone visarga", "KA :", U"\u0F40\u0F0B\u0F7F"},
     {"silent: a tab is a space", "KA\tKHA", U"\u0F40\u0F0B\u0F41"},
     {"an empty input", "", U""},
 };

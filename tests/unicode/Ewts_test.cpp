@@ -202,7 +202,7 @@ TEST(EwtsTest, Documents) {
       {"a doubled visarga", "KA:: KA:::", "kaH\\u0f7f kaH\\u0f7f\\u0f7f"},
       {"three shads", "KA,,,", "ka/\\u0f0d\\u0f0d"},
       {"shad, space, shad", "KA, ,", "ka/_/"},
-      {"marks alone", "KA & \\", "ka \\u0f85_\\u25cc\\u0f84"},
+      {"marks alone", "KA & \\", "ka \\u0f85_\\u0f84"},
       {"digits", "KA 12 KHA3", "ka 12_kha3"},
       {"line ends kept", "KA\r\n\r\nKHA\n", "ka \r\n\r\nkha \n"},
       {"a syllable cut for length", Repeated("KA", 30) + "KRARYA", Repeated("ka", 30) + "krar.ya"},

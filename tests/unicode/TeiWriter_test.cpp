@@ -62,13 +62,18 @@ std::string JingReport(const TempDir& dir, const std::vector<std::string>& files
 
 // A TEI run and the text run of the same input, checked against each other:
 // well-formed, the same Tibetan, the text's warnings and then those of the
-// repairs (what ends in kRepaired).
+// repairs (what ends in kRepaired) and of the folio markers' order.
 struct Pair {
   UnicodeRun tei;
   UnicodeRun text;
 };
 
 constexpr std::string_view kRepaired = "closed and reopened to nest";
+// The warnings of folio markers that the page breaks cannot follow, which
+// only TEI gives.
+bool IsFolioOrder(std::string_view what) {
+  return what == "folio marker repeated" || what == "folio marker out of order";
+}
 
 Pair RunPair(const std::string& acip) {
   return Pair{RunUnicode(acip, UnicodeFormat::kTei), RunUnicode(acip, UnicodeFormat::kText)};
@@ -80,7 +85,7 @@ void ExpectSound(const Pair& p) {
             Shown(TibetanCodePoints(TeiTextWithoutNotes(p.tei.output))));
   std::vector<Warning> own;
   for (const Warning& w : p.tei.warnings) {
-    if (!w.what.ends_with(kRepaired)) own.push_back(w);
+    if (!w.what.ends_with(kRepaired) && !IsFolioOrder(w.what)) own.push_back(w);
   }
   EXPECT_EQ(Lines(p.text.warnings), Lines(own));
   EXPECT_EQ(p.text.statuses, p.tei.statuses);
@@ -109,7 +114,8 @@ TEST(TeiWriterTest, FixtureShowsEveryConvention) {
       "\u0F74\u0F42\u0F66</corr></choice> <figure/>\r\n"
       "\r\n"
       "<pb n=\"12b\"/><lb n=\"3\"/> <hi rend=\"small\">\u0F46\u0F0B\u0F47</hi>\u0F0B<hi "
-      "rend=\"bold\">\u0F49</hi>\u0F0B<note xml:lang=\"en\">X</note> <note xml:lang=\"en\">Y"
+      "rend=\"bold\">\u0F49</hi>\u0F0B<note xml:lang=\"en\">X</note> <note "
+      "xml:lang=\"bo-Latn-x-acip\">Y"
       "</note> <gap reason=\"blank\"/> <lb n=\"4\"/> \u0F4F\u0F0B? \u0F50\u0F0B\r\n"
       "\r\n"
       "<pb n=\"13a\"/><lb n=\"1\"/> \u0F51\u0F0D\r\n",
@@ -150,6 +156,34 @@ TEST(TeiWriterTest, BlankLinesStartWoodblockLines) {
     SCOPED_TRACE(c.name);
     const Pair p = RunPair(c.input);
     EXPECT_EQ(c.body, Body(p.tei.output));
+    ExpectSound(p);
+  }
+}
+
+// A folio marker that repeats or goes back is warned of, by number (not by
+// the digits as written) and side, then line.
+TEST(TeiWriterTest, FolioMarkersOutOfOrderAreWarned) {
+  static const struct {
+    std::string input;
+    std::vector<std::string> warnings;
+  } kCases[] = {
+      {"@12B KA @12B", {"1:12: folio marker repeated '@12B'"}},
+      {"@2A KA @1B", {"1:10: folio marker out of order '@1B'"}},
+      {"@12A.5 KA @12A.2", {"1:16: folio marker out of order '@12A.2'"}},
+      {"@12A.5 @012A.05", {"1:15: folio marker repeated '@012A.05'"}},
+      {"@12A.5 @12A", {"1:11: folio marker repeated '@12A'"}},
+      {"@9B KA @10A @10A.1 KHA @10A.2 @10B.1 @11A", {}},
+      {"@2A KA\n\n@1B @3A @3A",
+       {"3:3: folio marker out of order '@1B'", "3:11: folio marker repeated '@3A'"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.input);
+    const Pair p = RunPair(c.input);
+    std::vector<Warning> folios;
+    for (const Warning& w : p.tei.warnings) {
+      if (IsFolioOrder(w.what)) folios.push_back(w);
+    }
+    EXPECT_EQ(c.warnings, Lines(folios));
     ExpectSound(p);
   }
 }
@@ -205,17 +239,29 @@ TEST(TeiWriterTest, RepairsKeepElementsNested) {
       {"stray closers are Latin", "] } ) > KA", "] } ) &gt; \u0F40", {}},
       {"a reading with no syllable before",
        "[*KA?] , [*KA]",
-       "<note xml:lang=\"en\">*KA?</note> \u0F0D <note xml:lang=\"en\">*KA</note>",
+       "<note type=\"correction\" subtype=\"unplaced\" xml:lang=\"bo-Latn-x-acip\">*KA?</note> "
+       "\u0F0D "
+       "<note type=\"correction\" subtype=\"unplaced\" xml:lang=\"bo-Latn-x-acip\">*KA</note>",
        {}},
       {"a reading that is no syllable",
        "KA[*K1?] KA[* KA] KA[*?]",
-       "\u0F40<note xml:lang=\"en\">*K1?</note> \u0F40<note xml:lang=\"en\">* KA</note> "
-       "\u0F40<note xml:lang=\"en\">*?</note>",
+       "\u0F40<note type=\"correction\" subtype=\"unplaced\" "
+       "xml:lang=\"bo-Latn-x-acip\">*K1?</note> \u0F40"
+       "<note type=\"correction\" subtype=\"unplaced\" xml:lang=\"bo-Latn-x-acip\">* KA</note> "
+       "\u0F40"
+       "<note type=\"correction\" subtype=\"unplaced\" xml:lang=\"bo-Latn-x-acip\">*?</note>",
        {}},
       {"a reading of two syllables",
-       "ZUGS[*GZUGS PA?]",
-       "<choice><orig>\u0F5F\u0F74\u0F42\u0F66</orig><corr cert=\"low\">\u0F42\u0F5F\u0F74\u0F42"
-       "\u0F66\u0F0B\u0F54</corr></choice>",
+       "SANGS RGYA [*SANGS RGYAS?] KA",
+       "<choice><orig>\u0F66\u0F44\u0F66\u0F0B\u0F62\u0F92\u0FB1</orig><corr cert=\"low\">"
+       "\u0F66\u0F44\u0F66\u0F0B\u0F62\u0F92\u0FB1\u0F66</corr></choice>\u0F0B \u0F40",
+       {}},
+      {"a reading of more syllables than stand before it",
+       "ZUGS[*GZUGS PA?] KA, KHA [*KA KHA]",
+       "\u0F5F\u0F74\u0F42\u0F66<note type=\"correction\" subtype=\"unplaced\" "
+       "xml:lang=\"bo-Latn-x-acip\">*GZUGS PA?</note> \u0F40\u0F0D "
+       "\u0F41\u0F0B<note type=\"correction\" subtype=\"unplaced\" xml:lang=\"bo-Latn-x-acip\">*KA "
+       "KHA</note>",
        {}},
       {"control and 8-bit bytes are dropped",
        std::string("KA\x00\x1B\x7F\x80\xFF KHA", 11),
@@ -265,7 +311,8 @@ TEST(TeiWriterTest, ReadingsAtAnOutputBlocksStart) {
     ASSERT_EQ("", XmlFault(tei));
     const std::size_t orig = tei.find("<orig>");
     if (orig == std::string::npos) {
-      ASSERT_NE(std::string::npos, tei.find("<note xml:lang=\"en\">*GZUGS?</note>"));
+      ASSERT_NE(std::string::npos, tei.find("<note type=\"correction\" subtype=\"unplaced\" "
+                                            "xml:lang=\"bo-Latn-x-acip\">*GZUGS?</note>"));
       ++notes;
     } else {
       // The whole syllable, never a piece of it.
@@ -289,8 +336,8 @@ TEST(TeiWriterTest, LongNotesStreamWhole) {
     escaped += c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
   }
   EXPECT_EQ("\u0F40\u0F0B<note type=\"editorial\" xml:lang=\"en\">" + escaped +
-                "</note> <note xml:lang=\"en\">" + escaped + "</note> <note xml:lang=\"en\">" +
-                escaped + "</note>",
+                "</note> <note xml:lang=\"bo-Latn-x-acip\">" + escaped +
+                "</note> <note xml:lang=\"en\">" + escaped + "</note>",
             Body(p.tei.output));
   ExpectSound(p);
 }

@@ -111,6 +111,30 @@ TEST(UnicodeWritersTest, OverlappingPassagesNestTagsAndGroups) {
   EXPECT_EQ(0, GroupDepths(rtf).back());
 }
 
+// The dotted circle under a mark with no letter is drawn in the formats for
+// reading and is no part of the text in those for data, in syllables read
+// afresh and from the cache alike.
+TEST(UnicodeWritersTest, DottedCircleOnlyWhereItIsShown) {
+  const struct {
+    UnicodeFormat format;
+    bool shown;
+  } kCases[] = {
+      {UnicodeFormat::kHtml, true}, {UnicodeFormat::kRtf, true},   {UnicodeFormat::kText, false},
+      {UnicodeFormat::kTei, false}, {UnicodeFormat::kEwts, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    for (const std::size_t slots : {std::size_t{0}, std::size_t{8192}}) {
+      const std::string doc = RunUnicode("KA : KHA \\ GA : KA :", c.format, slots).output;
+      // As UTF-8, as an RTF escape, as an EWTS escape.
+      const bool circle = doc.find("\u25CC") != std::string::npos ||
+                          doc.find("\\u9676") != std::string::npos ||
+                          doc.find("\\u25cc") != std::string::npos;
+      EXPECT_EQ(c.shown, circle) << doc;
+    }
+  }
+}
+
 TEST(UnicodeWritersTest, EmptyInputGivesCompleteDocuments) {
   EXPECT_EQ("", RunUnicode("", UnicodeFormat::kText).output);
   const std::string rtf = RunUnicode("", UnicodeFormat::kRtf).output;
