@@ -2,6 +2,8 @@
 #include "toolkit/TFileStream.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -31,32 +34,96 @@ constexpr int kTemporaryAttempts = 100;
 // Symlinks followed before giving up, as the system does.
 constexpr int kMostLinks = 40;
 
-// The temporaries being written, for RemoveTemporaries. A slot is free,
-// being filled, or holds a path; a temporary that finds no free slot is only
-// not removed by a signal.
-enum SlotState : int { kFree, kFilling, kHeld };
+// The named files of outputs being written, for RemoveTemporaries. A slot
+// is free; claimed, its path being written; creating, its file being made
+// (by a thread whose signals are blocked); or held, its file there. A file
+// that finds no free slot is only not removed by a signal.
+enum SlotState : int { kFree, kClaimed, kCreating, kHeld };
 struct TemporarySlot {
   std::atomic<int> state{kFree};
   char path[PATH_MAX];
 };
 constexpr int kTemporarySlots = 64;
 TemporarySlot temporarySlots[kTemporarySlots];
+static_assert(std::atomic<int>::is_always_lock_free, "used by a signal handler");
 
-int HoldTemporary(const std::string& path) {
+// The signals that remove the temporaries; blocked while one is made.
+sigset_t removingSignals;
+std::atomic<bool> removingSignalsSet{false};
+
+// Blocks the signals that remove temporaries in this thread while it lives,
+// so that a named file is made and entered, or renamed and let go, whole.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    if (removingSignalsSet.load())
+      held = ::pthread_sigmask(SIG_BLOCK, &removingSignals, &before) == 0;
+  }
+  ~SignalsHeld() {
+    if (held) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before;
+  bool held = false;
+};
+
+// Claims a slot for path, its file about to be made; -1 when none is free.
+// REQUIRES: a SignalsHeld in this thread until the slot is held or freed.
+int ClaimSlot(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
   for (int i = 0; i < kTemporarySlots; ++i) {
     int expected = kFree;
-    if (temporarySlots[i].state.compare_exchange_strong(expected, kFilling)) {
+    if (temporarySlots[i].state.compare_exchange_strong(expected, kClaimed)) {
       std::memcpy(temporarySlots[i].path, path.c_str(), path.size() + 1);
-      temporarySlots[i].state.store(kHeld);
+      temporarySlots[i].state.store(kCreating);
       return i;
     }
   }
   return -1;
 }
 
-void ReleaseTemporary(int slot) {
+// The file of slot exists (made) or was not made.
+void SlotMade(int slot, bool made) {
+  if (slot >= 0) temporarySlots[slot].state.store(made ? kHeld : kFree);
+}
+
+void ReleaseSlot(int slot) {
   if (slot >= 0) temporarySlots[slot].state.store(kFree);
+}
+
+// A hidden name beside the file replaced: "." + its name (cut) + "." +
+// random letters.
+std::string TemporaryName(const std::string& replaced) {
+  const std::size_t slash = replaced.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : replaced.substr(0, slash + 1);
+  const std::string base = replaced.substr(slash == std::string::npos ? 0 : slash + 1);
+  thread_local std::mt19937_64 random(std::random_device{}() ^
+                                      static_cast<std::uint64_t>(::getpid()));
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = folder + "." + base.substr(0, kLongestTemporaryBase) + ".";
+  for (int i = 0; i < kTemporaryLetters; ++i) name.push_back(kLetters[random() % 62]);
+  return name;
+}
+
+// The folder of path, as open() takes it.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// Gives the open file fd, which has no name, the name path. False with errno
+// when it cannot (EEXIST: path is taken).
+bool LinkUnnamed(int fd, const std::string& path) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  // Without /proc; allowed to those who may read any file.
+  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 FileIdentity IdentityOf(const struct stat& st) {
@@ -196,26 +263,13 @@ void TFileStream::OpenDirectly(const std::vector<ProtectedFile>& mustNotBe) {
 }
 
 void TFileStream::CreateTemporary(const std::string& replaced, const struct stat* existing) {
-  const std::size_t slash = replaced.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : replaced.substr(0, slash + 1);
-  const std::string base = replaced.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string prefix = folder + "." + base.substr(0, kLongestTemporaryBase) + ".";
-  thread_local std::mt19937_64 random(std::random_device{}() ^
-                                      static_cast<std::uint64_t>(::getpid()));
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name;
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    name = prefix;
-    for (int i = 0; i < kTemporaryLetters; ++i) name.push_back(kLetters[random() % 62]);
-    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || errno != EEXIST) break;
-  }
-  if (fd < 0) throw EFCreateError(fileName, errno);
-  temporary = name;
   target = replaced;
-  temporarySlot = HoldTemporary(temporary);
+  replacesFile = existing != nullptr;
+  // A file with no name until it is complete: nothing is left behind,
+  // however the program ends.
+  do fd = ::open(FolderOf(replaced).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) CreateNamedTemporary();
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     int error = errno;
@@ -233,6 +287,31 @@ void TFileStream::CreateTemporary(const std::string& replaced, const struct stat
   identity = IdentityOf(st);
 }
 
+void TFileStream::CreateNamedTemporary() {
+  // Where files cannot be made without a name (some file systems), a hidden
+  // one, made and entered for RemoveTemporaries with the signals held.
+  SignalsHeld held;
+  std::string name;
+  int slot = -1;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    name = TemporaryName(target);
+    slot = ClaimSlot(name);
+    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    const int error = errno;
+    SlotMade(slot, fd >= 0);
+    errno = error;
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int error = errno;
+    target.clear();
+    throw EFCreateError(fileName, error);
+  }
+  temporary = name;
+  temporarySlot = slot;
+}
+
 void TFileStream::Discard() {
   open = false;
   if (fd >= 0) {
@@ -241,15 +320,22 @@ void TFileStream::Discard() {
   }
   if (!temporary.empty()) {
     ::unlink(temporary.c_str());
-    ReleaseTemporary(temporarySlot);
+    ReleaseSlot(temporarySlot);
     temporarySlot = -1;
     temporary.clear();
   }
+  target.clear();
 }
 
 void TFileStream::RemoveTemporaries() {
   for (auto& slot : temporarySlots) {
-    if (slot.state.load() == kHeld) ::unlink(slot.path);
+    int state;
+    // A thread that makes or renames a file does so with the signals held,
+    // never here: it is done in a moment, and then the file is known to be
+    // there or not.
+    while ((state = slot.state.load()) == kCreating) {
+    }
+    if (state == kHeld) ::unlink(slot.path);
   }
 }
 
@@ -264,11 +350,18 @@ extern "C" void RemoveTemporariesAndDie(int signal) {
 }  // namespace
 
 void TFileStream::RemoveTemporariesOnSignals(std::initializer_list<int> signals) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : signals) sigaddset(&set, signal);
+  if (!removingSignalsSet.load()) {
+    removingSignals = set;
+    removingSignalsSet.store(true);
+  }
   for (int signal : signals) std::signal(signal, RemoveTemporariesAndDie);
 }
 
 TFileStream::~TFileStream() {
-  if (fd >= 0 && open && writing && temporary.empty()) {
+  if (fd >= 0 && open && writing && target.empty()) {
     try {
       Flush();
     } catch (const EFileStreamError&) {
@@ -394,7 +487,7 @@ std::int64_t TFileStream::SeekSlow(std::int64_t offset) {
 }
 
 bool TFileStream::WritesTemporary() const {
-  return sink != nullptr ? sink->CanSeek() : !temporary.empty();
+  return sink != nullptr ? sink->CanSeek() : !target.empty();
 }
 
 void TFileStream::Close() {
@@ -410,6 +503,13 @@ void TFileStream::Close() {
       // from touching an earlier output, and waiting for the disk doubled the
       // time of large documents.
       Flush();
+      // What a file system reports only at a close, before the file has a
+      // name: closing a copy of the descriptor asks for it.
+      if (!target.empty() && temporary.empty()) {
+        const int copy = ::dup(fd);
+        if (copy < 0 || ::close(copy) != 0) throw EWriteError(fileName, errno);
+        NameUnnamed();
+      }
     } catch (...) {
       Discard();
       throw;
@@ -424,13 +524,43 @@ void TFileStream::Close() {
     throw EWriteError(fileName, error);
   }
   if (!temporary.empty()) {
+    SignalsHeld held;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
       const int error = errno;
       Discard();
       throw EWriteError(fileName, error);
     }
-    ReleaseTemporary(temporarySlot);
+    ReleaseSlot(temporarySlot);
     temporarySlot = -1;
     temporary.clear();
   }
+  target.clear();
+}
+
+void TFileStream::NameUnnamed() {
+  // A new file takes its name at once; one that replaces a file gets a
+  // hidden name first, which the rename in Close gives up, as the named
+  // temporary's is.
+  if (!replacesFile) {
+    if (LinkUnnamed(fd, target)) {
+      target.clear();
+      return;
+    }
+    if (errno != EEXIST) throw EWriteError(fileName, errno);
+  }
+  SignalsHeld held;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    const std::string name = TemporaryName(target);
+    const int slot = ClaimSlot(name);
+    const bool linked = LinkUnnamed(fd, name);
+    const int error = errno;
+    SlotMade(slot, linked);
+    if (linked) {
+      temporary = name;
+      temporarySlot = slot;
+      return;
+    }
+    if (error != EEXIST) throw EWriteError(fileName, error);
+  }
+  throw EWriteError(fileName, EEXIST);
 }

@@ -19,8 +19,9 @@ class Source;
 // Open an existing file for reading; others may read and write it meanwhile.
 inline constexpr std::uint16_t kFmOpenReadShared = 0x40;
 // Create the file, or empty it, and open it for writing. A regular file is
-// written as a temporary beside it that takes its name only at Close, so a
-// failed run leaves an earlier file as it was.
+// written as a temporary that takes its name only at Close, so a failed run
+// leaves an earlier file as it was. The temporary has no name until then
+// (where the file system allows; else a hidden one beside the file).
 inline constexpr std::uint16_t kFmCreate = 0xFFFF;
 
 // A file's identity on its device, the same whatever name or link reaches it.
@@ -41,9 +42,9 @@ class TFileStream {
   // Opens fileName in mode (kFmOpenReadShared or kFmCreate).
   // Throws EFOpenError (reading; also for a directory) or EFCreateError (creating).
   // Creating a regular file (or a name not yet taken) writes a temporary in
-  // the same folder; a symlink is followed, so the link stays and its target
-  // gets the document; an existing file's permission bits are kept. Devices,
-  // FIFOs and the like are written directly.
+  // the same folder, without a name where the file system allows; a symlink is followed, so the
+  // link stays and its target gets the document; an existing file's permission bits are kept.
+  // Devices, FIFOs and the like are written directly.
   TFileStream(const std::string& fileName, std::uint16_t mode);
 
   // As above; in create mode, refuses with EFCreateError naming the reason,
@@ -150,9 +151,10 @@ class TFileStream {
   // Further use of the stream is not allowed; the destructor then does nothing.
   void Close();
 
-  // Removes the temporaries of every output still being written, so that a
-  // signal that ends the program leaves none behind. Async-signal-safe; the
-  // streams must not be used afterwards.
+  // Removes the named temporaries of every output still being written, so
+  // that a signal that ends the program leaves none behind (those without a
+  // name go with the program). Async-signal-safe; the streams must not be
+  // used afterwards.
   static void RemoveTemporaries();
 
   // Makes each of signals remove the temporaries, then end the program as
@@ -177,6 +179,8 @@ class TFileStream {
   void Create(const std::vector<ProtectedFile>& mustNotBe);
   void OpenDirectly(const std::vector<ProtectedFile>& mustNotBe);
   void CreateTemporary(const std::string& replaced, const struct stat* existing);
+  void CreateNamedTemporary();
+  void NameUnnamed();
   void Discard();
   bool RefillAndReadByte(unsigned char* c);
   void WriteSlow(const void* data, std::int64_t count);
@@ -194,9 +198,10 @@ class TFileStream {
   Source* source = nullptr;  // borrowed; read instead of fd
   Sink* sink = nullptr;      // borrowed; written instead of fd
   FileIdentity identity;
-  std::string temporary;  // the file written, when it replaces target at Close
-  std::string target;
-  int temporarySlot = -1;  // where RemoveTemporaries finds it
+  std::string target;         // the file the document becomes at Close; "" when written directly
+  bool replacesFile = false;  // target existed when the stream was opened
+  std::string temporary;      // the temporary's name; "" while it has none
+  int temporarySlot = -1;     // where RemoveTemporaries finds it
 
   std::unique_ptr<unsigned char[]> buffer;
   std::int64_t bufferStart = 0;  // file offset of buffer[0]

@@ -49,7 +49,7 @@ struct Cut {
 // What the host of a part is told, kept until the parts before it are
 // handed on.
 struct Event {
-  enum class Kind { kWarn, kCount, kStatus } kind = Kind::kStatus;
+  enum class Kind { kWarn, kCount, kStatus } kind;
   Warning warning;
   std::int64_t count = 0;
   std::string text;
@@ -59,20 +59,14 @@ class Recorder : public Host {
  public:
   Recorder(std::vector<Event>* events, bool listing) : events(events), listing(listing) {}
   void ShowStatus(const std::string& text) override {
-    Event& e = events->emplace_back();
-    e.kind = Event::Kind::kStatus;
-    e.text = text;
+    events->push_back(Event{Event::Kind::kStatus, {}, 0, text});
   }
   void Warn(const Warning& warning) override {
-    Event& e = events->emplace_back();
-    e.kind = Event::Kind::kWarn;
-    e.warning = warning;
+    events->push_back(Event{Event::Kind::kWarn, warning, 0, {}});
   }
   bool ListsWarnings() override { return listing; }
   void CountWarnings(std::int64_t count) override {
-    Event& e = events->emplace_back();
-    e.kind = Event::Kind::kCount;
-    e.count = count;
+    events->push_back(Event{Event::Kind::kCount, {}, count, {}});
   }
 
  private:

@@ -21,6 +21,7 @@
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "tests/app/FakeDialogs.h"
+#include "tests/support/SignalRun.h"
 #include "tests/support/TempDir.h"
 
 int ConvertUntilASignal() {
@@ -42,15 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names in folder that start with a dot: temporaries of outputs.
-std::vector<std::string> Temporaries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name[0] == '.') names.push_back(name);
-  }
-  return names;
-}
+// Each run may miss the moment by a little; many runs meet it.
+constexpr int kRuns = 10;
 
 TEST(SignalTest, ASignalDuringAConversionRemovesItsTemporaryOutput) {
   std::string lama;
@@ -58,41 +52,28 @@ TEST(SignalTest, ASignalDuringAConversionRemovesItsTemporaryOutput) {
     lama += "KA KHA GA " + std::to_string(i % 997) + " [note] BKRA SHIS ";
     if (i % 8 == 0) lama += "\r\n";
   }
-  for (int sig : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    TempDir dir;
-    dir.Write("lama.acp", lama);
-    dir.Write("Prefix.txt", "K k\nKH K\nG g\n");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::setenv(kSignalChildVariable, "1", 1);
-      if (::chdir(dir.Path().c_str()) != 0) ::_exit(120);
-      ::execl("/proc/self/exe", "app_tests", static_cast<char*>(nullptr));
-      ::_exit(121);
-    }
-    ASSERT_GT(child, 0);
-    // Caught with its temporary in place: stopped, then signalled.
-    bool caught = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!caught && std::chrono::steady_clock::now() < deadline) {
-      if (Temporaries(dir.Path()).empty()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        continue;
+  const std::vector<std::string> inputs = {"lama.acp", "Prefix.txt"};
+  for (int sig : {SIGTERM, SIGHUP, SIGKILL}) {
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + ", run " + std::to_string(run));
+      TempDir dir;
+      dir.Write("lama.acp", lama);
+      dir.Write("Prefix.txt", "K k\nKH K\nG g\n");
+      // Killed as soon as it writes an output: after the first, when it
+      // replaces the last.
+      const SignalRunResult r = KillWhenWriting(
+          [] {
+            ::setenv(kSignalChildVariable, "1", 1);
+            ::execl("/proc/self/exe", "app_tests", static_cast<char*>(nullptr));
+          },
+          dir.Path(), inputs, sig);
+      ASSERT_TRUE(r.caught) << "no conversion seen in progress";
+      EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == sig) << r.status;
+      for (const std::string& name : OtherFiles(dir.Path(), inputs)) {
+        EXPECT_NE('.', name[0]) << "a temporary left behind: " << name;
       }
-      int status = 0;
-      ::kill(child, SIGSTOP);
-      ::waitpid(child, &status, WUNTRACED);
-      caught = !Temporaries(dir.Path()).empty();
-      if (!caught) ::kill(child, SIGCONT);
+      EXPECT_EQ(lama, dir.Read("lama.acp"));
     }
-    ASSERT_TRUE(caught) << "no conversion seen in progress";
-    ::kill(child, sig);
-    ::kill(child, SIGCONT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
-    EXPECT_TRUE(fs::exists(dir.Path("lama.acp")));
   }
 }
 

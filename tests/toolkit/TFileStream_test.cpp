@@ -176,8 +176,8 @@ std::vector<std::string> Others(const TempDir& dir, const std::vector<std::strin
   return others;
 }
 
-// A regular output is written under a temporary name beside it, which takes
-// the output's name only at Close.
+// A regular output is written as a temporary without a name, which takes
+// the output's name only at Close: until then nothing new is in the folder.
 TEST(TFileStreamTest, AnOutputReplacesTheEarlierFileOnlyAtClose) {
   TempDir dir;
   dir.Write("out.rtf", "earlier");
@@ -186,7 +186,7 @@ TEST(TFileStreamTest, AnOutputReplacesTheEarlierFileOnlyAtClose) {
     TFileStream out(dir.Path("out.rtf"), kFmCreate);
     out.Write("new", 3);
     EXPECT_EQ("earlier", dir.Read("out.rtf"));
-    EXPECT_EQ(1u, Others(dir, {"out.rtf"}).size()) << "the temporary beside it";
+    EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"out.rtf"})) << "a temporary's name";
     // Destroyed without Close: a failed run.
   }
   EXPECT_EQ("earlier", dir.Read("out.rtf"));
@@ -202,6 +202,15 @@ TEST(TFileStreamTest, AnOutputReplacesTheEarlierFileOnlyAtClose) {
   ASSERT_EQ(0, ::stat(dir.Path("out.rtf").c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 07777) << "the mode is kept";
   EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"out.rtf"}));
+
+  {
+    TFileStream out(dir.Path("new.rtf"), kFmCreate);
+    out.Write("new", 3);
+    EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"out.rtf"}));
+    out.Close();
+  }
+  EXPECT_EQ("new", dir.Read("new.rtf"));
+  EXPECT_EQ(std::vector<std::string>{}, Others(dir, {"out.rtf", "new.rtf"}));
 }
 
 TEST(TFileStreamTest, ASymlinkedOutputWritesItsTargetAndStays) {
