@@ -235,6 +235,10 @@ void DocumentReader::StartAfterBlankLine(std::int64_t offset, std::int64_t lineN
 }
 
 void DocumentReader::ReadToEnd() {
+  if (!started) {
+    started = true;
+    if (input->OffsetOf(input->next) == 0) SkipByteOrderMark();
+  }
   for (;;) {
     if (input->next == input->end && !input->Refill()) break;
     const unsigned char c = *input->next;
@@ -264,6 +268,19 @@ void DocumentReader::Finish() {
   diagnostics->Release();
   diagnostics->HandCounts();
   input->ShowProgress();
+}
+
+// A UTF-8 byte order mark says only that the text is UTF-8, which ASCII
+// is: dropped without a word, the first line's columns counted after it.
+void DocumentReader::SkipByteOrderMark() {
+  static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+  if (input->next == input->end && !input->Refill()) return;
+  if (static_cast<std::size_t>(input->end - input->next) < sizeof kMark ||
+      std::memcmp(input->next, kMark, sizeof kMark) != 0) {
+    return;
+  }
+  input->next += sizeof kMark;
+  lineStart = input->OffsetOf(input->next);
 }
 
 void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_view text,

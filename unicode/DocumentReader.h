@@ -107,6 +107,7 @@ class DocumentReader : public MarkupRepairs {
     syllableLength = static_cast<std::size_t>(to - syllable);
     input->next = p;
   }
+  void SkipByteOrderMark();
   void LettersAfterDigit();
   bool QuietSyllables();
   // Handles the byte just read. REQUIRES: c is no syllable byte.
@@ -179,6 +180,7 @@ class DocumentReader : public MarkupRepairs {
   Layout* layout;
   Diagnostics* diagnostics;
 
+  bool started = false;  // ReadToEnd called before
   bool inComment = false;
   bool lineEndSeen = false;
   bool crLineEnds = false;  // the first line end was a CR alone

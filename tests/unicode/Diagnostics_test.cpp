@@ -122,6 +122,19 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
   }
 }
 
+// A UTF-8 byte order mark opening the input says only that it is UTF-8:
+// no slip, and the first line's columns count from after it. Anywhere else
+// it is bytes that are no ACIP.
+TEST(UnicodeDiagnosticsTest, AUtf8ByteOrderMarkOpeningTheInputIsNoSlip) {
+  const std::string text = "KA KHA ?\nGA";
+  const UnicodeRun plain = RunUnicode(text);
+  const UnicodeRun marked = RunUnicode("\xEF\xBB\xBF" + text);
+  EXPECT_EQ(plain.output, marked.output);
+  EXPECT_EQ(Listed(plain.warnings), Listed(marked.warnings));
+  EXPECT_EQ(std::vector<std::string>{"1:4 3 bytes that are no ACIP '\\xEF\\xBB\\xBF'"},
+            Listed(RunUnicode("KA \xEF\xBB\xBF").warnings));
+}
+
 // A host that only counts: no warning is built or handed over, and the
 // count is that of the warnings (not notes) a listing host gets, also for
 // runs of illegal bytes across blocks and inside comments.
