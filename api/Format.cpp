@@ -6,7 +6,7 @@
 namespace {
 
 // Extensions that name a format beside its own.
-constexpr FormatAlias kExtensionAliases[] = {{".htm", "html"}, {".xml", "tei"}};
+constexpr FormatAlias kExtensionAliases[] = {{".htm", "html"}, {".xml", "tei"}, {".tei", "tei"}};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -27,3 +27,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The driver of the page's browser test, as tests/web/package-lock.json pins
+# it (the browser is Debian's chromium).
+cd "$(dirname "$0")/../tests/web"
+if [ ! -d node_modules/playwright-core ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi

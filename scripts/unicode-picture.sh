@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws docs/unicode-html.png, the picture of Unicode output in the README:
 # examples/lama.acp converted with `acip2rtf --to html`, rendered by headless
-# Chromium (Debian's chromium, installed by hand: the tests never need it).
+# Chromium (Debian's chromium, which scripts/install-deps.sh installs).
 #   BUILD_DIR=build (where acip2rtf is built)  SIZE=1000,760 (the window)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -49,7 +49,7 @@ struct Cut {
 // What the host of a part is told, kept until the parts before it are
 // handed on.
 struct Event {
-  enum class Kind { kWarn, kCount, kStatus } kind;
+  enum class Kind { kWarn, kCount, kStatus } kind = Kind::kStatus;
   Warning warning;
   std::int64_t count = 0;
   std::string text;
@@ -59,14 +59,20 @@ class Recorder : public Host {
  public:
   Recorder(std::vector<Event>* events, bool listing) : events(events), listing(listing) {}
   void ShowStatus(const std::string& text) override {
-    events->push_back(Event{Event::Kind::kStatus, {}, 0, text});
+    Event& e = events->emplace_back();
+    e.kind = Event::Kind::kStatus;
+    e.text = text;
   }
   void Warn(const Warning& warning) override {
-    events->push_back(Event{Event::Kind::kWarn, warning, 0, {}});
+    Event& e = events->emplace_back();
+    e.kind = Event::Kind::kWarn;
+    e.warning = warning;
   }
   bool ListsWarnings() override { return listing; }
   void CountWarnings(std::int64_t count) override {
-    events->push_back(Event{Event::Kind::kCount, {}, count, {}});
+    Event& e = events->emplace_back();
+    e.kind = Event::Kind::kCount;
+    e.count = count;
   }
 
  private:

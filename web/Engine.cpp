@@ -3,9 +3,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "api/Convert.h"
 #include "api/Progress.h"
@@ -65,7 +67,8 @@ std::string StringOption(const val& options, const char* name, const std::string
   __builtin_unreachable();
 }
 
-// input: the bytes to convert. options: to (a format's name or alias),
+// The length bytes at address in the module's memory (which Module.convertBytes
+// copies them to, in one piece): the input to convert. options: to (a format's name or alias),
 // from (the input's format: "acip", the one this module reads),
 // warnings (false, true, or "all" for the notes too), name (the input's,
 // as documents name it), title (TEI's). progress: called with each status
@@ -73,7 +76,8 @@ std::string StringOption(const val& options, const char* name, const std::string
 // Returns {document: Uint8Array, format (its own name), warnings,
 // warningCount, missingTables};
 // throws a JavaScript Error for a bad option or a failed conversion.
-val ConvertBytes(const std::string& input, val options, val progress) {
+val ConvertBuffer(std::uintptr_t address, std::size_t length, val options, val progress) {
+  const std::string_view input(reinterpret_cast<const char*>(address), length);
   const std::string to = StringOption(options, "to", "text");
   const FormatInfo* info = FindFormat(to);
   if (info == nullptr) ThrowError("unknown output format: " + to);
@@ -127,6 +131,6 @@ val FormatList() {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(acip) {
-  emscripten::function("convertBytes", &ConvertBytes);
+  emscripten::function("convertBuffer", &ConvertBuffer);
   emscripten::function("formats", &FormatList);
 }

@@ -1,16 +1,26 @@
 """Converts Tibetan text written in the ACIP transliteration."""
 
 import os
-from typing import Literal, NamedTuple, Union, overload
+import pathlib
+from typing import Callable, Literal, NamedTuple, Protocol, TypeVar, Union, overload
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Text = Union[str, bytes, bytearray, memoryview]
 _TextFormat = Literal["text", "html", "tei", "ewts"]
 _RtfFormat = Literal["ltibetan-rtf", "unicode-rtf"]
+_Find = Union[bool, Literal["all"]]
+
+class _Reader(Protocol):
+    def read(self, size: int = ..., /) -> bytes | str: ...
+
+class _Writer(Protocol):
+    def write(self, data: bytes | str, /) -> object: ...
+
+_W = TypeVar("_W", bound=_Writer)
 
 __version__: str
 
-class Warning(NamedTuple):
+class ConversionWarning(NamedTuple):
     """One spot a conversion found doubtful or wrong."""
 
     line: int
@@ -19,6 +29,9 @@ class Warning(NamedTuple):
     level: Literal["warning", "note"]
     message: str
     text: str
+
+# The old name, deprecated: it hides the builtin Warning.
+Warning = ConversionWarning
 
 class Format(NamedTuple):
     """An output format: its name for to=, its extension, what it is, bytes or str."""
@@ -30,73 +43,112 @@ class Format(NamedTuple):
 
 FORMATS: tuple[Format, ...]
 
+def get_format(name: str | Format) -> Format: ...
+
+_OnWarning = Callable[[ConversionWarning], object] | None
+_OnProgress = Callable[[int, int | None], object] | None
+
 @overload
 def convert(
-    text: _Text,
+    text: _Text | _Reader,
     to: _TextFormat = ...,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
     *,
-    name: str | None = ...,
+    name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
+    on_warning: _OnWarning = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
 ) -> str: ...
 @overload
 def convert(
-    text: _Text,
+    text: _Text | _Reader,
     to: _RtfFormat,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
     *,
-    name: str | None = ...,
+    name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
+    on_warning: _OnWarning = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
 ) -> bytes: ...
 @overload
 def convert(
-    text: _Text,
+    text: _Text | _Reader,
     to: _TextFormat = ...,
     tables: _Path | None = ...,
     *,
     warnings: Literal[True, "all"],
-    name: str | None = ...,
+    name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
-) -> tuple[str, list[Warning]]: ...
+    on_warning: None = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
+) -> tuple[str, list[ConversionWarning]]: ...
 @overload
 def convert(
-    text: _Text,
+    text: _Text | _Reader,
     to: _RtfFormat,
     tables: _Path | None = ...,
     *,
     warnings: Literal[True, "all"],
-    name: str | None = ...,
+    name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
-) -> tuple[bytes, list[Warning]]: ...
+    on_warning: None = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
+) -> tuple[bytes, list[ConversionWarning]]: ...
 @overload
 def convert(
-    text: _Text,
-    to: str = ...,
+    text: _Text | _Reader,
+    to: str | Format = ...,
     tables: _Path | None = ...,
-    warnings: bool | Literal["all"] = ...,
+    warnings: _Find = ...,
     *,
-    name: str | None = ...,
+    name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
-) -> str | bytes | tuple[str | bytes, list[Warning]]: ...
+    on_warning: _OnWarning = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
+) -> str | bytes | tuple[str | bytes, list[ConversionWarning]]: ...
+@overload
+def convert_file(
+    path: _Path | _Reader,
+    to: str | Format | None = ...,
+    *,
+    output: _W,
+    tables: _Path | None = ...,
+    warnings: Literal[False] = ...,
+    title: str | None = ...,
+    on_warning: _OnWarning = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
+) -> _W: ...
 @overload
 def convert_file(
     path: _Path,
-    to: str = ...,
+    to: str | Format | None = ...,
     output: _Path | None = ...,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
     *,
     title: str | None = ...,
-) -> str: ...
+    on_warning: _OnWarning = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
+) -> str | pathlib.Path: ...
 @overload
 def convert_file(
-    path: _Path,
-    to: str = ...,
-    output: _Path | None = ...,
+    path: _Path | _Reader,
+    to: str | Format | None = ...,
+    output: _Path | _Writer | None = ...,
     tables: _Path | None = ...,
     *,
     warnings: Literal[True, "all"],
     title: str | None = ...,
-) -> tuple[str, list[Warning]]: ...
+    on_warning: None = ...,
+    max_warnings: int | None = ...,
+    on_progress: _OnProgress = ...,
+) -> tuple[str | pathlib.Path | _Writer, list[ConversionWarning]]: ...

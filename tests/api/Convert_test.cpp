@@ -77,6 +77,8 @@ TEST_F(ConvertTest, FormatsAreFoundByName) {
   EXPECT_EQ(Format::kUnicodeRtf, FindFormat("Unicode-RTF")->format);
   EXPECT_EQ(Format::kHtml, FindFormatOfOutput("dir.rtf/a.HTM")->format);
   EXPECT_EQ(Format::kUnicodeRtf, FindFormatOfOutput("a.unicode.rtf")->format);
+  EXPECT_EQ(Format::kTei, FindFormatOfOutput("a.tei")->format);
+  EXPECT_EQ(Format::kTei, FindFormatOfOutput("a.XML")->format);
   EXPECT_EQ(nullptr, FindFormatOfOutput("a.doc"));
 }
 

@@ -164,10 +164,10 @@ class LargeDocumentTest(unittest.TestCase):
                         expected = data.decode("utf-8")
                     except UnicodeDecodeError as error:
                         with self.assertRaises(UnicodeDecodeError) as raised:
-                            acip._acip._decode_utf8(data, block)
+                            acip._acip.decode_utf8(data, block)
                         self.assertEqual(raised.exception.start, error.start)
                         continue
-                    decoded = acip._acip._decode_utf8(data, block)
+                    decoded = acip._acip.decode_utf8(data, block)
                     self.assertEqual(decoded, expected)
                     # The narrowest kind, as Python makes it: equal strings hash alike.
                     self.assertEqual(hash(decoded), hash(expected))
@@ -180,7 +180,7 @@ class WarningsTest(unittest.TestCase):
         self.assertEqual(document, acip.convert("KA\nKA TO9"))
         self.assertEqual(
             found,
-            [acip.Warning(2, 6, 1, "warning", "digit inside a syllable", "TO9")],
+            [acip.ConversionWarning(2, 6, 1, "warning", "digit inside a syllable", "TO9")],
         )
         self.assertEqual(found[0]._fields, ("line", "column", "length", "level", "message", "text"))
 
@@ -221,9 +221,9 @@ class WarningsTest(unittest.TestCase):
                 warnings.simplefilter("error")
                 with self.assertRaises(RuntimeWarning):
                     acip.convert("KA", to="ltibetan-rtf", tables=empty)
-        with warnings.catch_warnings():
-            warnings.simplefilter("error")
-            acip.convert("KA", to="text", tables=empty)  # the Unicode formats read no tables
+            with warnings.catch_warnings():
+                warnings.simplefilter("error")
+                acip.convert("KA", to="text", tables=empty)  # the Unicode formats read no tables
 
 
 class TableFolderTest(TempFolder):
@@ -272,7 +272,7 @@ class ConvertFileTest(TempFolder):
             for fmt in acip.FORMATS:
                 with self.subTest(name, format=fmt.name):
                     output = acip.convert_file(path, to=fmt.name, tables=EXAMPLES)
-                    self.assertEqual(output, str(path) + fmt.extension)
+                    self.assertEqual(output, pathlib.Path(str(path) + fmt.extension))
                     expected = acip.convert(LAMA, to=fmt.name, tables=EXAMPLES, name=str(path))
                     if not fmt.binary:
                         expected = expected.encode()
@@ -283,17 +283,21 @@ class ConvertFileTest(TempFolder):
         for given in (str(self.dir / "out.txt"), self.dir / "out.txt", os.fsencode(self.dir / "out.txt")):
             with self.subTest(type(given).__name__):
                 output = acip.convert_file(os.fsencode(path), output=given)
-                self.assertEqual(output, str(self.dir / "out.txt"))
+                # A path comes back as the kind it was given: os.PathLike as a Path.
+                if isinstance(given, os.PathLike):
+                    self.assertEqual(output, self.dir / "out.txt")
+                else:
+                    self.assertEqual(output, str(self.dir / "out.txt"))
                 self.assertEqual((self.dir / "out.txt").read_text(), "བཀྲ་ཤིས་\n")
         self.assertEqual(
             acip.convert_file(path, output=self.dir / "w.txt", warnings=True),
-            (str(self.dir / "w.txt"), []),
+            (self.dir / "w.txt", []),
         )
 
     def test_warnings(self):
         path = self.write("a.acp", SPOTS)
         output, found = acip.convert_file(path, warnings="all")
-        self.assertEqual(output, str(path) + ".txt")
+        self.assertEqual(output, pathlib.Path(str(path) + ".txt"))
         self.assertEqual(found, acip.convert(SPOTS, warnings="all")[1])
 
     def test_file_errors(self):
@@ -407,7 +411,7 @@ class InterfaceTest(unittest.TestCase):
             for node in tree.body
             if isinstance(node, ast.ClassDef)
         }
-        self.assertEqual(fields["Warning"], acip.Warning._fields)
+        self.assertEqual(fields["ConversionWarning"], acip.ConversionWarning._fields)
         self.assertEqual(fields["Format"], acip.Format._fields)
         # The format names the stub types: the RTF ones give bytes, the others str.
         literals = {}
@@ -435,7 +439,7 @@ class InterfaceTest(unittest.TestCase):
 
     def test_help_lists_every_format(self):
         page = pydoc.render_doc(acip, renderer=pydoc.plaintext)
-        for word in ("convert(text, to='text'", "convert_file(path", "Warning(line", "errno"):
+        for word in ("convert(text, to='text'", "convert_file(path", "ConversionWarning(line", "errno"):
             self.assertIn(word, page)
         for fmt in acip.FORMATS:
             self.assertIn(f"{fmt.name} ({fmt.extension}", page)
