@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "api/Converter.h"
 #include "api/TableFolder.h"
 #include "convert/CConvertACIP.h"
 #include "stream/LineCounter.h"
@@ -30,8 +31,8 @@ class GlyphHost : public ConverterHost {
 
   std::string InputFileName() override { return ""; }
   std::string OutputFileName() override { return ""; }
-  void ClearOutputPane() override {}
-  void ShowList(const TStringList&) override {}
+  void ClearOutputPane() override { host.ClearOutputPane(); }
+  void ShowList(const TStringList& list) override { host.ShowList(list); }
   void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
   void TableMissing(const std::string& path) override { host.TableMissing(path); }
   void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
@@ -41,6 +42,7 @@ class GlyphHost : public ConverterHost {
     warning.offset = offset;
     warning.text.assign(cluster);
     warning.text.append(vowels);
+    warning.clusterBytes = static_cast<std::int64_t>(cluster.size());
     warning.length = length;
     warning.line = 0;
     warning.column = 0;
@@ -125,9 +127,17 @@ FileIdentity IdentityOf(const std::string& path) {
 
 }  // namespace
 
-void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
+Converter::Converter() = default;
+Converter::~Converter() = default;
+
+CConvertACIP& Converter::Glyphs() {
+  if (glyphs == nullptr) glyphs = std::make_unique<CConvertACIP>();
+  return *glyphs;
+}
+
+void Converter::Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
   if (options.format == Format::kLTibetanRtf) {
-    CConvertACIP converter;
+    CConvertACIP& converter = Glyphs();
     const std::string folder = TableFolderOf(options);
     RefuseNulInName(folder);
     converter.SetTableFolder(folder);
@@ -137,6 +147,10 @@ void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
     return;
   }
   ConvertToUnicode(in, out, options, options.inputName, host);
+}
+
+void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
+  Converter().Convert(in, out, options, host);
 }
 
 std::string ConvertString(std::string_view acip, const ConvertOptions& options, Host* host) {
@@ -154,16 +168,20 @@ std::string DefaultOutputName(const std::string& input, Format format) {
 
 void ConvertFile(const std::string& input, const std::string& output, const ConvertOptions& options,
                  Host& host) {
-  const bool glyphs = options.format == Format::kLTibetanRtf;
+  Converter().ConvertFile(input, output, options, host);
+}
+
+void Converter::ConvertFile(const std::string& input, const std::string& output,
+                            const ConvertOptions& options, Host& host) {
+  const bool glyphRun = options.format == Format::kLTibetanRtf;
   const std::string folder = TableFolderOf(options);
   // The system would take a name only up to a NUL: another file, perhaps
   // the input.
   for (const std::string* name : {&input, &output, &folder}) RefuseNulInName(*name);
-  std::optional<CConvertACIP> converter;  // the glyph engine is large: only when used
+  CConvertACIP* converter = glyphRun ? &Glyphs() : nullptr;
   std::vector<ProtectedFile> mustNotBe;
   GlyphHost glyphHost(host, nullptr, options.spots);
-  if (glyphs) {
-    converter.emplace();
+  if (glyphRun) {
     converter->SetTableFolder(folder);
     converter->LoadTables(glyphHost);
     mustNotBe = converter->TablesRead();
@@ -183,7 +201,7 @@ void ConvertFile(const std::string& input, const std::string& output, const Conv
   }
   // The lines of the glyph engine's warnings are counted in a second
   // reading, which standard input and pipes do not allow: a copy has them.
-  if (glyphs && options.spots && !in->CanReadAgain()) {
+  if (glyphRun && options.spots && !in->CanReadAgain()) {
     in = std::make_unique<SpooledSource>(*in);
   }
   if (input != kStandardStream) {
@@ -196,8 +214,9 @@ void ConvertFile(const std::string& input, const std::string& output, const Conv
   } else {
     out = std::make_unique<FileSink>(output, mustNotBe);
   }
-  if (glyphs) {
+  if (glyphRun) {
     glyphHost.ReadFrom(in.get());
+    host.ClearOutputPane();
     converter->Convert(*in, *out, glyphHost);
   } else {
     ConvertToUnicode(*in, *out, options, input == kStandardStream ? kStandardInputName : input,

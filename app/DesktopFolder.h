@@ -7,7 +7,7 @@
 #include <array>
 #include <filesystem>
 
-#include "convert/Tables.h"
+#include "api/TableFolder.h"
 
 // The option the desktop entry starts the program with. Without it the
 // program works in the folder it is started in.

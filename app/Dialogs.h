@@ -29,9 +29,6 @@ class Dialogs {
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
 };
 
-// The extensions of ACIP files, in lower case.
-inline constexpr const char* kAcipExtensions[] = {"acp", "act", "ace", "inc"};
-
 // The name filters of an input: ACIP files in any letter case, then all files.
 QStringList AcipFileFilters();
 

@@ -7,11 +7,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "api/Signals.h"
 #include "app/TForm1.h"
-#include "toolkit/TFileStream.h"
 
-int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
-               const std::optional<DesktopStart>& desktop,
+int RunProgram(Converter& converter, Dialogs& dialogs, const std::optional<DesktopStart>& desktop,
                const std::optional<std::string>& input) {
   InstallSignalHandlers();
   QApplication::setApplicationName(kApplicationTitle);
@@ -35,5 +34,5 @@ int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
 
 void InstallSignalHandlers() {
   // The temporary of an unfinished output goes (a logout's SIGHUP or SIGTERM).
-  TFileStream::RemoveTemporariesOnSignals({SIGTERM, SIGHUP, SIGINT});
+  RemoveTemporariesOnSignals({SIGTERM, SIGHUP, SIGINT});
 }

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "api/Converter.h"
 #include "app/DesktopFolder.h"
 #include "app/Dialogs.h"
-#include "convert/CConvertACIP.h"
 
 inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Program";
 
@@ -21,7 +21,7 @@ inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Progra
 // from the folder the program started in. When that fails or the window
 // cannot be built (the input cannot be read), shows the error through
 // *dialogs and returns 1 without showing the window.
-int RunProgram(CConvertACIP& converter, Dialogs& dialogs,
+int RunProgram(Converter& converter, Dialogs& dialogs,
                const std::optional<DesktopStart>& desktop = std::nullopt,
                const std::optional<std::string>& input = std::nullopt);
 

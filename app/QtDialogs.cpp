@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <string_view>
+
+#include "api/AcipFiles.h"
 
 QStringList AcipFileFilters() {
   // Name filters match case-sensitively on this system; a set per letter
   // takes "LAMA.ACP" as well as "lama.acp".
   QStringList globs;
-  for (const char* extension : kAcipExtensions) {
+  for (std::string_view extension : kAcipExtensions) {
     QString glob = "*.";
-    for (const char* c = extension; *c != '\0'; ++c) {
-      const QChar letter = QChar::fromLatin1(*c);
+    for (char c : extension.substr(1)) {
+      const QChar letter = QChar::fromLatin1(c);
       glob += QString("[%1%2]").arg(letter, letter.toUpper());
     }
     globs.append(glob);

@@ -4,21 +4,14 @@
 #include <string_view>
 #include <utility>
 
-#include "toolkit/Escape.h"
+#include "api/Display.h"
+#include "api/Warning.h"
+#include "app/Codepages.h"
 
 namespace {
 
 // Texts of the progress of a run: a later one makes an earlier one moot.
 constexpr std::string_view kProgressPrefix = "Convert input file: ";
-
-// Input bytes as a warning shows them: printable ASCII as it is, any
-// other byte as \xHH, the first kShownBytes of them.
-QString Shown(std::string_view bytes) {
-  constexpr std::size_t kShownBytes = 40;
-  std::string shown = Escaped(bytes.substr(0, kShownBytes));
-  if (bytes.size() > kShownBytes) shown += "...";
-  return QString::fromLatin1(shown);
-}
 
 }  // namespace
 
@@ -41,11 +34,33 @@ void RunHost::ShowStatus(const std::string& text) {
 
 void RunHost::Warn(const Warning& warning) {
   if (warning.level != WarningLevel::kWarning) return;
-  Keep(warning, QString::fromStdString(warning.what) + " '" + Shown(warning.text) + "'");
+  QString text;
+  if (warning.what == kNoTableWhat) {
+    // The cluster's letters as the document's Latin shows them.
+    const std::u16string name = DecodeWindows1252(
+        std::string_view(warning.text).substr(0, static_cast<std::size_t>(warning.clusterBytes)));
+    text = "cluster '" + QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())) +
+           "' is in no table";
+  } else {
+    text = QString::fromStdString(warning.what) + " '" +
+           QString::fromLatin1(ShownText(warning.text)) + "'";
+  }
+  found.push_back({warning.offset, warning.line, warning.column, warning.length, text});
 }
 
-void RunHost::Keep(const Warning& warning, const QString& text) {
-  found.push_back({warning.offset, warning.line, warning.column, warning.length, text});
+void RunHost::ShowList(const TStringList& list) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(list.Count()));
+  for (std::int64_t i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+  gui.Post([&window = window, lines = std::move(lines)] {
+    TStringList shown;
+    for (const std::string& line : lines) shown.Add(line);
+    window.ShowList(shown);
+  });
+}
+
+void RunHost::ClearOutputPane() {
+  gui.Post([&window = window] { window.ClearOutputPane(); });
 }
 
 std::vector<ListedWarning> RunHost::Finish() {

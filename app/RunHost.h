@@ -4,11 +4,9 @@
 #ifndef ACIP_APP_RUNHOST_H_
 #define ACIP_APP_RUNHOST_H_
 
-#include <QString>
 #include <atomic>
 #include <cstddef>
 #include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,13 +43,11 @@ class RunHost : public Host {
   void Warn(const Warning& warning) override;
   void TableMissing(const std::string& path) override { missingTables.push_back(path); }
 
-  // Keeps a warning, with text as its row in the list.
-  void Keep(const Warning& warning, const QString& text);
+  // The glyph run's pane operations, in turn with the status texts.
+  void ShowList(const TStringList& list) override;
+  void ClearOutputPane() override;
 
-  // An action for the window's thread, in turn with the status texts.
-  void Post(std::function<void()> action) { gui.Post(std::move(action)); }
   GuiQueue* Queue() { return &gui; }
-  RunWindow& Window() { return window; }
 
   // From any thread: the run stops at its next status text.
   void Cancel() { cancelled.store(true, std::memory_order_relaxed); }

@@ -26,15 +26,13 @@
 #include <fstream>
 
 #include "api/Convert.h"
+#include "api/Display.h"
 #include "api/Format.h"
 #include "api/TableFolder.h"
 #include "app/Background.h"
-#include "app/GlyphRun.h"
 #include "app/TRichEdit.h"
 #include "app/WarningsList.h"
-#include "stream/LineCounter.h"
 #include "toolkit/FileErrors.h"
-#include "unicode/RtfWriter.h"
 
 namespace {
 
@@ -46,8 +44,8 @@ constexpr char kGlyphFontName[] = "LTibetan";
 
 // The font the Unicode RTF sets Tibetan in.
 QString UnicodeFontName() {
-  return QString::fromLatin1(RtfWriter::kTibetanFont.data(),
-                             static_cast<qsizetype>(RtfWriter::kTibetanFont.size()));
+  const std::string_view name = UnicodeTibetanFont();
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 constexpr char kFontNoticeText[] =
     "No LTibetan font here: tick Unicode output to read the Tibetan.";
@@ -88,7 +86,7 @@ bool CanOpenForReading(const std::string& fileName) {
 
 }  // namespace
 
-TForm1::TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input, QWidget* parent)
+TForm1::TForm1(Converter& converter, Dialogs& dialogs, const std::string& input, QWidget* parent)
     : QWidget(parent), converter(converter), dialogs(dialogs), layout(kLaidOutSize) {
   BuildControls();
   SetTabOrder();
@@ -338,21 +336,14 @@ void TForm1::Button3Click() {
     try {
       RunInBackground(
           [&] {
-            // The tables are looked for as the command line looks for them.
-            const std::string tables = DefaultTableFolder();
-            if (format == Format::kLTibetanRtf) {
-              // The window's own converter: its tables and state last from
-              // one run to the next.
-              GlyphRun glyphs(host, input, output);
-              converter.SetTableFolder(tables);
-              converter.Convert(glyphs);
-              return;
-            }
             ConvertOptions options;
             options.format = format;
-            options.tableFolder = tables;
+            // The tables are looked for as the command line looks for them.
+            options.tableFolder = DefaultTableFolder();
             options.spots = true;
-            ConvertFile(input, output, options, host);
+            // The window's own converter: the glyph engine's tables and
+            // state last from one run to the next.
+            converter.ConvertFile(input, output, options, host);
           },
           host.Queue());
     } catch (const ConversionCancelled&) {
@@ -498,14 +489,6 @@ void TForm1::ForgetWarnings() {
 
 void TForm1::ShowWarnings() {
   if (warnings.empty()) return;
-  // Offsets come in input order, so one reading of the input places them all.
-  LineCounter lines(warningsInput);
-  for (ListedWarning& w : warnings) {
-    if (w.line > 0) continue;
-    LinePosition at = lines.Locate(w.offset);
-    w.line = at.line;
-    w.column = at.column;
-  }
   const std::size_t count = warnings.size();
   Label2->setText(Label2->text() +
                   (count == 1 ? QString("; 1 warning") : QString("; %1 warnings").arg(count)));

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "api/Converter.h"
 #include "api/Format.h"
 #include "app/Dialogs.h"
 #include "app/Layout.h"
 #include "app/ListedWarning.h"
 #include "app/RunHost.h"
-#include "convert/CConvertACIP.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +42,7 @@ class TForm1 : public QWidget, public RunWindow {
   // directory) into RichEdit1; the output is named after it. Throws
   // EFOpenError (or EReadError) when that file cannot be loaded. *converter
   // and *dialogs must outlive the window.
-  TForm1(CConvertACIP& converter, Dialogs& dialogs, const std::string& input = kDefaultInput,
+  TForm1(Converter& converter, Dialogs& dialogs, const std::string& input = kDefaultInput,
          QWidget* parent = nullptr);
 
   // The folder of the desktop start's own copy of the example: file dialogs
@@ -159,7 +159,7 @@ class TForm1 : public QWidget, public RunWindow {
   // A window closed during a command closes when the command has ended.
   void closeEvent(QCloseEvent* event) override;
 
-  CConvertACIP& converter;
+  Converter& converter;
   Dialogs& dialogs;
   QElapsedTimer statusClock;   // since the status line was last painted
   bool statusPending = false;  // a text was set but not painted

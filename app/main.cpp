@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "api/Converter.h"
 #include "app/CommandLine.h"
 #include "app/DesktopFolder.h"
 #include "app/Program.h"
 #include "app/QtDialogs.h"
-#include "convert/CConvertACIP.h"
 
 namespace {
 
 // The one converter; its tables and state live as long as the program.
-CConvertACIP converter;
+Converter converter;
 
 // What a command line that asks only for text needs: no display.
 std::optional<int> AnswerWithoutWindow(const CommandLine& line) {

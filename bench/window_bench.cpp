@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "api/Converter.h"
 #include "app/Dialogs.h"
 #include "app/RtfReader.h"
 #include "app/TForm1.h"
 #include "app/TRichEdit.h"
-#include "convert/CConvertACIP.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -86,20 +86,15 @@ std::pair<double, double> TimeAndLongestStall(const std::function<void()>& work)
 }
 
 // The run on the window's thread, the window showing what it shows.
-class FormHost : public ConverterHost {
+class FormHost : public Host {
  public:
-  FormHost(TForm1& form, std::string input, std::string output)
-      : form(form), input(std::move(input)), output(std::move(output)) {}
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
+  explicit FormHost(TForm1& form) : form(form) {}
   void ShowStatus(const std::string& text) override { form.ShowStatus(text); }
   void ClearOutputPane() override { form.ClearOutputPane(); }
   void ShowList(const TStringList& list) override { form.ShowList(list); }
 
  private:
   TForm1& form;
-  const std::string input;
-  const std::string output;
 };
 
 void Copy(const std::string& from, const std::string& to) {
@@ -128,7 +123,7 @@ int main(int argc, char* argv[]) {
   const std::string cliOutput = dir.Path("cli.rtf");
 
   QApplication application(argc, argv);
-  CConvertACIP converter;
+  Converter converter;
   BenchDialogs dialogs(QString::fromLocal8Bit(input.c_str()));
   int status = 0;
   {
@@ -149,8 +144,10 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < runs; ++i) {
       cliTimes.push_back(Seconds([&] { status |= std::system(cli.c_str()); }));
       // Button3Click is the run followed by the load; timed apart here.
-      FormHost host(form, input, output);
-      runTimes.push_back(Seconds([&] { converter.Convert(host); }));
+      FormHost host(form);
+      ConvertOptions options;
+      options.tableFolder = "";
+      runTimes.push_back(Seconds([&] { converter.ConvertFile(input, output, options, host); }));
       loadTimes.push_back(Seconds([&] {
         pane->LoadFromFile(output);
         Settle(pane);

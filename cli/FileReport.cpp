@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "api/Display.h"
 #include "api/Names.h"
 #include "api/Progress.h"
-#include "unicode/Diagnostics.h"
 
 namespace {
 

@@ -7,14 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "api/AcipFiles.h"
 #include "api/Convert.h"
 #include "api/Format.h"
 
 inline constexpr std::string_view kDefaultInput = "lama.acp";
-
-// The extensions of ACIP texts, the files a folder given as an input
-// contributes unless --ext says otherwise.
-inline constexpr std::string_view kAcipExtensions[] = {".acp", ".act", ".ace", ".inc"};
 
 struct Options {
   enum class Action { kConvert, kHelp, kVersion, kUsageError };

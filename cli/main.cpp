@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "api/Signals.h"
 #include "cli/Console.h"
 #include "cli/Options.h"
 #include "cli/Run.h"
-#include "toolkit/TFileStream.h"
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
   // An interrupted run leaves no temporary output behind. A closed pipe on
   // standard output ends the run as it ends other tools: quietly, by the signal.
-  TFileStream::RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
+  RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
   Console console(stderr, terminal);
   return RunConversions(options, console);
 }

@@ -9,6 +9,7 @@
 
 #include "stream/StatusReporter.h"
 #include "stream/Warning.h"
+#include "toolkit/TStringList.h"
 
 class Host : public StatusReporter {
  public:
@@ -30,6 +31,12 @@ class Host : public StatusReporter {
   // A table file that does not exist, by the path tried; its clusters fall
   // back to Latin.
   virtual void TableMissing(const std::string& path) { (void)path; }
+
+  // The glyph format's run, for the window's output pane: the lines of each
+  // table file as it is read, then the pane emptied before the document is
+  // written.
+  virtual void ShowList(const TStringList& list) { (void)list; }
+  virtual void ClearOutputPane() {}
 };
 
 #endif  // ACIP_STREAM_HOST_H_

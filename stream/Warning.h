@@ -18,6 +18,9 @@ struct Warning {
   WarningLevel level = WarningLevel::kWarning;
   std::string what;  // e.g. "digit inside a syllable"
   std::string text;  // the input bytes as they are; hosts escape them for display
+  // Of a cluster in no table: how many bytes of text are its letters (the
+  // rest are the vowels after it); 0 for every other warning.
+  std::int64_t clusterBytes = 0;
 };
 
 #endif  // ACIP_STREAM_WARNING_H_

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "toolkit/Escape.h"
-
 void Diagnostics::Add(Warning warning) {
   // Nearly always the latest: a late one (an unclosed passage, found at the
   // end of its block) goes back to its place.
@@ -17,11 +15,4 @@ void Diagnostics::Release() {
   for (const Warning& w : held) host->Warn(w);
   held.clear();
   pending = 0;
-}
-
-std::string ShownText(std::string_view bytes) {
-  std::string shown;
-  AppendEscaped(bytes.substr(0, kMaxShown), &shown);
-  if (bytes.size() > kMaxShown) shown += "...";
-  return shown;
 }

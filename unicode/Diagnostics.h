@@ -63,10 +63,8 @@ class Diagnostics {
 // The input bytes a warning keeps at most; its length counts them all.
 inline constexpr std::size_t kMostWarningBytes = 256;
 
-// bytes as a warning shows them: printable ASCII as it is, every other byte
-// as \xNN, and at most kMaxShown bytes of it (then "...").
-std::string ShownText(std::string_view bytes);
-
+// The input bytes of a warning that hosts show (api/Display's ShownText);
+// the reader keeps no more of a word it may warn about.
 inline constexpr std::size_t kMaxShown = 40;
 
 #endif  // ACIP_UNICODE_DIAGNOSTICS_H_

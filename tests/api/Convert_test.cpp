@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "api/Converter.h"
 #include "api/Progress.h"
 #include "api/TableFolder.h"
 #include "tests/support/TempDir.h"
@@ -167,6 +168,57 @@ TEST_F(ConvertTest, ADigitInsideASyllableIsItsSpot) {
   EXPECT_EQ(6, w.column);
   EXPECT_EQ(1, w.length);
   EXPECT_EQ("TO9", w.text);
+}
+
+// One Converter keeps its glyph engine: a second run adds the table files to
+// what the tables hold and carries the engine's state on (a run that ended
+// inside a size or bold change starts the next one so), where the free
+// function starts afresh each time. The host sees each table as it is read,
+// then the pane cleared once the output is made; a cluster's warning says
+// which of its bytes are letters.
+TEST_F(ConvertTest, AConverterKeepsTheGlyphEngineFromRunToRun) {
+  class PaneHost : public Recorder {
+   public:
+    void ShowList(const TStringList& list) override {
+      events.push_back("list " + std::to_string(list.Count()));
+    }
+    void ClearOutputPane() override { events.push_back("clear"); }
+    std::vector<std::string> events;
+  };
+  const std::string input = dir.Write("state.acp", "1_KA(KA XQO ");
+  const std::string output = dir.Path("state.rtf");
+  const ConvertOptions options = Options(Format::kLTibetanRtf);
+  std::vector<std::string> fresh, kept;
+  std::vector<std::vector<std::string>> keptEvents;
+  Converter converter;
+  for (int run = 0; run < 2; ++run) {
+    Recorder host;
+    ConvertFile(input, output, options, host);
+    fresh.push_back(dir.Read("state.rtf"));
+    PaneHost pane;
+    converter.ConvertFile(input, output, options, pane);
+    kept.push_back(dir.Read("state.rtf"));
+    keptEvents.push_back(pane.events);
+    ASSERT_EQ(1u, pane.warnings.size());
+    EXPECT_EQ("XQO", pane.warnings[0].text);
+    EXPECT_EQ(2, pane.warnings[0].clusterBytes);
+  }
+  EXPECT_EQ(fresh[0], fresh[1]);
+  EXPECT_EQ(fresh[0], kept[0]);
+  EXPECT_NE(kept[0], kept[1]);
+  // Prefix.txt's three entries, then again added to them; the other tables
+  // are missing.
+  EXPECT_EQ((std::vector<std::string>{"list 3", "clear"}), keptEvents[0]);
+  EXPECT_EQ((std::vector<std::string>{"list 6", "clear"}), keptEvents[1]);
+
+  // A conversion in memory goes through the same engine; no pane to clear.
+  PaneHost pane;
+  StringSource in("KA ", "mem");
+  std::string document;
+  StringSink out(&document);
+  converter.Convert(in, out, options, pane);
+  EXPECT_EQ((std::vector<std::string>{"list 9"}), pane.events);
+  EXPECT_FALSE(document.empty());
 }
 
 TEST_F(ConvertTest, TheTablesAreThoseOfTheFolderGiven) {

@@ -15,8 +15,8 @@
 #include "api/Convert.h"
 #include "api/Format.h"
 #include "tests/app/FormTest.h"
-#include "toolkit/FileErrors.h"
 #include "tests/support/ProgramRun.h"
+#include "toolkit/FileErrors.h"
 
 // The format list holds every format of the library's table, in its order;
 // each writes the document the command line writes, under the default name

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "api/Converter.h"
 #include "app/RtfReader.h"
 #include "app/TForm1.h"
 #include "app/TRichEdit.h"
-#include "convert/CConvertACIP.h"
 #include "tests/app/FakeDialogs.h"
 #include "tests/app/PaneFormats.h"
 #include "tests/support/TempDir.h"
@@ -140,7 +140,7 @@ class FormTest : public ::testing::Test {
 
   TempDir dir;
   WorkingDirectory cwd{dir.Path()};
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
   std::unique_ptr<RecordingForm> form;
 };

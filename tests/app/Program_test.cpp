@@ -20,7 +20,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
+#include "api/AcipFiles.h"
 #include "app/CommandLine.h"
 #include "app/DesktopFolder.h"
 #include "app/Dialogs.h"
@@ -65,7 +67,7 @@ int VisibleWindows() {
 TEST(ProgramTest, WithoutLamaAcpTheErrorIsShownAndNoWindowAppears) {
   TempDir dir;
   WorkingDirectory cwd(dir.Path());
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
   bool windowSeen = false;
   // Should the loop run after all, this ends it and records the window.
@@ -87,7 +89,7 @@ TEST(ProgramTest, WithLamaAcpTheWindowRunsUntilItIsClosed) {
   TempDir dir;
   dir.Write("lama.acp", "KA");
   WorkingDirectory cwd(dir.Path());
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
   QString title;
   QString input;
@@ -137,7 +139,7 @@ TEST(DesktopStartTest, FirstStartCopiesTheExampleAndLaterStartsKeepTheUsersFiles
   const DesktopStart start{DesktopFolder(), EXAMPLES_DIR};
   const std::string folder = dir.Path("data/acip-convert");
   ASSERT_EQ(start.folder, folder);
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
 
   QString input;
@@ -274,7 +276,7 @@ TEST(ProgramTest, AFileGivenIsOpenedWithItsOutputBesideIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::current_path(dir.Path());
-    CConvertACIP converter;
+    Converter converter;
     FakeDialogs dialogs;
     QString edit1, edit2, input;
     QTimer::singleShot(0, [&] {
@@ -298,7 +300,7 @@ TEST(ProgramTest, AFileGivenIsOpenedWithItsOutputBesideIt) {
   EXPECT_TRUE(std::filesystem::exists(start.folder / "Prefix.txt"));
 
   std::filesystem::current_path(dir.Path());
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
   EXPECT_EQ(RunProgram(converter, dialogs, std::nullopt, "missing.acp"), 1);
   EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
@@ -336,7 +338,11 @@ TEST(DesktopStartTest, TheEntryOpensTheAcipFilesItsTypeNames) {
   }
   EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   std::set<std::string> expected;
-  for (const char* extension : kAcipExtensions) expected.insert(std::string("*.") + extension);
+  for (std::string_view extension : kAcipExtensions) {
+    std::string glob = "*";
+    glob += extension;
+    expected.insert(glob);
+  }
   EXPECT_EQ(globs, expected);
 }
 
@@ -344,7 +350,7 @@ TEST(DesktopStartTest, AFolderThatCannotBeMadeIsShownAndNoWindowAppears) {
   TempDir dir;
   WorkingDirectory cwd(dir.Path());
   const std::string blocker = dir.Write("data", "a file, not a folder");
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
   EXPECT_EQ(RunProgram(converter, dialogs, DesktopStart{blocker + "/acip-convert", EXAMPLES_DIR}),
             1);

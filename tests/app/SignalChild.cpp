@@ -25,7 +25,7 @@
 #include "tests/support/TempDir.h"
 
 int ConvertUntilASignal() {
-  CConvertACIP converter;
+  Converter converter;
   FakeDialogs dialogs;
   std::function<void()> convert = [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {

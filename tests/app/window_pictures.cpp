@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "api/Converter.h"
 #include "app/DesktopFolder.h"
 #include "app/Dialogs.h"
 #include "app/TForm1.h"
-#include "convert/CConvertACIP.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -41,7 +41,7 @@ bool Picture(const std::string& examples, bool unicode, const std::string& path)
     std::filesystem::copy_file(examples + "/" + name, dir.Path(name));
   }
   WorkingDirectory cwd(dir.Path());
-  CConvertACIP converter;
+  Converter converter;
   PictureDialogs dialogs;
   TForm1 form(converter, dialogs);
   form.show();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/Display.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnicodeFixture.h"
 #include "toolkit/FileErrors.h"

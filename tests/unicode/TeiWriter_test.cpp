@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/Display.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnicodeFixture.h"

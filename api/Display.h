@@ -1,0 +1,16 @@
+// How hosts show what a conversion reports and writes: a warning's input
+// bytes, and the font the Unicode RTF sets Tibetan in.
+#ifndef ACIP_API_DISPLAY_H_
+#define ACIP_API_DISPLAY_H_
+
+#include <string>
+#include <string_view>
+
+// bytes as a warning shows them: printable ASCII as it is, every other byte
+// as \xNN, and at most the first 40 bytes of it (then "...").
+std::string ShownText(std::string_view bytes);
+
+// The family of the Unicode RTF's Tibetan text ("Tibetan Machine Uni").
+std::string_view UnicodeTibetanFont();
+
+#endif  // ACIP_API_DISPLAY_H_
