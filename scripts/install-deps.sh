@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6svg6 libgl-dev xvfb xauth fonts-liberation fonts-tibetan-machine
   clang-14 libclang-rt-14-dev
   pybind11-dev python3-dev python3-pip python3-venv
+  dpkg-dev file
   time strace valgrind
   libssl-dev jing
   emscripten nodejs chromium

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (Release, warnings as errors), runs every
-# test, then every test again pinned to one core, the tests in a build
+# test, builds the Debian package and runs it from a scratch folder, then
+# every test again pinned to one core, the tests in a build
 # without SSE2, and last the sanitizer build and the fuzzers. Ends with
 # one line: all passed, or what failed.
 set -uo pipefail
@@ -30,6 +31,10 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 run_ctest "the tests" ctest --test-dir build -j"$(nproc)"
 all=$tests
+
+# The Debian package, unpacked into a scratch folder, runs what it installs.
+echo "== the Debian package (build-deb/)"
+bash scripts/deb.sh --check || fail "the Debian package"
 
 # On one core, threads and child processes take turns as on a slow, busy
 # machine: a test that leans on timing fails here.

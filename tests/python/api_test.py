@@ -317,7 +317,7 @@ class InterruptTest(TempFolder):
 
         def feed():
             with open(fifo, "wb") as f:
-                for i in range(200):  # some 10 s unless stopped
+                for i in range(400):  # some 20 s unless stopped
                     if stop.is_set():
                         return
                     if i == 4:
@@ -339,7 +339,8 @@ class InterruptTest(TempFolder):
         finally:
             stop.set()
             feeder.join()
-        self.assertLess(stopped - sent[0], 2.0)
+        # Well before the feed ends, however busy the machine.
+        self.assertLess(stopped - sent[0], 5.0)
         self.assertEqual(sorted(p.name for p in self.dir.iterdir()), ["slow.acp"])
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
 

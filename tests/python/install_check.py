@@ -59,6 +59,9 @@ def use(python, version, prefix, env):
 
 def wheel(source, version):
     env = clean_env()
+    # A few compile jobs, so the tests running beside it keep their pace.
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+    env.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", str(max(1, min(4, cores or 1))))
     with tempfile.TemporaryDirectory(prefix="acip-wheel-test.") as scratch:
         scratch = pathlib.Path(scratch)
         made = subprocess.run(
