@@ -3,10 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const packageDir = process.env.ACIP_WEB_PACKAGE;
 const acip2rtf = process.env.ACIP2RTF;
@@ -93,7 +93,10 @@ test('progress is reported and bad options are refused', async () => {
                (await acip.convert('KA', { to: 'text' })).document, 'an alias in any case');
 });
 
-test('npm pack makes a package that installs and converts', (t) => {
+const here = dirname(fileURLToPath(import.meta.url));
+const tsc = join(here, 'node_modules/typescript/bin/tsc');
+
+test('npm pack makes a package that installs, converts and type-checks', (t) => {
   const dir = scratch(t);
   const packed = JSON.parse(execFileSync('npm', ['pack', '--json', '--pack-destination', dir],
                                          { cwd: packageDir, encoding: 'utf8' }));
@@ -110,4 +113,11 @@ test('npm pack makes a package that installs and converts', (t) => {
   const ewts = execFileSync('node', ['use.mjs', "BKRA SHIS"], { cwd: app, encoding: 'utf8' });
   writeFileSync(join(dir, 'in.acp'), 'BKRA SHIS');
   assert.equal(ewts, native(dir, 'in.acp', 'ewts').toString('utf8'));
+  if (!existsSync(tsc)) {
+    t.skip('no TypeScript compiler in tests/web/node_modules (scripts/install-deps.sh installs it)');
+    return;
+  }
+  for (const f of ['types_check.ts', 'tsconfig.json']) copyFileSync(join(here, f), join(app, f));
+  const checked = spawnSync(process.execPath, [tsc, '-p', app], { encoding: 'utf8' });
+  assert.equal(checked.status, 0, checked.stdout + checked.stderr);
 });
