@@ -62,6 +62,9 @@ std::string StringOption(const val& options, const char* name, const std::string
   return v.isString() ? v.as<std::string>() : otherwise;
 }
 
+// The document of the last conversion, until JavaScript has copied it.
+std::string lastDocument;
+
 [[noreturn]] void ThrowError(const std::string& message) {
   val::global("Error").new_(val(message)).throw_();
   __builtin_unreachable();
@@ -73,9 +76,10 @@ std::string StringOption(const val& options, const char* name, const std::string
 // warnings (false, true, or "all" for the notes too), name (the input's,
 // as documents name it), title (TEI's). progress: called with each status
 // text and its count of input bytes (-1 for other texts), or undefined.
-// Returns {document: Uint8Array, format (its own name), warnings,
-// warningCount, missingTables};
-// throws a JavaScript Error for a bad option or a failed conversion.
+// Returns {documentAddress, documentLength, format (its own name), warnings,
+// warningCount, missingTables}: the document stays in the module's memory
+// until ReleaseDocument (JavaScript copies it out in one piece). Throws a
+// JavaScript Error for a bad option or a failed conversion.
 val ConvertBuffer(std::uintptr_t address, std::size_t length, val options, val progress) {
   const std::string_view input(reinterpret_cast<const char*>(address), length);
   const std::string to = StringOption(options, "to", "text");
@@ -95,24 +99,24 @@ val ConvertBuffer(std::uintptr_t address, std::size_t length, val options, val p
   convertOptions.title = StringOption(options, "title", "");
 
   PageHost host(lists, progress);
-  std::string document;
   try {
-    document = ConvertString(input, convertOptions, &host);
+    lastDocument = ConvertString(input, convertOptions, &host);
   } catch (const std::exception& e) {
     ThrowError(e.what());
   }
   val result = val::object();
-  result.set("document",
-             val::global("Uint8Array")
-                 .new_(emscripten::typed_memory_view(
-                     document.size(), reinterpret_cast<const unsigned char*>(document.data())))
-                 .call<val>("slice"));
+  result.set("documentAddress",
+             static_cast<double>(reinterpret_cast<std::uintptr_t>(lastDocument.data())));
+  result.set("documentLength", static_cast<double>(lastDocument.size()));
   result.set("format", std::string(info->name));
   result.set("warnings", host.warnings);
   result.set("warningCount", static_cast<double>(host.count));
   result.set("missingTables", host.missing);
   return result;
 }
+
+// Frees the document of the last ConvertBuffer.
+void ReleaseDocument() { std::string().swap(lastDocument); }
 
 // The formats as {name, extension, description, binary}, the default first.
 val FormatList() {
@@ -132,5 +136,6 @@ val FormatList() {
 
 EMSCRIPTEN_BINDINGS(acip) {
   emscripten::function("convertBuffer", &ConvertBuffer);
+  emscripten::function("releaseDocument", &ReleaseDocument);
   emscripten::function("formats", &FormatList);
 }
