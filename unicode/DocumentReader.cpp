@@ -616,10 +616,12 @@ void DocumentReader::LineEnd(unsigned char c) {
 }
 
 // Whether the bracket open just read is closed before the end of its block
-// (a blank line or the end of the input), looked for in the next
-// InputBuffer::kMostAhead bytes; past them it counts as closed.
+// (a blank line or the end of the input): looked for in the bytes in hand
+// and, where the block goes on past them, in a reading of its own, so that
+// the answer is the same whatever the block's length. Only an input that
+// cannot be read again (a pipe) is looked at within InputBuffer::kMostAhead
+// bytes; past them the bracket counts as closed.
 bool DocumentReader::ClosedInBlock(unsigned char open) {
-  const unsigned char close = open == '[' ? ']' : '}';
   BracketAnswers& known = open == '[' ? squareAnswers : braceAnswers;
   // The block in hand is as without the answers: its blocks and its
   // progress texts do not depend on them.
@@ -627,28 +629,36 @@ bool DocumentReader::ClosedInBlock(unsigned char open) {
       std::min(input->Ahead(InputBuffer::kMostAhead), InputBuffer::kMostAhead);
   bool closed = false;
   if (Known(known, Offset(), &closed)) return closed;
-  // Fewer bytes than the bound: the input ends there.
-  const bool bounded = ahead == InputBuffer::kMostAhead;
-  const unsigned char* p = input->next;
-  const std::int64_t start = input->OffsetOf(p);
-  // Found nothing: what was passed answers the brackets after this one.
-  auto unclosed = [&] {
-    Learn(passed, start, &known);
-    return false;
-  };
+  const std::int64_t start = input->OffsetOf(input->next);
+  BracketScan scan;
+  scan.open = open;
+  scan.close = open == '[' ? ']' : '}';
   passed.clear();
-  int depth = 1;
+  Scanned found = Scan(scan, input->next, ahead, 0);
+  if (found == Scanned::kOn && ahead == InputBuffer::kMostAhead) {
+    found = ScanAgain(scan, start + static_cast<std::int64_t>(ahead), start);
+  }
+  // Fewer bytes than the bound: the input ends there, and the block with it.
+  if (found == Scanned::kOn && ahead < InputBuffer::kMostAhead) found = Scanned::kUnclosed;
+  if (found != Scanned::kUnclosed) return true;
+  // Found nothing: what was passed answers the brackets after this one.
+  Learn(passed, start, scan.lowestUnkept, &known);
+  return false;
+}
+
+DocumentReader::Scanned DocumentReader::Scan(BracketScan& scan, const unsigned char* p,
+                                             std::size_t n, std::int64_t at) {
   std::size_t i = 0;
-  while (i < ahead) {
+  while (i < n) {
 #if defined(__SSE2__)
     // Sixteen bytes at a time to the next bracket or line end.
-    if (i + 16 <= ahead) {
+    if (scan.after == BracketScan::After::kText && i + 16 <= n) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i hits =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(open))),
-                                    _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(close)))),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const __m128i hits = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(scan.open))),
+                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(scan.close)))),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (mask == 0) {
         i += 16;
@@ -657,21 +667,43 @@ bool DocumentReader::ClosedInBlock(unsigned char open) {
       i += static_cast<std::size_t>(std::countr_zero(mask));
     }
 #endif
-    const unsigned char c = p[i];
-    if (c == open) {
-      ++depth;
-      passed.push_back(Bracket{static_cast<std::uint32_t>(i), depth});
-    } else if (c == close) {
-      if (--depth == 0) return true;
-      passed.push_back(Bracket{static_cast<std::uint32_t>(i), depth});
-    } else if (IsLineEnd(c)) {
-      if (c == '\r' && i + 1 < ahead && p[i + 1] == '\n') ++i;
-      if (i + 1 == ahead) return bounded || unclosed();
-      if (IsLineEnd(p[i + 1])) return unclosed();
+    const unsigned char c = p[i++];
+    if (scan.after == BracketScan::After::kCr && c == '\n') {
+      scan.after = BracketScan::After::kLineEnd;
+      continue;
     }
-    ++i;
+    if (scan.after != BracketScan::After::kText) {
+      // A line end right after a line end: a blank line ends the block.
+      if (IsLineEnd(c)) return Scanned::kUnclosed;
+      scan.after = BracketScan::After::kText;
+    }
+    if (c == scan.open || c == scan.close) {
+      scan.depth += c == scan.open ? 1 : -1;
+      if (scan.depth == 0) return Scanned::kClosed;
+      if (passed.size() < kMostPassed) {
+        passed.push_back(Bracket{at + static_cast<std::int64_t>(i - 1), scan.depth});
+      } else {
+        scan.lowestUnkept = std::min(scan.lowestUnkept, scan.depth);
+      }
+    } else if (IsLineEnd(c)) {
+      scan.after = c == '\r' ? BracketScan::After::kCr : BracketScan::After::kLineEnd;
+    }
   }
-  return bounded || unclosed();
+  return Scanned::kOn;
+}
+
+DocumentReader::Scanned DocumentReader::ScanAgain(BracketScan& scan, std::int64_t from,
+                                                  std::int64_t start) {
+  const std::unique_ptr<Source> again = input->ReadAgainFrom(from);
+  if (!again) return Scanned::kOn;
+  if (scanBuffer.empty()) scanBuffer.resize(kScanChunk);
+  for (std::int64_t at = from - start;;) {
+    const std::int64_t got = again->Read(scanBuffer.data(), kScanChunk);
+    if (got <= 0) return Scanned::kUnclosed;  // the input ends, and the block with it
+    const Scanned found = Scan(scan, scanBuffer.data(), static_cast<std::size_t>(got), at);
+    if (found != Scanned::kOn) return found;
+    at += got;
+  }
 }
 
 bool DocumentReader::Known(BracketAnswers& known, std::int64_t offset, bool* closed) {
@@ -686,13 +718,13 @@ bool DocumentReader::Known(BracketAnswers& known, std::int64_t offset, bool* clo
 // one where the depth first falls below d again, if it does before the end
 // that this one met: the same end, as it lies within the later bracket's
 // bound too (or at the end of the input).
-void DocumentReader::Learn(const std::vector<Bracket>& passed, std::int64_t start,
+void DocumentReader::Learn(const std::vector<Bracket>& passed, std::int64_t start, int lowestUnkept,
                            BracketAnswers* known) {
   known->opens.clear();
   known->closed.clear();
   known->next = 0;
   // From the last bracket back, then into input order.
-  int lowestAfter = std::numeric_limits<int>::max();
+  int lowestAfter = lowestUnkept;
   for (std::size_t k = passed.size(); k-- > 0;) {
     const Bracket& b = passed[k];
     const int before = k == 0 ? 1 : passed[k - 1].depth;

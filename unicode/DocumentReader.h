@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,10 +151,33 @@ class DocumentReader : public MarkupRepairs {
   // The answers from the brackets a look-ahead from start passed in vain:
   // each at its offset from start, with the depth after it.
   struct Bracket {
-    std::uint32_t at;
+    std::int64_t at;
     std::int32_t depth;
   };
-  static void Learn(const std::vector<Bracket>& passed, std::int64_t start, BracketAnswers* known);
+  // Brackets kept of one look-ahead, at most (the memory stays bounded):
+  // those past them are asked again.
+  static constexpr std::size_t kMostPassed = 64 * 1024;
+  // lowestUnkept: the lowest depth after a bracket passed but not kept.
+  static void Learn(const std::vector<Bracket>& passed, std::int64_t start, int lowestUnkept,
+                    BracketAnswers* known);
+  // A look-ahead of ClosedInBlock, over the bytes it is given piece by piece.
+  struct BracketScan {
+    unsigned char open = '[';
+    unsigned char close = ']';
+    int depth = 1;
+    // What the last byte was: a CR may yet be followed by its LF.
+    enum class After { kText, kCr, kLineEnd } after = After::kText;
+    int lowestUnkept = std::numeric_limits<int>::max();
+  };
+  enum class Scanned { kClosed, kUnclosed, kOn };
+  // Scans the n bytes at p, which lie at offset at from the bracket, keeping
+  // the brackets passed; kOn when they decide nothing.
+  Scanned Scan(BracketScan& scan, const unsigned char* p, std::size_t n, std::int64_t at);
+  // Scans on from the input offset from, in a reading of its own, to the
+  // end of the block; kOn when the input cannot be read again. start: the
+  // offset of the look-ahead's first byte.
+  Scanned ScanAgain(BracketScan& scan, std::int64_t from, std::int64_t start);
+  static constexpr std::int64_t kScanChunk = 64 * 1024;
   void Comment(unsigned char open);
   void Marker();
   void OpenSmall(Nesting& nesting, unsigned char c);
@@ -216,6 +241,7 @@ class DocumentReader : public MarkupRepairs {
   BracketAnswers squareAnswers;
   BracketAnswers braceAnswers;
   std::vector<Bracket> passed;
+  std::vector<unsigned char> scanBuffer;  // for ScanAgain, made on first use
 };
 
 #endif  // ACIP_UNICODE_DOCUMENTREADER_H_

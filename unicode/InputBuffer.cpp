@@ -64,3 +64,10 @@ bool InputBuffer::Refill() {
   owed = inputEnded || nextReport <= progressUpTo;
   return !ended;
 }
+
+std::unique_ptr<Source> InputBuffer::ReadAgainFrom(std::int64_t offset) const {
+  if (!source->CanReadAgain()) return nullptr;
+  std::unique_ptr<Source> again = source->ReadAgain();
+  if (again) again->Seek(offset);
+  return again;
+}

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "stream/Progress.h"
@@ -42,6 +43,10 @@ class InputBuffer {
   // the input holds them; returns how many are. REQUIRES: n <= kMostAhead.
   std::size_t Ahead(std::size_t n);
   static constexpr std::size_t kMostAhead = 16 * 1024;
+
+  // A reading of the input of its own from offset on, for a look-ahead past
+  // the bytes in hand; null when the input cannot be read again (a pipe).
+  std::unique_ptr<Source> ReadAgainFrom(std::int64_t offset) const;
 
   // True when the source ends before the input does (a part of it): its
   // end shows no progress text.

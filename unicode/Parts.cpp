@@ -99,8 +99,14 @@ class PartSource : public Source {
     from->Seek(offset);
     position = offset;
   }
-  std::unique_ptr<Source> ReadAgain() const override { return nullptr; }
-  bool CanReadAgain() const override { return false; }
+  // Another reading of the same part of the input, for a bracket's
+  // look-ahead; its offsets are the input's, as this one's are.
+  std::unique_ptr<Source> ReadAgain() const override {
+    std::unique_ptr<Source> again = from->ReadAgain();
+    if (!again) return nullptr;
+    return std::make_unique<PartSource>(std::move(again), position, limit);
+  }
+  bool CanReadAgain() const override { return from->CanReadAgain(); }
   void SetLimit(std::int64_t to) { limit = to; }
 
  private:

@@ -203,6 +203,20 @@ TEST(PartsTest, RandomBytesConvertAsOnOneThread) {
   }
 }
 
+// A bracket's look-ahead past the bytes a part has in hand reads on as far
+// as the whole document's does.
+TEST(PartsTest, BracketsInLongBlocksAreAnsweredAsOnOneThread) {
+  std::string input;
+  const std::string line = "BKRA SHIS BDE LEGS,\n";
+  for (int block = 0; block < 12; ++block) {
+    input += block % 3 == 0 ? "KA [#NOTE " : "KA { ";
+    for (std::size_t n = 0; n < 30000; n += line.size()) input += line;
+    if (block % 2 == 0) input += "] }";
+    input += "KA\n\n";
+  }
+  ExpectSameOnThreads(input, 20000);
+}
+
 TEST(PartsTest, AnInputWithoutBlankLinesConvertsWhole) {
   std::string input;
   while (input.size() < 20000) input += "BKRA SHIS BDE LEGS,\n";

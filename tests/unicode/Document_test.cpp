@@ -145,7 +145,7 @@ TEST(UnicodeDocumentTest, SheetExamples) {
 
 // The closing bracket is looked for past the block of input in hand, and
 // within a bound: a comment that reaches past it is read as one, as before.
-TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForAheadWithinABound) {
+TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForToTheEndOfTheBlock) {
   const std::string filler(64 * 1024 - 3, 'K');  // a syllable up to the block's last bytes
   struct Case {
     const char* name;
@@ -157,8 +157,11 @@ TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForAheadWithinABound) {
       {"closed in the next block", filler + " [a\nb] KA", "[a\nb] \u0F40", false},
       {"unclosed, the block ends in the next", filler + " [a\n\nKA", "[\u0F68\u0F0B\n\n\u0F40",
        true},
-      {"past the bound it is a comment", "KA [" + std::string(20000, 'a') + "\n\nKA",
-       std::string(20000, 'a') + "\n\n\u0F40", false},
+      // However far ahead: the same as in a short block.
+      {"closed far ahead", "KA [" + std::string(100000, 'a') + "] KA",
+       std::string(20, 'a') + "] \u0F40", false},
+      {"unclosed far ahead: a stray", "KA [" + std::string(100000, 'K') + "A\n\nKA", "\n\n\u0F40",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,14 +178,13 @@ TEST(UnicodeDocumentTest, ClosingBracketsAreLookedForAheadWithinABound) {
 // comment as the rule says: the reader answers later brackets from what an
 // earlier look-ahead passed, and must find the same. Offsets of the strays.
 std::vector<std::int64_t> StraysByLookingAhead(const std::string& in) {
-  constexpr std::size_t kBound = 16 * 1024;
   auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
   // From just after an opening bracket at depth 1: where its comment ends
   // (the closing byte, or the first line end of a blank line), and whether
-  // it closed there; within bound bytes, or to the end when bound is 0.
-  auto scan = [&](std::size_t from, char open, std::size_t bound, std::size_t* at) {
+  // it closed there.
+  auto scan = [&](std::size_t from, char open, std::size_t* at) {
     const char close = open == '[' ? ']' : '}';
-    const std::size_t end = bound == 0 ? in.size() : std::min(in.size(), from + bound);
+    const std::size_t end = in.size();
     int depth = 1;
     for (std::size_t j = from; j < end; ++j) {
       *at = j;
@@ -190,21 +192,18 @@ std::vector<std::int64_t> StraysByLookingAhead(const std::string& in) {
       if (in[j] == close && --depth == 0) return 1;
       if (!isEnd(in[j])) continue;
       if (in[j] == '\r' && j + 1 < end && in[j + 1] == '\n') ++j;
-      if (j + 1 == end) return end == in.size() ? 0 : 2;
-      if (isEnd(in[j + 1])) return 0;
+      if (j + 1 == end || isEnd(in[j + 1])) return 0;
     }
     *at = end;
-    return end == in.size() ? 0 : 2;  // 2: the bound, taken as closed
+    return 0;
   };
   std::vector<std::int64_t> strays;
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (in[i] != '[' && in[i] != '{') continue;
     std::size_t at = 0;
-    const int found = scan(i + 1, in[i], kBound, &at);
-    if (found == 0) {
+    if (scan(i + 1, in[i], &at) == 0) {
       strays.push_back(static_cast<std::int64_t>(i));
     } else {
-      if (found == 2) scan(i + 1, in[i], 0, &at);  // the comment runs on to its end
       i = at;
     }
   }
@@ -219,7 +218,7 @@ TEST(UnicodeDocumentTest, StrayBracketsAreTheSameAsByLookingAheadFromEach) {
     std::string input;
     const std::size_t size = 20 + random() % 3000;
     while (input.size() < size) {
-      // Now and then a long line: the bound of the look-ahead.
+      // Now and then a long line: past the bytes a look-ahead has in hand.
       if (random() % 500 == 0) input += std::string(17000, 'K');
       input += alphabet[random() % alphabet.size()];
     }
