@@ -17,25 +17,48 @@ constexpr int kLanguageTibetan = 1105;
 
 void AppendNumber(OutputBuffer& out, long n) { out.Append(std::to_string(n)); }
 
+// What the bytes written last are, for a byte that would run on into them.
+enum class Before {
+  kUnknown,      // the start of a piece: what comes before it is not known
+  kText,         // text or a control symbol, which nothing extends
+  kControlWord,  // \uN: a letter or a digit would run on into it, a space end it
+};
+
+bool RunsOn(char32_t c) {
+  return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // Appends c as RTF text: printable ASCII as itself (escaped where RTF needs
-// it), the rest as \uN? with N a signed 16-bit number, a surrogate pair past
-// the BMP.
-void AppendCodePoint(char32_t c, std::string* out) {
+// it), the rest as \uN (with \uc0, no stand-in follows) with N a signed
+// 16-bit number, a surrogate pair past the BMP. A letter, a digit or a
+// space right after \uN takes the space that ends the control word; at the
+// start of a piece, where what comes before is not known, it is written as
+// its code (\'hh), which needs none.
+void AppendCodePoint(char32_t c, Before* before, std::string* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
   if (c >= 0x20 && c < 0x7F) {
-    if (c == '\\' || c == '{' || c == '}') *out += '\\';
-    *out += static_cast<char>(c);
+    if (RunsOn(c) && *before == Before::kUnknown) {
+      *out += "\\'";
+      *out += kHex[c >> 4];
+      *out += kHex[c & 0xF];
+    } else {
+      if (RunsOn(c) && *before == Before::kControlWord) *out += ' ';
+      if (c == '\\' || c == '{' || c == '}') *out += '\\';
+      *out += static_cast<char>(c);
+    }
+    *before = Before::kText;
     return;
   }
   if (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) c = 0xFFFD;
   if (c > 0xFFFF) {
     c -= 0x10000;
-    AppendCodePoint(0xD800 + (c >> 10), out);
-    AppendCodePoint(0xDC00 + (c & 0x3FF), out);
+    AppendCodePoint(0xD800 + (c >> 10), before, out);
+    AppendCodePoint(0xDC00 + (c & 0x3FF), before, out);
     return;
   }
   *out += "\\u";
   *out += std::to_string(c < 0x8000 ? static_cast<long>(c) : static_cast<long>(c) - 0x10000);
-  *out += '?';
+  *before = Before::kControlWord;
 }
 
 void AppendLatinByte(OutputBuffer& out, char c) {
@@ -46,7 +69,7 @@ void AppendLatinByte(OutputBuffer& out, char c) {
 }  // namespace
 
 void RtfWriter::Begin() {
-  out.Append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset0 ");
+  out.Append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc0\n{\\fonttbl{\\f0\\fnil\\fcharset0 ");
   out.Append(kTibetanFont);
   out.Append(";}{\\f1\\froman\\fcharset0 ");
   out.Append(kLatinFont);
@@ -68,15 +91,15 @@ void RtfWriter::SelectLook() {
 }
 
 void RtfWriter::Encode(std::u32string_view text, std::string* encoded) const {
-  for (char32_t c : text) AppendCodePoint(c, encoded);
+  Before before = Before::kUnknown;
+  for (char32_t c : text) AppendCodePoint(c, &before, encoded);
 }
 
 void RtfWriter::Latin(LatinKind, std::string_view text) {
-  const int size = small ? kLatinSmallSize : kLatinSize;
-  out.Append("{\\rtlch\\fcs1\\af1\\afs");
-  AppendNumber(out, size);
-  out.Append("\\ltrch\\fcs0\\f1\\fs");
-  AppendNumber(out, size);
+  // ASCII takes the Latin font and size alone: no character of it is of a
+  // complex script.
+  out.Append("{\\f1\\fs");
+  AppendNumber(out, small ? kLatinSmallSize : kLatinSize);
   out.Append(' ');
   // Run by run: only '\\', '{' and '}' take an escape.
   while (!text.empty()) {

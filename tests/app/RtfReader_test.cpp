@@ -6,7 +6,9 @@
 #include <chrono>
 #include <string>
 
+#include "api/Convert.h"
 #include "app/Codepages.h"
+#include "tests/support/Utf8.h"
 
 namespace {
 
@@ -87,6 +89,69 @@ TEST(RtfReaderTest, ReadsTheUnicodeDocument) {
             "{Tibetan Machine Uni/48}\u0f40\u0f0b{Liberation Serif/24}[a note]"
             "{Tibetan Machine Uni/48}\n{Tibetan Machine Uni/32}\u0f42\u0f71"
             "{Tibetan Machine Uni/48}\ufffd");
+}
+
+// The Unicode RTF as it was written before it took \uc0: a stand-in '?'
+// after each \uN, and so no space to end the control word.
+std::string WithStandIns(const std::string& rtf) {
+  std::string out;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    out += rtf[i];
+    if (rtf[i] != '\\' || i + 1 == rtf.size()) continue;
+    out += rtf[++i];
+    if (rtf[i] != 'u' || i + 1 == rtf.size()) continue;
+    if (rtf[i + 1] == 'c' && i + 2 < rtf.size() && rtf[i + 2] == '0') {
+      out += "c1";
+      i += 2;
+      continue;
+    }
+    std::size_t j = i + 1;
+    if (j < rtf.size() && rtf[j] == '-') ++j;
+    while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9') ++j;
+    if (j == i + 1) continue;
+    out.append(rtf, i + 1, j - i - 1);
+    out += '?';
+    i = j < rtf.size() && rtf[j] == ' ' ? j : j - 1;
+  }
+  return out;
+}
+
+// The Unicode RTF without stand-ins reads as the same runs as with them:
+// every character, font, size and weight, also where a space, a digit or a
+// letter follows an escape, inside a syllable's form and between forms
+// (passages aside: plain text keeps their marks).
+TEST(RtfReaderTest, TheUnicodeDocumentReadsAsWithStandIns) {
+  const std::string inputs[] = {
+      "@1A *, ,SHES PHYIN KA PA BZHUGS SO, ,\n\n@1B",
+      "KA [#A\\B {C}] KHA GA {BRACE} 12 KA3 FA QI KAF PAXI KA : KHA \\ NGA, ,\r\nX [?] ^KA &",
+      "KA,,KHA, , ,GA  NGA\tCA 0 1KA [ZUGS]1 ZUGS[*GZUGS?] " + std::string(70, 'K') + "A",
+  };
+  ConvertOptions options;
+  options.format = Format::kUnicodeRtf;
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const std::string rtf = ConvertString(input, options);
+    // No stand-in after an escape (the inputs have no digit before a '?').
+    for (std::size_t i = 1; i < rtf.size(); ++i) {
+      ASSERT_FALSE(rtf[i] == '?' && rtf[i - 1] >= '0' && rtf[i - 1] <= '9') << rtf;
+    }
+    const RtfDocument doc = ReadRtf(rtf);
+    const std::string old = WithStandIns(rtf);
+    ASSERT_NE(std::string::npos, old.find("\\uc1")) << old;
+    EXPECT_EQ(Describe(ReadRtf(old)), Describe(doc));
+    // And as the plain text has it, line ends as paragraph ends; the dotted
+    // circle under a mark with no letter is only shown.
+    std::u16string read;
+    for (const RtfRun& run : doc.runs) read += run.text;
+    std::erase(read, u'\u25CC');
+    std::u16string text;
+    options.format = Format::kText;
+    for (const char32_t c : DecodeUtf8(ConvertString(input, options))) {
+      if (c != U'\r' || text.empty() || text.back() != u'\n') text += static_cast<char16_t>(c);
+    }
+    options.format = Format::kUnicodeRtf;
+    EXPECT_EQ(Utf8(text), Utf8(read));
+  }
 }
 
 TEST(RtfReaderTest, Escapes) {

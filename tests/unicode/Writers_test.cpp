@@ -58,21 +58,31 @@ TEST(UnicodeWritersTest, RtfDocument) {
   EXPECT_EQ("}\n", rtf.substr(rtf.size() - 2));
 
   // The marker and the comment in the Latin font, RTF's specials escaped.
-  const std::string latin = "{\\rtlch\\fcs1\\af1\\afs24\\ltrch\\fcs0\\f1\\fs24 ";
+  const std::string latin = "{\\f1\\fs24 ";
   EXPECT_NE(std::string::npos, rtf.find(latin + "@1A}"));
   EXPECT_NE(std::string::npos, rtf.find(latin + "[#A<B>&\"\\{C\\}\\\\D]}"));
-  // KA and its tsheg as escapes; KHA in the small size, GA in bold, each
-  // look given for complex and for Latin scripts.
-  EXPECT_NE(std::string::npos, rtf.find(" \\u3904?\\u3851?{"));
+  // KA and its tsheg as escapes with no stand-in; KHA in the small size, GA
+  // in bold, each look given for complex and for Latin scripts.
+  EXPECT_NE(std::string::npos, rtf.find("\\uc0\n"));
+  EXPECT_NE(std::string::npos, rtf.find("}\\'20\\u3904\\u3851{"));
   EXPECT_NE(std::string::npos,
-            rtf.find("\\rtlch\\fcs1\\af0\\afs32\\ab0\\ltrch\\fcs0\\f0\\fs32\\b0 \\u3905?"
-                     "\\rtlch\\fcs1\\af0\\afs48\\ab0\\ltrch\\fcs0\\f0\\fs48\\b0 \\u3851?"));
+            rtf.find("\\rtlch\\fcs1\\af0\\afs32\\ab0\\ltrch\\fcs0\\f0\\fs32\\b0 \\u3905"
+                     "\\rtlch\\fcs1\\af0\\afs48\\ab0\\ltrch\\fcs0\\f0\\fs48\\b0 \\u3851"));
   EXPECT_NE(std::string::npos,
-            rtf.find("\\rtlch\\fcs1\\af0\\afs48\\ab\\ltrch\\fcs0\\f0\\fs48\\b \\u3906?"
-                     "\\rtlch\\fcs1\\af0\\afs48\\ab0\\ltrch\\fcs0\\f0\\fs48\\b0 \\u3851?"));
+            rtf.find("\\rtlch\\fcs1\\af0\\afs48\\ab\\ltrch\\fcs0\\f0\\fs48\\b \\u3906"
+                     "\\rtlch\\fcs1\\af0\\afs48\\ab0\\ltrch\\fcs0\\f0\\fs48\\b0 \\u3851"));
   EXPECT_NE(std::string::npos, rtf.find(latin + "BRACE}"));
   // The blank line: two paragraph ends in a row; NGA, its tsheg and the shad.
-  EXPECT_NE(std::string::npos, rtf.find("\\par\n\\par\n\\u3908?\\u3852?\\u3853?\\par\n}"));
+  EXPECT_NE(std::string::npos, rtf.find("\\par\n\\par\n\\u3908\\u3852\\u3853\\par\n}"));
+}
+
+// After \uN a letter, a digit or a space would run on into the control
+// word: a space ends it. At the start of a piece of text, where what comes
+// before is not known, such a byte is written as its code instead.
+TEST(UnicodeWritersTest, RtfEscapesEndWhereTheyMust) {
+  const std::string rtf = RunUnicode("KAF QA KA, ,KHA", UnicodeFormat::kRtf).output;
+  EXPECT_NE(std::string::npos, rtf.find("\\u3904 F\\u3851\\'51\\u3851\\u3904\\u3853\\'20\\u3853"))
+      << rtf;
 }
 
 TEST(UnicodeWritersTest, HtmlDocument) {
@@ -154,7 +164,7 @@ TEST(UnicodeWritersTest, LargeDocumentsAreWrittenWhole) {
   EXPECT_TRUE(DecodeUtf8(RunUnicode(input).output) == text);
 
   const std::string one = RunUnicode("KA KHA, ", UnicodeFormat::kRtf).output;
-  const std::string unit = "\\u3904?\\u3851?\\u3905?\\u3853? ";
+  const std::string unit = "\\u3904\\u3851\\u3905\\u3853\\'20";
   ASSERT_EQ(one.size() - unit.size() - 2, one.rfind(unit));
   std::string rtf = one.substr(0, one.size() - unit.size() - 2);
   for (int i = 0; i < kUnits; ++i) rtf += unit;
