@@ -1,6 +1,10 @@
 // acip2rtf: converts ACIP files into documents, one or many at a time.
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -11,7 +15,22 @@
 #include "cli/Options.h"
 #include "cli/Run.h"
 
+namespace {
+
+// Blocks of this size and more are mapped from the system one by one and
+// unmapped when freed; free memory past this much is handed back.
+constexpr int kMostMappedBlock = 64 << 20;
+constexpr int kMostFreeKept = 256 << 20;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // The buffers of one file (or one part of a file) are those of the next:
+  // freed, they stay with the process, not faulted in again for each.
+  mallopt(M_MMAP_THRESHOLD, kMostMappedBlock);
+  mallopt(M_TRIM_THRESHOLD, kMostFreeKept);
+#endif
   const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.action) {
     case Options::Action::kHelp:

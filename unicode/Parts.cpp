@@ -115,10 +115,49 @@ class PartSource : public Source {
   std::int64_t limit;
 };
 
+// Blocks of bytes used again: the documents of the parts take them in
+// turn, so that their memory is not asked of the system for each.
+class Blocks {
+ public:
+  std::string Take() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (spare.empty()) return {};
+    std::string block = std::move(spare.back());
+    spare.pop_back();
+    return block;
+  }
+  void Give(std::vector<std::string>& blocks) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (std::string& b : blocks) spare.push_back(std::move(b));
+    blocks.clear();
+  }
+
+ private:
+  std::mutex mutex;
+  std::vector<std::string> spare;
+};
+
+// The writer of a thread hands each part's document on here, in blocks.
+class PartSink : public Sink {
+ public:
+  explicit PartSink(Blocks* pool) : Sink(""), pool(pool) {}
+  void Append(const void* data, std::int64_t count) override {
+    std::string block = pool->Take();
+    block.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
+    to->push_back(std::move(block));
+  }
+  // The blocks of the part converted now.
+  void HandTo(std::vector<std::string>* blocks) { to = blocks; }
+
+ private:
+  Blocks* pool;
+  std::vector<std::string>* to = nullptr;
+};
+
 struct Part {
   std::int64_t start = 0;
   std::int64_t end = 0;  // where its conversion ended: a cut, or the end of the input
-  std::string bytes;
+  std::vector<std::string> document;
   std::vector<Event> events;
   std::exception_ptr failure;
   bool done = false;
@@ -156,14 +195,18 @@ class PartedRun {
           break;
         }
         part = std::move(parts[k]);
-        handedOn = k + 1;
       }
-      changed.notify_all();
-      if (part->start < covered) continue;  // converted with the part before
+      if (part->start < covered) {  // converted with the part before
+        blocks.Give(part->document);
+        Released();
+        continue;
+      }
       if (part->failure) std::rethrow_exception(part->failure);
-      if (!part->bytes.empty()) {
-        out.Append(part->bytes.data(), static_cast<std::int64_t>(part->bytes.size()));
+      for (const std::string& block : part->document) {
+        out.Append(block.data(), static_cast<std::int64_t>(block.size()));
       }
+      blocks.Give(part->document);
+      Released();
       for (const Event& e : part->events) {
         switch (e.kind) {
           case Event::Kind::kWarn:
@@ -280,13 +323,21 @@ class PartedRun {
     return -1;
   }
 
-  // The next part to convert, and its input up to where it ends; false
-  // when there are no more.
+  // A part's bytes are let go: another part may be converted.
+  void Released() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      ++released;
+    }
+    changed.notify_all();
+  }
+
+  // The next part to convert; false when there are no more.
   bool Claim(std::size_t* k) {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] {
       return stopping ||
-             (claimed < handedOn + plan.threads + 1 && (claimed + 1 < cuts.size() || scanned));
+             (claimed < released + plan.threads + 1 && (claimed + 1 < cuts.size() || scanned));
     });
     if (stopping || claimed >= cuts.size()) return false;
     *k = claimed++;
@@ -308,12 +359,14 @@ class PartedRun {
   }
 
   void Work() {
-    // Kept from part to part: the readings of syllables, in the writer's
-    // form (which depends on the text alone).
-    std::string unused;
-    StringSink nowhere(&unused);
-    const std::unique_ptr<DocumentWriter> encoder = makeWriter(&nowhere);
-    SyllableCache cache(encoder.get(), plan.cacheSlots);
+    // Kept from part to part: the writer and its buffers (it holds nothing
+    // back where a part ends), the layout (settled there, as new), and the
+    // readings of syllables in the writer's form.
+    PartSink sink(&blocks);
+    const std::unique_ptr<DocumentWriter> writer = makeWriter(&sink);
+    Layout layout(writer.get());
+    SyllableCache cache(writer.get(), plan.cacheSlots);
+    Kept kept{&sink, writer.get(), &layout, &cache};
     std::size_t k;
     while (Claim(&k)) {
       Part* part;
@@ -324,7 +377,7 @@ class PartedRun {
         cut = cuts[k];
       }
       try {
-        Convert(k, cut, part, cache);
+        Convert(k, cut, part, kept);
       } catch (...) {
         part->failure = std::current_exception();
       }
@@ -336,21 +389,28 @@ class PartedRun {
     }
   }
 
-  void Convert(std::size_t k, const Cut& cut, Part* part, SyllableCache& cache) {
+  // What a thread keeps from part to part.
+  struct Kept {
+    PartSink* sink;
+    DocumentWriter* writer;
+    Layout* layout;
+    SyllableCache* cache;
+  };
+
+  void Convert(std::size_t k, const Cut& cut, Part* part, const Kept& kept) {
     part->start = cut.offset;
     std::size_t upTo = k + 1;  // the cut up to which it reads
     bool last = false;         // the part ends with the input
     std::int64_t limit = EndAfter(k, &last);
     if (limit < 0) return;
-    StringSink sink(&part->bytes);
+    kept.sink->HandTo(&part->document);
+    DocumentWriter* const writer = kept.writer;
     Recorder recorder(&part->events, listing);
     PartSource source(in.ReadAgain(), cut.offset, limit);
-    const std::unique_ptr<DocumentWriter> writer = makeWriter(&sink);
-    Layout layout(writer.get());
     Diagnostics diagnostics(&recorder);
     const auto buffer = std::make_unique<InputBuffer>(&source, &recorder);
     buffer->StartAt(cut.offset);
-    DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
+    DocumentReader reader(buffer.get(), kept.cache, kept.layout, &diagnostics);
     if (k == 0) {
       writer->Begin();
     } else {
@@ -364,7 +424,7 @@ class PartedRun {
         writer->End();
         break;
       }
-      if (layout.Settled()) {
+      if (kept.layout->Settled()) {
         diagnostics.HandCounts();
         writer->EndPart();
         break;
@@ -384,6 +444,7 @@ class PartedRun {
   const PartsPlan plan;
   const bool listing;
   std::vector<std::thread> threads;
+  Blocks blocks;
 
   std::mutex mutex;  // guards what follows
   std::condition_variable changed;
@@ -394,7 +455,7 @@ class PartedRun {
   std::int64_t size = -1;  // of the input, once scanned
   bool crAlone = false;    // set before the second cut
   std::size_t claimed = 0;
-  std::size_t handedOn = 0;
+  std::size_t released = 0;  // parts whose bytes are let go
   bool stopping = false;
 };
 

@@ -21,7 +21,7 @@ using WriterMaker = std::function<std::unique_ptr<DocumentWriter>(Sink*)>;
 struct PartsPlan {
   unsigned threads = 2;
   // A part is at least this long; it ends at the first blank line after.
-  std::int64_t partBytes = 512 * 1024;
+  std::int64_t partBytes = 256 * 1024;
   std::size_t cacheSlots = 8192;
 };
 

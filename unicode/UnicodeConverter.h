@@ -54,7 +54,7 @@ class UnicodeConverter {
   std::size_t cacheSlots = kDefaultCacheSlots;
   unsigned threads = 1;
   std::int64_t partBytes = kDefaultPartBytes;
-  static constexpr std::int64_t kDefaultPartBytes = 512 * 1024;
+  static constexpr std::int64_t kDefaultPartBytes = 256 * 1024;
   std::string documentTitle;
   std::string sourceName;
   static constexpr std::size_t kDefaultCacheSlots = 8192;
