@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6 libgl-dev xvfb xauth fonts-liberation fonts-tibetan-machine
   clang-14 libclang-rt-14-dev
-  pybind11-dev python3-dev python3-pip python3-venv
+  pybind11-dev python3-dev python3-pip python3-venv python3-mypy
   dpkg-dev file
   time strace valgrind
   libssl-dev jing

@@ -13,9 +13,13 @@ _Find = Union[bool, Literal["all"]]
 class _Reader(Protocol):
     def read(self, size: int = ..., /) -> bytes | str: ...
 
-class _Writer(Protocol):
-    def write(self, data: bytes | str, /) -> object: ...
+class _BinaryWriter(Protocol):
+    def write(self, data: bytes, /) -> object: ...
 
+class _TextWriter(Protocol):
+    def write(self, data: str, /) -> object: ...
+
+_Writer = Union[_BinaryWriter, _TextWriter]
 _W = TypeVar("_W", bound=_Writer)
 
 __version__: str

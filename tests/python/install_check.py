@@ -40,6 +40,49 @@ print("acip", acip.__version__, "from", package)
 """
 
 
+# Type-checked against the installed package: mypy must find its types
+# (PEP 561: py.typed and the stub) and hold them to what the calls return.
+TYPED = """
+import io
+import pathlib
+import acip
+
+text: str = acip.convert("KA")
+rtf: bytes = acip.convert("KA", to="unicode-rtf")
+document, found = acip.convert("KA", warnings=True)
+first: acip.ConversionWarning = found[0]
+line: int = first.line
+html: acip.Format = acip.get_format("htm")
+out = io.BytesIO()
+same: io.BytesIO = acip.convert_file("a.acp", output=out)
+where = acip.convert_file(pathlib.Path("a.acp"), output="a.tei", on_progress=lambda d, t: None)
+"""
+MISTYPED = """
+import acip
+
+wrong: bytes = acip.convert("KA")
+"""
+
+
+def type_check(python, env):
+    """mypy over TYPED and MISTYPED for the interpreter python; False when
+    mypy is missing."""
+    if subprocess.run([sys.executable, "-m", "mypy", "--version"], capture_output=True).returncode:
+        print("mypy is missing (Debian's python3-mypy): no type check")
+        return False
+    with tempfile.TemporaryDirectory() as folder:
+        for name, text in (("typed.py", TYPED), ("mistyped.py", MISTYPED)):
+            pathlib.Path(folder, name).write_text(text)
+        command = [sys.executable, "-m", "mypy", "--strict", "--no-incremental",
+                   "--python-executable", str(python)]
+        run(command + ["typed.py"], cwd=folder, env=env)
+        wrong = subprocess.run(command + ["mistyped.py"], cwd=folder, env=env,
+                               capture_output=True, text=True)
+        print(wrong.stdout)
+        assert wrong.returncode == 1 and "Incompatible types" in wrong.stdout, wrong.stdout
+    return True
+
+
 def run(command, **kwargs):
     print("+", " ".join(str(c) for c in command), flush=True)
     return subprocess.run([str(c) for c in command], check=True, **kwargs)
@@ -84,6 +127,7 @@ def wheel(source, version):
         assert len(wheels) == 1, wheels
         run([venv_python, "-m", "pip", "install", "--no-index", "--no-deps", wheels[0]], env=env)
         use(venv_python, version, scratch / "venv", env)
+        type_check(venv_python, env)
     return 0
 
 
