@@ -101,7 +101,7 @@ test('npm pack makes a package that installs, converts and type-checks', (t) => 
   const packed = JSON.parse(execFileSync('npm', ['pack', '--json', '--pack-destination', dir],
                                          { cwd: packageDir, encoding: 'utf8' }));
   const files = packed[0].files.map((f) => f.path).sort();
-  assert.deepEqual(files, ['LICENSE', 'acip-engine.mjs', 'acip.d.ts', 'acip.mjs', 'package.json']);
+  assert.deepEqual(files, ['LICENSE', 'README.md', 'acip-engine.mjs', 'acip.d.ts', 'acip.mjs', 'package.json']);
   const app = join(dir, 'app');
   execFileSync('mkdir', [app]);
   writeFileSync(join(app, 'package.json'), '{"name": "app", "version": "1.0.0", "private": true}');

@@ -5,7 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -181,6 +181,27 @@ print(json.dumps({i.filename: [i.compress_type, z.read(i).decode('latin-1')] for
     const [method, bytes] = members[`${name}.html`];
     assert.equal(method, 0, 'stored');
     assert.ok(Buffer.from(bytes, 'latin1').equals(native(name, text, 'html')), name);
+  }
+});
+
+test('a folder chosen gives its texts back with their paths, the rest left out', async () => {
+  await page.selectOption('#to', 'ewts');
+  await settled();
+  const folder = join(dir, 'texts');
+  mkdirSync(join(folder, 'sub'), { recursive: true });
+  const texts = { 'one.acp': 'KA KHA,\n', 'sub/two.ACT': "'BRAS SPUNGS\n" };
+  for (const [name, text] of Object.entries(texts)) writeFileSync(join(folder, name), text);
+  writeFileSync(join(folder, 'notes.txt'), 'not a text of the folder');
+  await page.evaluate(() => (document.getElementById('status').textContent = ''));
+  await page.setInputFiles('#pick-folder', folder);
+  await page.waitForFunction(() => /^2 converted, 0 failed/.test(document.getElementById('status').textContent));
+  await settled();
+  const names = await page.locator('#files a').allTextContents();
+  assert.deepEqual(names.sort(), ['texts/one.acp.ewts', 'texts/sub/two.ACT.ewts']);
+  for (const [name, text] of Object.entries(texts)) {
+    const link = page.locator('#files a', { hasText: `texts/${name}.ewts` });
+    const { bytes } = await downloadOf(() => link.click());
+    assert.ok(bytes.equals(native(name.replace('/', '-'), text, 'ewts')), name);
   }
 });
 
