@@ -102,7 +102,7 @@ UnicodeFormat UnicodeFormatOf(Format format) {
 // that the table fills before the default one would (a syllable takes two
 // bytes at least, and the table is emptied when half full).
 std::size_t CacheSlotsFor(std::int64_t inputSize) {
-  constexpr std::size_t kMostSlots = 8192;
+  constexpr std::size_t kMostSlots = UnicodeConverter::kDefaultCacheSlots;
   if (inputSize < 0) return kMostSlots;
   std::size_t slots = 64;
   while (slots < kMostSlots && static_cast<std::int64_t>(slots) < inputSize) slots *= 2;

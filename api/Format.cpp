@@ -3,16 +3,17 @@
 
 #include <algorithm>
 
+#include "toolkit/Ascii.h"
+
 namespace {
 
 // Extensions that name a format beside its own.
 constexpr FormatAlias kExtensionAliases[] = {{".htm", "html"}, {".xml", "tei"}, {".tei", "tei"}};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
+         });
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {

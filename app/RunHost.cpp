@@ -5,15 +5,11 @@
 #include <utility>
 
 #include "api/Display.h"
+#include "api/Progress.h"
 #include "api/Warning.h"
 #include "app/Codepages.h"
 
-namespace {
-
-// Texts of the progress of a run: a later one makes an earlier one moot.
-constexpr std::string_view kProgressPrefix = "Convert input file: ";
-
-}  // namespace
+namespace {}  // namespace
 
 void RunHost::ShowStatus(const std::string& text) {
   // The run stops here, where every engine comes often and holds nothing
@@ -25,7 +21,8 @@ void RunHost::ShowStatus(const std::string& text) {
     // clicked by then stops it at the next text.
     started = true;
     gui.PostAndWait(show);
-  } else if (text.starts_with(kProgressPrefix)) {
+  } else if (text.starts_with(kProgressStart)) {
+    // A later progress text makes an earlier one moot.
     gui.PostReplacing(show);
   } else {
     gui.Post(show);

@@ -65,7 +65,7 @@ struct LoadedTables {
   explicit LoadedTables(int scale) {
     WriteTables(dir, scale);
     dir.Write("empty.acp", "");
-    QuietHost host(dir.Path("empty.acp"), dir.Path("empty.rtf"));
+    FileNamesHost host(dir.Path("empty.acp"), dir.Path("empty.rtf"));
     converter.SetTableFolder(dir.Path());
     converter.Convert(host);
     for (const std::string& t : Tokens(ReadFileBytes(dir.Path("Prefix.txt")))) keys.push_back(t);

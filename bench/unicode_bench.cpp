@@ -15,7 +15,7 @@ namespace {
 
 std::string inputFile = EXAMPLES_DIR "/lama.acp";
 
-class QuietHost : public UnicodeHost {
+class FileNamesHost : public UnicodeHost {
  public:
   std::string InputFileName() override { return inputFile; }
   std::string OutputFileName() override { return "/dev/null"; }
@@ -47,7 +47,7 @@ void BM_TextRun(benchmark::State& state) {
   const std::int64_t size = InputSize();
   UnicodeConverter converter;
   converter.SetSyllableCacheSlots(static_cast<std::size_t>(state.range(0)));
-  QuietHost host;
+  FileNamesHost host;
   for (auto _ : state) converter.Convert(host, UnicodeFormat::kText);
   state.SetBytesProcessed(state.iterations() * size);
 }

@@ -14,15 +14,11 @@
 
 #include "api/Convert.h"
 #include "api/Names.h"
+#include "toolkit/Ascii.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return text;
-}
 
 bool EndsWithAny(const std::string& lowerName, const std::vector<std::string>& extensions) {
   return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
@@ -135,7 +131,7 @@ class Lister {
         }
         continue;
       }
-      const std::string lower = Lower(name);
+      const std::string lower = AsciiLower(name);
       if (!EndsWithAny(lower, options.extensions) || IsOutputName(name, here)) continue;
       plan.files.push_back(
           {path.string(), OutputFor(options, path.string(), (below / name).string()), "", ""});
@@ -145,7 +141,7 @@ class Lister {
   // A name an output of this program gets: a format's extension after the
   // name of a text, or of a file beside it (an earlier run's input).
   bool IsOutputName(const std::string& name, const std::set<std::string>& here) const {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     for (const auto& f : kFormats) {
       const std::string extension(f.extension);
       if (lower.size() <= extension.size() || !lower.ends_with(extension)) continue;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <utility>
 
 #include "api/Names.h"
 #include "cli/FormatChoice.h"
+#include "toolkit/Ascii.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ bool ParseExtensions(const std::string& list, std::vector<std::string>* extensio
     std::string e = list.substr(start, comma - start);
     if (!e.empty() && e[0] == '.') e.erase(0, 1);
     if (e.empty()) return false;
-    for (char& c : e) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    e = AsciiLower(std::move(e));
     extensions->push_back("." + e);
     if (comma == list.size()) return true;
     start = comma + 1;

@@ -14,6 +14,7 @@
 #include "toolkit/Sink.h"
 #include "toolkit/Source.h"
 #include "unicode/DocumentWriter.h"
+#include "unicode/UnicodeConverter.h"
 
 // A writer of the run's format over the sink given.
 using WriterMaker = std::function<std::unique_ptr<DocumentWriter>(Sink*)>;
@@ -22,7 +23,7 @@ struct PartsPlan {
   unsigned threads = 2;
   // A part is at least this long; it ends at the first blank line after.
   std::int64_t partBytes = 256 * 1024;
-  std::size_t cacheSlots = 8192;
+  std::size_t cacheSlots = UnicodeConverter::kDefaultCacheSlots;
 };
 
 // Converts in, which CanReadAgain, into out on plan.threads threads, as one

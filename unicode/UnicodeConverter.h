@@ -31,6 +31,9 @@ class UnicodeConverter {
   void Convert(Source& in, Sink& out, UnicodeFormat format, const std::string& inputName,
                Host& host);
 
+  // The syllable readings a run keeps unless told otherwise.
+  static constexpr std::size_t kDefaultCacheSlots = 8192;
+
   // The number of syllable readings a run keeps for reuse (a power of two);
   // 0 reads every syllable afresh. The output is the same either way.
   void SetSyllableCacheSlots(std::size_t slots) { cacheSlots = slots; }
@@ -57,7 +60,6 @@ class UnicodeConverter {
   static constexpr std::int64_t kDefaultPartBytes = 256 * 1024;
   std::string documentTitle;
   std::string sourceName;
-  static constexpr std::size_t kDefaultCacheSlots = 8192;
 };
 
 #endif  // ACIP_UNICODE_UNICODECONVERTER_H_

@@ -12,6 +12,7 @@
 #include "api/Converter.h"
 #include "api/Progress.h"
 #include "api/TableFolder.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,17 +20,6 @@ namespace {
 // Two clusters the tables hold, one they do not, a tab and a control byte.
 const std::string kInput = "KA XQO\tKHA\x01 GA\nKA ";
 const char kPrefix[] = "K a KH b G c";
-
-class Recorder : public Host {
- public:
-  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  void Warn(const Warning& w) override { warnings.push_back(w); }
-  void TableMissing(const std::string& path) override { missing.push_back(path); }
-
-  std::vector<std::string> statuses;
-  std::vector<Warning> warnings;
-  std::vector<std::string> missing;
-};
 
 class ConvertTest : public ::testing::Test {
  protected:
@@ -50,8 +40,8 @@ class ConvertTest : public ::testing::Test {
 TEST_F(ConvertTest, StringsConvertAsFilesDo) {
   for (const FormatInfo& f : Formats()) {
     SCOPED_TRACE(std::string(f.name));
-    Recorder fromFile;
-    Recorder fromString;
+    RecordingApiHost fromFile;
+    RecordingApiHost fromString;
     const std::string output = dir.Path("out" + std::string(f.extension));
     ConvertFile(dir.Path("in.acp"), output, Options(f.format), fromFile);
     const std::string document = ConvertString(kInput, Options(f.format), &fromString);
@@ -60,7 +50,7 @@ TEST_F(ConvertTest, StringsConvertAsFilesDo) {
     EXPECT_EQ(fromFile.statuses, fromString.statuses);
     EXPECT_EQ(ConvertedText(static_cast<std::int64_t>(kInput.size())), fromString.statuses.back());
     EXPECT_EQ(fromFile.warnings.size(), fromString.warnings.size());
-    EXPECT_EQ(fromFile.missing, fromString.missing);
+    EXPECT_EQ(fromFile.missingTables, fromString.missingTables);
   }
 }
 
@@ -108,7 +98,7 @@ TEST_F(ConvertTest, WarningsCarryTheRawBytesAndTheirLength) {
     SCOPED_TRACE(std::string(InfoOf(c.format).name));
     ConvertOptions options = Options(c.format);
     options.spots = true;
-    Recorder host;
+    RecordingApiHost host;
     ConvertString(kInput, options, &host);
     const std::vector<Warning>& got = host.warnings;
     ASSERT_EQ(c.warnings.size(), got.size());
@@ -140,7 +130,7 @@ TEST_F(ConvertTest, ASpotSpansTheInputBytesOfItsText) {
       const std::string& input = inputs[i];
       ConvertOptions options = Options(format);
       options.spots = true;
-      Recorder host;
+      RecordingApiHost host;
       ConvertString(input, options, &host);
       ASSERT_FALSE(host.warnings.empty());
       for (const Warning& w : host.warnings) {
@@ -160,7 +150,7 @@ TEST_F(ConvertTest, ASpotSpansTheInputBytesOfItsText) {
 TEST_F(ConvertTest, ADigitInsideASyllableIsItsSpot) {
   ConvertOptions options = Options(Format::kText);
   options.spots = true;
-  Recorder host;
+  RecordingApiHost host;
   ConvertString("KA TO9", options, &host);
   ASSERT_EQ(1u, host.warnings.size());
   const Warning& w = host.warnings[0];
@@ -177,7 +167,7 @@ TEST_F(ConvertTest, ADigitInsideASyllableIsItsSpot) {
 // then the pane cleared once the output is made; a cluster's warning says
 // which of its bytes are letters.
 TEST_F(ConvertTest, AConverterKeepsTheGlyphEngineFromRunToRun) {
-  class PaneHost : public Recorder {
+  class PaneHost : public RecordingApiHost {
    public:
     void ShowList(const TStringList& list) override {
       events.push_back("list " + std::to_string(list.Count()));
@@ -192,7 +182,7 @@ TEST_F(ConvertTest, AConverterKeepsTheGlyphEngineFromRunToRun) {
   std::vector<std::vector<std::string>> keptEvents;
   Converter converter;
   for (int run = 0; run < 2; ++run) {
-    Recorder host;
+    RecordingApiHost host;
     ConvertFile(input, output, options, host);
     fresh.push_back(dir.Read("state.rtf"));
     PaneHost pane;
@@ -222,11 +212,11 @@ TEST_F(ConvertTest, AConverterKeepsTheGlyphEngineFromRunToRun) {
 }
 
 TEST_F(ConvertTest, TheTablesAreThoseOfTheFolderGiven) {
-  Recorder host;
+  RecordingApiHost host;
   ConvertOptions options = Options(Format::kLTibetanRtf);
   options.tableFolder = dir.Path("none");
   ConvertString("KA ", options, &host);
-  EXPECT_EQ(4u, host.missing.size());
+  EXPECT_EQ(4u, host.missingTables.size());
   EXPECT_EQ(InitializeText(TablePathIn(dir.Path("none"), "Prefix.txt")), host.statuses[0]);
 }
 
@@ -245,7 +235,7 @@ TEST_F(ConvertTest, NoFormatWritesOverTheInputOrATable) {
   for (const FormatInfo& f : Formats()) {
     for (const auto& r : kRefused) {
       SCOPED_TRACE(std::string(f.name) + " " + r.output);
-      Recorder host;
+      RecordingApiHost host;
       try {
         ConvertFile(dir.Path("in.acp"), r.output, Options(f.format), host);
         ADD_FAILURE() << "not refused";
@@ -260,7 +250,7 @@ TEST_F(ConvertTest, NoFormatWritesOverTheInputOrATable) {
 }
 
 TEST_F(ConvertTest, FileErrorsKeepTheFileAndTheSystemsError) {
-  Recorder host;
+  RecordingApiHost host;
   try {
     ConvertFile(dir.Path("missing.acp"), dir.Path("out.txt"), Options(Format::kText), host);
     ADD_FAILURE() << "no error";
@@ -293,7 +283,7 @@ TEST_F(ConvertTest, ANameHoldingANulIsRefusedBeforeAnythingIsOpened) {
   for (const FormatInfo& f : Formats()) {
     for (const auto& c : kCases) {
       SCOPED_TRACE(std::string(f.name) + " " + c.name);
-      Recorder host;
+      RecordingApiHost host;
       ConvertOptions options = Options(f.format);
       options.tableFolder = c.folder;
       try {
@@ -305,7 +295,7 @@ TEST_F(ConvertTest, ANameHoldingANulIsRefusedBeforeAnythingIsOpened) {
         EXPECT_EQ(NameErrorMessage(c.refused), e.what());
       }
       EXPECT_TRUE(host.statuses.empty());
-      EXPECT_TRUE(host.missing.empty());
+      EXPECT_TRUE(host.missingTables.empty());
     }
   }
   EXPECT_EQ("Invalid file name '" + dir.Path("in.acp") + "'$'\\0''.txt': it holds a NUL byte",

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-std::string Written(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  return text;
-}
 
 TEST(ConsoleTest, LinesStandAboveTheLiveStatusLine) {
   std::FILE* file = std::tmpfile();

@@ -9,15 +9,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "tests/support/TempDir.h"
 
-std::string Written(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  return text;
-}
+namespace {
 
 std::string LineOf(std::size_t file, int k) {
   std::string line = "f";

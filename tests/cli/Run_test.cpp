@@ -13,14 +13,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Written(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  return text;
-}
-
 // No command line holds a NUL, but a name built from one may: the run names
 // it whole and touches no file the part before the NUL names.
 TEST(RunTest, ANameHoldingANulFailsWithoutTouchingAFile) {

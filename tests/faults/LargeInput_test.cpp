@@ -62,9 +62,9 @@ TEST(LargeInput, StreamPositionsAndCountsPast2GiB) {
 }
 
 // Keeps what a run past 2 GiB shows without storing a million texts.
-class CountingHost : public QuietHost {
+class CountingHost : public FileNamesHost {
  public:
-  using QuietHost::QuietHost;
+  using FileNamesHost::FileNamesHost;
   void ShowStatus(const std::string& text) override {
     static const std::string kProgress = "Convert input file: ";
     if (text.rfind(kProgress, 0) != 0) {

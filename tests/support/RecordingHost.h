@@ -1,7 +1,7 @@
-// Converter hosts for tests, benchmarks and fuzzers: one that names two files
-// and ignores the rest, and one that records, in order, every status text,
-// shown list and pane clear, and the clusters in no table and the table files
-// missing.
+// Hosts for tests, benchmarks and fuzzers. Of the glyph engine: one that
+// names two files and ignores the rest, and one that records, in order, every
+// status text, shown list and pane clear, and the clusters in no table and
+// the table files missing. Of the API: one that records what it is told.
 #ifndef ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 #define ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 
@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "api/Host.h"
 #include "convert/ConverterHost.h"
 
-class QuietHost : public ConverterHost {
+class FileNamesHost : public ConverterHost {
  public:
-  QuietHost(std::string input, std::string output)
+  FileNamesHost(std::string input, std::string output)
       : input(std::move(input)), output(std::move(output)) {}
 
   std::string InputFileName() override { return input; }
@@ -27,9 +28,9 @@ class QuietHost : public ConverterHost {
   std::string output;
 };
 
-class RecordingHost : public QuietHost {
+class RecordingHost : public FileNamesHost {
  public:
-  using QuietHost::QuietHost;
+  using FileNamesHost::FileNamesHost;
 
   void ClearOutputPane() override { events.push_back("clear"); }
   void ShowList(const TStringList& list) override {
@@ -54,6 +55,18 @@ class RecordingHost : public QuietHost {
   std::vector<std::string> statuses;
   std::vector<std::vector<std::string>> lists;
   std::vector<std::string> events;  // "status", "list", "clear"
+};
+
+// Records, in order, what a conversion through the API tells its host.
+class RecordingApiHost : public Host {
+ public:
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  void Warn(const Warning& warning) override { warnings.push_back(warning); }
+  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
+
+  std::vector<std::string> statuses;
+  std::vector<Warning> warnings;
+  std::vector<std::string> missingTables;
 };
 
 #endif  // ACIP_TESTS_SUPPORT_RECORDINGHOST_H_

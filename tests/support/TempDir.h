@@ -2,6 +2,7 @@
 #ifndef ACIP_TESTS_SUPPORT_TEMPDIR_H_
 #define ACIP_TESTS_SUPPORT_TEMPDIR_H_
 
+#include <cstdio>
 #include <string>
 
 class TempDir {
@@ -35,5 +36,9 @@ class TempDir {
 
 // The whole content of the file at path; "" when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+
+// Everything written to file (a std::tmpfile standing in for a stream):
+// flushed, then read from its start.
+std::string Written(std::FILE* file);
 
 #endif  // ACIP_TESTS_SUPPORT_TEMPDIR_H_

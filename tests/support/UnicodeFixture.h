@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "api/Host.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/Utf8.h"
 #include "unicode/UnicodeConverter.h"
 #include "unicode/UnicodeHost.h"
-
-// Records, in order, what a conversion tells its host.
-class RecordingApiHost : public Host {
- public:
-  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  void Warn(const Warning& warning) override { warnings.push_back(warning); }
-  void TableMissing(const std::string& path) override { missingTables.push_back(path); }
-
-  std::vector<std::string> statuses;
-  std::vector<Warning> warnings;
-  std::vector<std::string> missingTables;
-};
 
 // The same record, of a Unicode run of one file into another.
 class RecordingUnicodeHost : public UnicodeHost {
@@ -51,7 +40,7 @@ struct UnicodeRun {
 // Converts acip, named "in.acp", in memory into format with the Unicode
 // engine. cacheSlots as UnicodeConverter::SetSyllableCacheSlots takes it.
 UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format = UnicodeFormat::kText,
-                      std::size_t cacheSlots = 8192);
+                      std::size_t cacheSlots = UnicodeConverter::kDefaultCacheSlots);
 
 // Code points as tests show them: letters, digits and ASCII punctuation as
 // themselves, everything else (spaces and line ends too) as four hex digits;
