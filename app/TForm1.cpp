@@ -1,6 +1,9 @@
 // The main window.
 #include "app/TForm1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
@@ -23,7 +26,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
-#include <fstream>
 
 #include "api/Convert.h"
 #include "api/Display.h"
@@ -78,10 +80,13 @@ QString Latin(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The same test of existence as the output file's: can it be opened for reading?
+// The same test of existence as the output file's: can it be opened for
+// reading? Without waiting, as for a pipe with no writer.
 bool CanOpenForReading(const std::string& fileName) {
-  std::ifstream file(fileName);
-  return file.is_open();
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The rich-text pane.
 #include "app/TRichEdit.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFont>
 #include <QMimeData>
@@ -34,9 +36,24 @@ QString FromUtf16(const std::u16string& text) {
 // documents.
 std::string ReadFile(const std::string& fileName,
                      std::size_t limit = std::numeric_limits<std::size_t>::max()) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) throw EFOpenError(fileName, std::strerror(errno));
+  // Opened without waiting: a pipe would wait for a writer, and it, or a
+  // device such as /dev/zero, is refused.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError(fileName, std::strerror(errno));
+  struct stat st;
+  const int statError = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (statError != 0) throw EFOpenError(fileName, std::strerror(statError));
+    if (S_ISDIR(st.st_mode)) throw EReadError(fileName, std::strerror(EISDIR));
+    throw EFOpenError(fileName, kNotRegularReason);
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    throw EFOpenError(fileName, std::strerror(error));
+  }
   std::string bytes;
   char buffer[1 << 16];
   std::size_t n;

@@ -91,6 +91,11 @@ class Lister {
     plan.files.push_back({input, OutputFor(options, input), "", ""});
   }
 
+  // A warning in the place of a file of a folder that is no text.
+  void Skipped(const std::string& path, const std::string& reason) {
+    plan.files.push_back({"", "", "", "warning: skipped " + QuotedName(path) + ": " + reason});
+  }
+
   void Failed(const std::string& input, int error) {
     plan.files.push_back({input, "", OpenErrorMessage(input, std::strerror(error)), ""});
   }
@@ -119,10 +124,19 @@ class Lister {
     for (const std::string& name : names) {
       if (name[0] == '.') continue;  // hidden, also our own temporaries
       const fs::path path = folder / name;
+      const bool text =
+          EndsWithAny(AsciiLower(name), options.extensions) && !IsOutputName(name, here);
       struct stat st;
       if (::stat(path.c_str(), &st) != 0) {
-        // A dangling link names no text; anything else is a file we cannot read.
-        if (errno != ENOENT) Failed(path.string(), errno);
+        // Only a name of a text is this run's business: a link that leads
+        // nowhere is said, anything else is a file that cannot be read.
+        const int error = errno;
+        if (!text) continue;
+        if (error == ENOENT) {
+          Skipped(path.string(), "a link that leads nowhere");
+        } else {
+          Failed(path.string(), error);
+        }
         continue;
       }
       if (S_ISDIR(st.st_mode)) {
@@ -131,8 +145,12 @@ class Lister {
         }
         continue;
       }
-      const std::string lower = AsciiLower(name);
-      if (!EndsWithAny(lower, options.extensions) || IsOutputName(name, here)) continue;
+      if (!text) continue;
+      // A pipe would wait for a writer, a device such as /dev/zero never end.
+      if (!S_ISREG(st.st_mode)) {
+        Skipped(path.string(), kNotRegularReason);
+        continue;
+      }
       plan.files.push_back(
           {path.string(), OutputFor(options, path.string(), (below / name).string()), "", ""});
     }

@@ -13,8 +13,9 @@ struct PlannedFile {
   std::string input;    // as named or found; "-" for standard input
   std::string output;   // as OutputFor names it; "-" for standard output
   std::string error;    // when not empty, the input cannot be read: the message
-  std::string warning;  // when not empty, a folder that gave no text: the
-                        // message, and input and output are empty
+  std::string warning;  // when not empty, a folder that gave no text, or an
+                        // entry of one skipped: the message, and input and
+                        // output are empty
 };
 
 struct InputPlan {
@@ -27,8 +28,12 @@ struct InputPlan {
 // folders, leaving out hidden ones and the output folder) whose names end in
 // one of options.extensions, in the order of their names; never a hidden
 // file or one named as an output of this program: a format's extension
-// after a text's name ("a.acp.txt") or after that of a file beside it. Every other input is checked
-// before anything is read from it: one that does not exist or cannot be opened gets its open error.
+// after a text's name ("a.acp.txt") or after that of a file beside it. Of a
+// folder's names of texts, only regular files are read: a pipe, a device or
+// a link that leads nowhere is a warning; one that cannot be looked at (a
+// link loop) is an open error; other names are not looked at. Every other
+// input is checked before anything is read from it: one that does not exist
+// or cannot be opened gets its open error.
 InputPlan PlanInputs(const Options& options);
 
 #endif  // ACIP_CLI_INPUTS_H_

@@ -67,6 +67,14 @@ std::string TablePathIn(std::string_view folder, std::string_view bareName) {
 
 bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   host->ShowStatus(InitializeText(fileName));
+  RefuseNulInName(fileName);
+  // Only a file's bytes are a table: a pipe would wait for ever, a device
+  // such as /dev/zero never end. (A folder is refused on opening.)
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) throw EFOpenError(fileName, kNotRegularReason);
+    if (st.st_size > kMostTableBytes) throw EFOpenError(fileName, kTooLargeTableReason);
+  }
   std::unique_ptr<TFileStream> file;
   try {
     file = std::make_unique<TFileStream>(fileName, kFmOpenReadShared);
@@ -84,6 +92,8 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
   std::string value;
   // A read error is thrown on: a table cut short is no table.
   while (ReadToken(*file, &key) && ReadToken(*file, &value)) {
+    // A file that grew after it was measured.
+    if (file->Position() > kMostTableBytes) throw EReadError(fileName, kTooLargeTableReason);
     auto values = std::make_unique<TStringList>();
     values->Add(value);
     table.AddObject(EncodeKey(key), std::move(values));

@@ -4,6 +4,7 @@
 #define ACIP_CONVERT_TABLES_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,14 @@
 // The bare names of the four table files, in the order a run loads them.
 inline constexpr std::array<const char*, 4> kTableFileNames = {"Prefix.txt", "Sanskrit.txt",
                                                                "Xtras.txt", "Suffix.txt"};
+
+// The most bytes a table file may hold. The largest tables in use hold a few
+// kilobytes; this bound keeps a wrong file (an image, a disk) from filling
+// memory.
+inline constexpr std::int64_t kMostTableBytes = std::int64_t{64} << 20;
+
+// The reason given for a table file larger than kMostTableBytes.
+inline constexpr const char* kTooLargeTableReason = "a table may hold at most 64 MiB";
 
 // The path of the file bareName in folder: bareName alone when folder is
 // empty (the current directory), else the two joined by one '/'.

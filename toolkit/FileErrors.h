@@ -78,5 +78,8 @@ std::string NameErrorMessage(const std::string& fileName);
 // The reasons given when the output would overwrite the input or a table.
 inline constexpr const char* kSameFileReason = "it is the input file";
 inline constexpr const char* kTableFileReason = "it is a table file";
+// The reason given for a pipe, a device or a socket where only a file's
+// bytes will do (they may never end, or never come).
+inline constexpr const char* kNotRegularReason = "it is not a regular file";
 
 #endif  // ACIP_TOOLKIT_FILEERRORS_H_

@@ -4,6 +4,8 @@
 #include "app/Program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -306,6 +308,27 @@ TEST(ProgramTest, AFileGivenIsOpenedWithItsOutputBesideIt) {
   EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
                                 OpenErrorMessage("missing.acp", std::strerror(ENOENT)))});
   EXPECT_EQ(VisibleWindows(), 0);
+}
+
+// A pipe would keep the window from appearing, waiting for a writer, and a
+// link to /dev/zero fill memory: neither is a text the window opens.
+TEST(ProgramTest, APipeOrADeviceIsNoInput) {
+  TempDir dir;
+  WorkingDirectory here(dir.Path());
+  ASSERT_EQ(0, ::mkfifo(dir.Path("fifo.acp").c_str(), 0600));
+  std::filesystem::create_symlink("/dev/zero", dir.Path("zero.acp"));
+  for (const char* input : {"fifo.acp", "zero.acp"}) {
+    SCOPED_TRACE(input);
+    Converter converter;
+    FakeDialogs dialogs;
+    ::alarm(5);  // a wait or an endless read ends the test
+    EXPECT_EQ(RunProgram(converter, dialogs, std::nullopt, std::string(input)), 1);
+    ::alarm(0);
+    EXPECT_EQ(
+        dialogs.errors,
+        std::vector<QString>{QString::fromStdString(OpenErrorMessage(input, kNotRegularReason))});
+    EXPECT_EQ(VisibleWindows(), 0);
+  }
 }
 
 // The desktop entry hands the program the file it opens, and names the type

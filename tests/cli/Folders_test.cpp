@@ -1,6 +1,7 @@
 // acip2rtf on folders: the texts a folder gives (-r, --ext), never a hidden
 // file or an output of an earlier run, and --output-dir mirroring the tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -121,6 +122,46 @@ TEST_F(FoldersTest, AFolderWithoutTextsIsAWarningAndAMissingInputAnError) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("acip2rtf: warning: no text in folder \"texts\" (.xyz)\n", r.err);
   EXPECT_EQ(1, RunAcip2rtf(dir.Path(), {"-q", "--strict", "--ext", "xyz", "texts"}).status);
+}
+
+// Of a folder, only regular files are read: a pipe would wait for a writer
+// and a link to /dev/zero never end, so they are skipped with a warning, as
+// is a link to nothing; a name that is no text's is not looked at, even
+// when it cannot be (a link loop); one that is fails as a file that cannot
+// be opened.
+TEST_F(FoldersTest, OnlyRegularFilesOfAFolderAreRead) {
+  std::filesystem::create_directory(dir.Path("odd"));
+  dir.Write("odd/good.acp", "KA KHA,\n");
+  ASSERT_EQ(0, ::mkfifo(dir.Path("odd/fifo.acp").c_str(), 0600));
+  std::filesystem::create_symlink("/dev/zero", dir.Path("odd/zero.acp"));
+  std::filesystem::create_symlink("gone.acp", dir.Path("odd/dangling.acp"));
+  std::filesystem::create_symlink("loop", dir.Path("odd/loop"));
+  std::filesystem::create_symlink("gone", dir.Path("odd/notes"));
+  RunSetup setup;
+  setup.fileSizeLimit = 1 << 20;  // an endless output fails instead of filling the disk
+  // A run that waits on the pipe is ended.
+  const std::vector<std::string> run = {"10", ACIP2RTF_PATH, "-t", "text", "odd"};
+  ProgramResult r = RunProgram("/usr/bin/timeout", dir.Path(), run, setup);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(
+      "acip2rtf: warning: skipped \"odd/dangling.acp\": a link that leads nowhere\n"
+      "acip2rtf: warning: skipped \"odd/fifo.acp\": it is not a regular file\n"
+      "odd/good.acp -> odd/good.acp.txt\n"
+      "acip2rtf: warning: skipped \"odd/zero.acp\": it is not a regular file\n"
+      "1 converted, 0 failed\n",
+      r.err);
+  EXPECT_EQ(1, RunProgram("/usr/bin/timeout", dir.Path(),
+                          {"10", ACIP2RTF_PATH, "-q", "--strict", "-t", "text", "odd"}, setup)
+                   .status);
+
+  std::filesystem::create_symlink("loop.acp", dir.Path("odd/loop.acp"));
+  r = RunProgram("/usr/bin/timeout", dir.Path(), {"10", ACIP2RTF_PATH, "-q", "-t", "text", "odd"},
+                 setup);
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos,
+            r.err.find("acip2rtf: Cannot open file \"odd/loop.acp\": Too many levels of "
+                       "symbolic links\n"))
+      << r.err;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Table files as users may bring them: binary, empty, enormous, holding NUL
 // bytes: the run goes on, and no table file changes; a directory or an
 // unreadable file: the run fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "convert/Tables.h"
 #include "tests/support/Conversion.h"
 #include "tests/support/ProgramRun.h"
 #include "toolkit/FileErrors.h"
@@ -118,6 +121,52 @@ TEST(TableFaults, ATableThatCannotBeReadFailsTheRun) {
     } catch (const EFileStreamError& e) {
       EXPECT_EQ(c.message(table), e.what());
     }
+    EXPECT_FALSE(std::filesystem::exists(fixture.dir.Path("in.acp.rtf")));
+  }
+}
+
+// A table is a file's bytes, and not too many: a pipe (which would wait for
+// a writer), a link to a device that never ends and a file past the bound
+// fail the run at once, naming the table.
+TEST(TableFaults, PipesDevicesAndHugeFilesAreNoTables) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  } kCases[] = {
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600)); },
+       kNotRegularReason},
+      {"a link to /dev/zero",
+       [](const std::string& path) { ASSERT_EQ(0, ::symlink("/dev/zero", path.c_str())); },
+       kNotRegularReason},
+      {"past the bound",
+       [](const std::string& path) {
+         // A file with a hole: no disk is spent.
+         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
+         ASSERT_LE(0, fd);
+         ASSERT_EQ(0, ::ftruncate(fd, kMostTableBytes + 1));
+         ::close(fd);
+       },
+       kTooLargeTableReason},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConversionFixture fixture;
+    const std::string table = fixture.dir.Path("Xtras.txt");
+    c.make(table);
+    const std::string expected = OpenErrorMessage(table, c.reason);
+    // In a child with a deadline: reading such a table would hang or fill memory.
+    EXPECT_EXIT(
+        {
+          ::alarm(10);
+          try {
+            fixture.Convert(kText);
+          } catch (const EFOpenError& e) {
+            std::_Exit(e.what() == expected ? 0 : 3);
+          }
+          std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(std::filesystem::exists(fixture.dir.Path("in.acp.rtf")));
   }
 }
