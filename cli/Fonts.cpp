@@ -1,6 +1,9 @@
-// Asking fontconfig for the glyph fonts.
+// Asking fontconfig for the glyph fonts. Fontconfig (with the libraries it
+// brings) is loaded only when asked: loaded at start, it cost every run
+// more than an empty conversion does.
 #include "cli/Fonts.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
@@ -8,20 +11,59 @@
 
 namespace {
 
-bool FamilyInstalled(FcConfig* config, const char* family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+// The functions of fontconfig the question takes.
+struct Fontconfig {
+  bool loaded = false;
+  decltype(&FcInitLoadConfigAndFonts) loadConfig = nullptr;
+  decltype(&FcConfigDestroy) destroyConfig = nullptr;
+  decltype(&FcPatternCreate) newPattern = nullptr;
+  decltype(&FcPatternAddString) addString = nullptr;
+  decltype(&FcPatternDestroy) destroyPattern = nullptr;
+  decltype(&FcObjectSetCreate) newObjects = nullptr;
+  decltype(&FcObjectSetAdd) addObject = nullptr;
+  decltype(&FcObjectSetDestroy) destroyObjects = nullptr;
+  decltype(&FcFontList) list = nullptr;
+  decltype(&FcFontSetDestroy) destroyFonts = nullptr;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F* f) {
+  *f = reinterpret_cast<F>(::dlsym(library, name));
+  return *f != nullptr;
+}
+
+// Kept loaded for the rest of the process.
+Fontconfig Load() {
+  Fontconfig fc;
+  void* library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return fc;
+  fc.loaded = Find(library, "FcInitLoadConfigAndFonts", &fc.loadConfig) &&
+              Find(library, "FcConfigDestroy", &fc.destroyConfig) &&
+              Find(library, "FcPatternCreate", &fc.newPattern) &&
+              Find(library, "FcPatternAddString", &fc.addString) &&
+              Find(library, "FcPatternDestroy", &fc.destroyPattern) &&
+              Find(library, "FcObjectSetCreate", &fc.newObjects) &&
+              Find(library, "FcObjectSetAdd", &fc.addObject) &&
+              Find(library, "FcObjectSetDestroy", &fc.destroyObjects) &&
+              Find(library, "FcFontList", &fc.list) &&
+              Find(library, "FcFontSetDestroy", &fc.destroyFonts);
+  return fc;
+}
+
+bool FamilyInstalled(const Fontconfig& fc, FcConfig* config, const char* family) {
+  FcPattern* pattern = fc.newPattern();
+  FcObjectSet* objects = fc.newObjects();
   bool found = false;
-  if (pattern != nullptr && objects != nullptr &&
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) {
+  if (pattern != nullptr && objects != nullptr && fc.addObject(objects, FC_FAMILY) &&
+      fc.addString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family))) {
     // Listing matches the family by name alone; a match would always find
     // some fallback.
-    FcFontSet* fonts = FcFontList(config, pattern, objects);
+    FcFontSet* fonts = fc.list(config, pattern, objects);
     found = fonts != nullptr && fonts->nfont > 0;
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (fonts != nullptr) fc.destroyFonts(fonts);
   }
-  if (objects != nullptr) FcObjectSetDestroy(objects);
-  if (pattern != nullptr) FcPatternDestroy(pattern);
+  if (objects != nullptr) fc.destroyObjects(objects);
+  if (pattern != nullptr) fc.destroyPattern(pattern);
   return found;
 }
 
@@ -32,12 +74,15 @@ std::vector<std::string> MissingGlyphFonts() {
   const char* answer = std::getenv("ACIP_LTIBETAN_FONTS");
   if (answer != nullptr && std::strcmp(answer, "installed") == 0) return missing;
   const bool allMissing = answer != nullptr && std::strcmp(answer, "missing") == 0;
-  FcConfig* config = allMissing ? nullptr : FcInitLoadConfigAndFonts();
+  const Fontconfig fc = allMissing ? Fontconfig{} : Load();
+  // Without fontconfig nothing can be said of the fonts.
+  if (!allMissing && !fc.loaded) return missing;
+  FcConfig* config = allMissing ? nullptr : fc.loadConfig();
   if (!allMissing && config == nullptr) return missing;
   for (const char* family : kGlyphFontFamilies) {
-    if (allMissing || !FamilyInstalled(config, family)) missing.emplace_back(family);
+    if (allMissing || !FamilyInstalled(fc, config, family)) missing.emplace_back(family);
   }
-  if (config != nullptr) FcConfigDestroy(config);
+  if (config != nullptr) fc.destroyConfig(config);
   return missing;
 }
 

@@ -1,8 +1,11 @@
-// SHA-256 through libcrypto's EVP interface, or in plain C++ where the build
-// has no libcrypto.
+// SHA-256 through libcrypto's EVP interface, loaded at the first digest a
+// run asks for (most runs ask for none, and loading it at start costs a
+// process more than an empty conversion), or in plain C++ where there is no
+// libcrypto to load.
 #include "unicode/Sha256.h"
 
 #if !defined(ACIP_PLAIN_SHA256)
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #endif
 
@@ -13,60 +16,124 @@
 #include "toolkit/FileErrors.h"
 #include "unicode/PlainSha256.h"
 
-#if defined(ACIP_PLAIN_SHA256)
-
 namespace {
 
-PlainSha256* Context(void* p) { return static_cast<PlainSha256*>(p); }
+PlainSha256* Plain(void* p) { return static_cast<PlainSha256*>(p); }
 
-}  // namespace
+#if defined(ACIP_PLAIN_SHA256)
 
-Sha256::Sha256() : context(new PlainSha256) {}
+struct Library {
+  bool loaded = false;
+};
 
-Sha256::~Sha256() { delete Context(context); }
-
-void Sha256::Update(std::string_view bytes) { Context(context)->Update(bytes); }
-
-std::string Sha256::HexDigest() { return Context(context)->HexDigest(); }
+const Library& Crypto() {
+  static const Library none;
+  return none;
+}
 
 #else
 
-namespace {
+// The functions of libcrypto a digest takes.
+struct Library {
+  bool loaded = false;
+  decltype(&EVP_MD_CTX_new) newContext = nullptr;
+  decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+  decltype(&EVP_sha256) sha256 = nullptr;
+  decltype(&EVP_DigestInit_ex) init = nullptr;
+  decltype(&EVP_DigestUpdate) update = nullptr;
+  decltype(&EVP_DigestFinal_ex) final = nullptr;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F* f) {
+  *f = reinterpret_cast<F>(::dlsym(library, name));
+  return *f != nullptr;
+}
+
+Library Load() {
+  Library l;
+  void* library = nullptr;
+  for (const char* name : {"libcrypto.so.3", "libcrypto.so"}) {
+    library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library != nullptr) break;
+  }
+  if (library == nullptr) return l;
+  // Kept loaded for the rest of the process.
+  l.loaded =
+      Find(library, "EVP_MD_CTX_new", &l.newContext) &&
+      Find(library, "EVP_MD_CTX_free", &l.freeContext) && Find(library, "EVP_sha256", &l.sha256) &&
+      Find(library, "EVP_DigestInit_ex", &l.init) && Find(library, "EVP_DigestUpdate", &l.update) &&
+      Find(library, "EVP_DigestFinal_ex", &l.final);
+  return l;
+}
+
+const Library& Crypto() {
+  static const Library library = Load();
+  return library;
+}
 
 EVP_MD_CTX* Context(void* p) { return static_cast<EVP_MD_CTX*>(p); }
 
 void Start(void* context) {
-  if (EVP_DigestInit_ex(Context(context), EVP_sha256(), nullptr) != 1) throw std::bad_alloc();
-}
-
-}  // namespace
-
-Sha256::Sha256() : context(EVP_MD_CTX_new()) {
-  if (context == nullptr) throw std::bad_alloc();
-  Start(context);
-}
-
-Sha256::~Sha256() { EVP_MD_CTX_free(Context(context)); }
-
-void Sha256::Update(std::string_view bytes) {
-  EVP_DigestUpdate(Context(context), bytes.data(), bytes.size());
-}
-
-std::string Sha256::HexDigest() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(Context(context), digest, &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xF];
-  }
-  Start(context);
-  return hex;
+  if (Crypto().init(Context(context), Crypto().sha256(), nullptr) != 1) throw std::bad_alloc();
 }
 
 #endif
+
+}  // namespace
+
+Sha256::Sha256() : library(Crypto().loaded) {
+#if !defined(ACIP_PLAIN_SHA256)
+  if (library) {
+    context = Crypto().newContext();
+    if (context == nullptr) throw std::bad_alloc();
+    Start(context);
+    return;
+  }
+#endif
+  context = new PlainSha256;
+}
+
+Sha256::~Sha256() {
+#if !defined(ACIP_PLAIN_SHA256)
+  if (library) {
+    Crypto().freeContext(Context(context));
+    return;
+  }
+#endif
+  delete Plain(context);
+}
+
+void Sha256::Update(std::string_view bytes) {
+#if !defined(ACIP_PLAIN_SHA256)
+  if (library) {
+    Crypto().update(Context(context), bytes.data(), bytes.size());
+    return;
+  }
+#endif
+  Plain(context)->Update(bytes);
+}
+
+std::string Sha256::HexDigest() {
+#if !defined(ACIP_PLAIN_SHA256)
+  if (library) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    Crypto().final(Context(context), digest, &length);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+      hex += kHex[digest[i] >> 4];
+      hex += kHex[digest[i] & 0xF];
+    }
+    Start(context);
+    return hex;
+  }
+#endif
+  return Plain(context)->HexDigest();
+}
+
+bool Sha256::FromLibcrypto() { return Crypto().loaded; }
 
 std::string SourceSha256(Source& source) {
   // Large reads: the digest runs at several GB/s, the system calls would

@@ -1,6 +1,7 @@
 // The SHA-256 of a document's input, for the TEI header that names its
 // source: computed by libcrypto, which uses the processor's SHA
-// instructions where it has them.
+// instructions where it has them, loaded when first asked for; in plain C++
+// where it cannot be loaded.
 #ifndef ACIP_UNICODE_SHA256_H_
 #define ACIP_UNICODE_SHA256_H_
 
@@ -27,8 +28,12 @@ class Sha256 {
   // object starts a new message then.
   std::string HexDigest();
 
+  // True when libcrypto computes the digests (it could be loaded).
+  static bool FromLibcrypto();
+
  private:
-  void* context;  // libcrypto's EVP_MD_CTX
+  bool library;   // libcrypto computes it
+  void* context;  // libcrypto's EVP_MD_CTX, or a PlainSha256
 };
 
 // The SHA-256 of the bytes of source from where it stands to its end, as 64

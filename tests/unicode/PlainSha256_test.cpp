@@ -21,6 +21,7 @@ TEST(PlainSha256Test, KnownVectors) {
 // Every length around the block and padding edges, in pieces of every
 // size, against libcrypto.
 TEST(PlainSha256Test, SameAsLibcrypto) {
+  ASSERT_TRUE(Sha256::FromLibcrypto()) << "libcrypto could not be loaded";
   std::string message;
   for (int i = 0; i < 300; ++i) message += static_cast<char>((i * 131 + 7) & 0xFF);
   for (std::size_t length = 0; length <= message.size(); ++length) {
