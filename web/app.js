@@ -12,7 +12,13 @@ function acipWorker() {
   const kSteps = 1000;
   self.onmessage = async (event) => {
     const { id, bytes, requests } = event.data;
-    const module = await ready;
+    let module;
+    try {
+      module = await ready;
+    } catch (error) {
+      self.postMessage({ id, error: `the converter did not load: ${error && error.message}`, broken: true });
+      return;
+    }
     const results = [];
     try {
       requests.forEach((request, i) => {
@@ -27,7 +33,10 @@ function acipWorker() {
         results.push(module.convertBytes(bytes, request, progress));
       });
     } catch (error) {
-      self.postMessage({ id, error: String(error && error.message ? error.message : error) });
+      // A trap (memory exhausted) leaves the module unusable: the page
+      // starts another worker.
+      const broken = error instanceof WebAssembly.RuntimeError;
+      self.postMessage({ id, error: String(error && error.message ? error.message : error), broken });
       return;
     }
     self.postMessage({ id, results }, results.map((r) => r.document.buffer));
@@ -59,7 +68,7 @@ class Engine {
       return;
     }
     this.worker.onmessage = (event) => {
-      const { id, progress, error, results } = event.data;
+      const { id, progress, error, broken, results } = event.data;
       const job = this.jobs.get(id);
       if (!job) return;
       if (progress !== undefined) {
@@ -67,8 +76,16 @@ class Engine {
         return;
       }
       this.jobs.delete(id);
-      if (error !== undefined) job.reject(new Error(error));
-      else job.resolve(results);
+      if (error === undefined) {
+        job.resolve(results);
+        return;
+      }
+      job.reject(new Error(error));
+      if (broken) this.restart(new Error(error));
+    };
+    this.worker.onerror = (event) => {
+      event.preventDefault();
+      this.restart(new Error(event.message || 'the converter stopped'));
     };
   }
 
@@ -87,9 +104,13 @@ class Engine {
 
   // Stops every conversion under way: their promises reject with a Cancelled.
   cancel() {
-    if (!this.worker) return;
+    if (this.worker) this.restart(new Cancelled());
+  }
+
+  // A new worker; the jobs of the old one reject with error.
+  restart(error) {
     this.worker.terminate();
-    for (const job of this.jobs.values()) job.reject(new Cancelled());
+    for (const job of this.jobs.values()) job.reject(error);
     this.jobs.clear();
     this.start();
   }
