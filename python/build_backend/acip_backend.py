@@ -30,8 +30,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 NAME = "acip"
 SUMMARY = "Converts Tibetan text written in the ACIP transliteration"
 REQUIRES_PYTHON = ">=3.9"
-# What an sdist leaves out: builds, the fuzzers' findings, editors' files.
-SDIST_SKIP = re.compile(r"^(\.git|build[^/]*|bench/out|.*\.pyc|.*__pycache__.*)(/|$)")
+# What an sdist leaves out: builds, benchmark outputs, npm packages, bytecode.
+SDIST_SKIP = re.compile(r"^(\.git|build[^/]*|bench/out|.*node_modules|.*\.pyc|.*__pycache__)(/|$)")
 
 
 def _version():
