@@ -7,6 +7,7 @@ import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileS
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { nativeFormats } from './formats.mjs';
 
 const packageDir = process.env.ACIP_WEB_PACKAGE;
 const acip2rtf = process.env.ACIP2RTF;
@@ -36,7 +37,9 @@ test('every format equals the command line, from a string and from bytes', async
   const odd = Buffer.from("KA \xFF KHA NGG'A BCVA\n", 'latin1');
   writeFileSync(join(dir, 'odd.acp'), odd);
   const lama = readFileSync(join(dir, 'lama.acp'));
-  assert.deepEqual(formatNames, ['ltibetan-rtf', 'text', 'unicode-rtf', 'html', 'tei', 'ewts']);
+  const listed = nativeFormats(acip2rtf);
+  assert.ok(listed.length >= 6, 'acip2rtf --help lists the formats');
+  assert.deepEqual((await acip.formats()).map((f) => ({ name: f.name, extension: f.extension })), listed);
   for (const to of formatNames) {
     const expected = native(dir, 'lama.acp', to);
     const fromString = await acip.convert(lama.toString('latin1'), { to, name: 'lama.acp' });

@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { nativeFormats } from './formats.mjs';
 
 const pageDir = process.env.ACIP_WEB_PAGE;
 const acip2rtf = process.env.ACIP2RTF;
@@ -17,8 +18,7 @@ const examples = process.env.ACIP_EXAMPLES;
 const screenshot = process.env.ACIP_WEB_SCREENSHOT;
 assert.ok(pageDir && acip2rtf && examples, 'ACIP_WEB_PAGE, ACIP2RTF and ACIP_EXAMPLES are set');
 
-const kFormats = ['ltibetan-rtf', 'text', 'unicode-rtf', 'html', 'tei', 'ewts'];
-const kExtensions = ['.rtf', '.txt', '.unicode.rtf', '.html', '.xml', '.ewts'];
+const formats = nativeFormats(acip2rtf);
 // Flags that keep a headless Chromium off the network and out of the way.
 const kFlags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
@@ -89,13 +89,14 @@ test('typed text: the Unicode shown and every format downloaded are acip2rtf\'s'
   assert.ok(text.length > 1000);
   const unicode = native('text.acp', text, 'text').toString('utf8');
   assert.equal(await page.locator('#preview').textContent(), unicode);
-  for (let i = 0; i < kFormats.length; i++) {
-    await page.selectOption('#to', kFormats[i]);
+  assert.ok(formats.length >= 6, 'acip2rtf --help lists the formats');
+  for (const format of formats) {
+    await page.selectOption('#to', format.name);
     await settled();
-    assert.equal(await page.locator('#preview').textContent(), unicode, kFormats[i]);
+    assert.equal(await page.locator('#preview').textContent(), unicode, format.name);
     const { name, bytes } = await downloadOf(() => page.click('#download'));
-    assert.equal(name, `text.acp${kExtensions[i]}`);
-    assert.ok(bytes.equals(native('text.acp', text, kFormats[i])), `${kFormats[i]} byte for byte`);
+    assert.equal(name, `text.acp${format.extension}`);
+    assert.ok(bytes.equals(native('text.acp', text, format.name)), `${format.name} byte for byte`);
   }
 });
 
