@@ -3,7 +3,8 @@
 
 #include <utility>
 
-void Diagnostics::Add(Warning warning) {
+void Diagnostics::Add(Warning warning, bool aside) {
+  heldAside += aside ? 1 : 0;
   // Nearly always the latest: a late one (an unclosed passage, found at the
   // end of its block) goes back to its place.
   auto at = held.end();
@@ -14,5 +15,6 @@ void Diagnostics::Add(Warning warning) {
 void Diagnostics::Release() {
   for (const Warning& w : held) host->Warn(w);
   held.clear();
+  heldAside = 0;
   pending = 0;
 }

@@ -30,8 +30,16 @@ class Diagnostics {
   }
 
   // Takes a warning; it reaches the host at the next Release, after every
-  // held warning at an earlier offset.
-  void Add(Warning warning);
+  // held warning at an earlier offset. A warning aside (a writer's repair,
+  // which only some formats make) is held and counted alike, but is no part
+  // of Held: what the reader ends by that count, and so the text, is the
+  // same in every format.
+  void Add(Warning warning, bool aside = false);
+
+  // Counts a warning aside that is not built.
+  void CountAside(WarningLevel level) {
+    if (level == WarningLevel::kWarning) ++counted;
+  }
 
   // Hands every held warning to the host, in order of offset. The count of
   // the warnings only counted waits for HandCounts.
@@ -47,7 +55,7 @@ class Diagnostics {
   }
 
   // The number of warnings held (or counted since the last Release).
-  std::size_t Held() const { return held.size() + pending; }
+  std::size_t Held() const { return held.size() - heldAside + pending; }
 
   // So many held warnings make the reader end the passages that hold them.
   static constexpr std::size_t kMaxHeld = 4096;
@@ -58,6 +66,7 @@ class Diagnostics {
   std::size_t pending = 0;   // counted since the last Release
   std::int64_t counted = 0;  // of them, warnings
   std::vector<Warning> held;
+  std::size_t heldAside = 0;  // of them, warnings aside
 };
 
 // The input bytes a warning keeps at most; its length counts them all.

@@ -283,10 +283,18 @@ void DocumentReader::SkipByteOrderMark() {
   lineStart = input->OffsetOf(input->next);
 }
 
+void DocumentReader::Repaired(std::string what, std::string_view text) {
+  Warn(Here(), std::move(what), text, IssueSeverity::kWarning, -1, true);
+}
+
 void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_view text,
-                          IssueSeverity severity, std::int64_t length) {
+                          IssueSeverity severity, std::int64_t length, bool aside) {
   if (!Listing()) {
-    diagnostics->Count(severity);
+    if (aside) {
+      diagnostics->CountAside(severity);
+    } else {
+      diagnostics->Count(severity);
+    }
     return;
   }
   Warning w;
@@ -297,7 +305,7 @@ void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_v
   w.level = severity;
   w.what = what;
   w.text = text.substr(0, kMostWarningBytes);
-  diagnostics->Add(std::move(w));
+  diagnostics->Add(std::move(w), aside);
 }
 
 void DocumentReader::Dispatch(unsigned char c) {

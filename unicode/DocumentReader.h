@@ -54,10 +54,8 @@ class DocumentReader : public MarkupRepairs {
   // hands on what is held.
   void Finish();
 
-  // Warns of a writer's repair at the byte read last.
-  void Repaired(std::string what, std::string_view text) override {
-    Warn(Here(), std::move(what), text);
-  }
+  // Warns of a writer's repair at the byte read last, aside.
+  void Repaired(std::string what, std::string_view text) override;
 
   // A syllable longer than this is cut here (and the cut warned about).
   static constexpr std::size_t kMaxSyllable = 64;
@@ -197,7 +195,8 @@ class DocumentReader : public MarkupRepairs {
   // A warning, built only when the host lists them; else only counted.
   // length: of the spot in input bytes, when more than text holds.
   void Warn(const Opener& at, std::string_view what, std::string_view text,
-            IssueSeverity severity = IssueSeverity::kWarning, std::int64_t length = -1);
+            IssueSeverity severity = IssueSeverity::kWarning, std::int64_t length = -1,
+            bool aside = false);
   bool Listing() const { return diagnostics->Listing(); }
 
   InputBuffer* input;

@@ -11,6 +11,7 @@
 #include "api/Display.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnicodeFixture.h"
+#include "tests/support/XmlCheck.h"
 #include "toolkit/FileErrors.h"
 
 namespace {
@@ -287,6 +288,26 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
       EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings)) << slots;
     }
   }
+}
+
+// TEI warns of its own repairs (a passage closed and reopened to nest); they
+// do not count toward the held warnings that end a comment early, so its
+// Tibetan is the text's.
+TEST(UnicodeDiagnosticsTest, AWritersRepairsChangeNoReading) {
+  std::string input = "_";
+  for (int i = 0; i < 100; ++i) input += "(KA_ _KA) ";
+  input += "[#";
+  for (std::size_t i = 0; i + 150 < Diagnostics::kMaxHeld; ++i)
+    input +=
+        "\x01"
+        "A";
+  input += "] KA KHA_\n";
+  const UnicodeRun tei = RunUnicode(input, UnicodeFormat::kTei);
+  const UnicodeRun text = RunUnicode(input);
+  std::size_t repairs = 0;
+  for (const Warning& w : tei.warnings) repairs += w.what.find("reopened") != std::string::npos;
+  EXPECT_GE(repairs, 150u);
+  EXPECT_EQ(TibetanCodePoints(text.output), TibetanCodePoints(TeiTextWithoutNotes(tei.output)));
 }
 
 // Syllables the cache holds met again at the edges of its keys: a syllable of
