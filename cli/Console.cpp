@@ -12,11 +12,27 @@ constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
 
 Console::Console(std::FILE* err, bool liveStatus) : err(err), liveStatus(liveStatus) {}
 
+Console::~Console() {
+  std::lock_guard<std::mutex> lock(mutex);
+  WriteOut();
+}
+
+void Console::WriteOut() {
+  if (!held.empty()) std::fwrite(held.data(), 1, held.size(), err);
+  held.clear();
+  std::fflush(err);
+}
+
+void Console::Hold(std::string_view text) {
+  held.append(text);
+  if (held.size() >= kHeldBytes) WriteOut();
+}
+
 void Console::Status(const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!liveStatus) {
-    std::fwrite(text.data(), 1, text.size(), err);
-    std::fputc('\n', err);
+    Hold(text);
+    Hold("\n");
     return;
   }
   shown = text;
@@ -27,33 +43,45 @@ void Console::Status(const std::string& text) {
   }
   lastPaint = now;
   Paint(text);
+  WriteOut();
 }
 
 void Console::Paint(const std::string& text) {
   // Carriage return, the text, then erase what is left of a longer text.
-  std::fputc('\r', err);
-  std::fwrite(text.data(), 1, text.size(), err);
-  std::fputs("\x1b[K", err);
-  std::fflush(err);
+  held += '\r';
+  held += text;
+  held += "\x1b[K";
   lineOpen = true;
   pending = false;
 }
 
-void Console::Erase() { std::fputs("\r\x1b[K", err); }
+void Console::Erase() { held += "\r\x1b[K"; }
 
 void Console::Line(std::string_view line) {
   std::lock_guard<std::mutex> lock(mutex);
   if (lineOpen) Erase();
-  std::fwrite(line.data(), 1, line.size(), err);
-  std::fputc('\n', err);
-  if (lineOpen) Paint(shown);
+  held.append(line);
+  held += '\n';
+  if (lineOpen) {
+    Paint(shown);
+    WriteOut();
+    return;
+  }
+  // A terminal shows each line at once.
+  if (liveStatus || held.size() >= kHeldBytes) WriteOut();
 }
 
 void Console::Write(std::string_view lines) {
   std::lock_guard<std::mutex> lock(mutex);
   if (lineOpen) Erase();
-  std::fwrite(lines.data(), 1, lines.size(), err);
-  if (lineOpen) Paint(shown);
+  held.append(lines);
+  if (lineOpen) {
+    Paint(shown);
+    WriteOut();
+    return;
+  }
+  // A terminal shows each line at once.
+  if (liveStatus || held.size() >= kHeldBytes) WriteOut();
 }
 
 void Console::TableMissing(const std::string& path) {
@@ -81,7 +109,7 @@ bool Console::WarnedOfTables() {
 
 void Console::Flush() {
   std::lock_guard<std::mutex> lock(mutex);
-  std::fflush(err);
+  WriteOut();
 }
 
 void Console::Clear() {
@@ -89,15 +117,15 @@ void Console::Clear() {
   if (lineOpen) Erase();
   lineOpen = false;
   pending = false;
-  std::fflush(err);
+  WriteOut();
 }
 
 void Console::Finish() {
   std::lock_guard<std::mutex> lock(mutex);
   if (lineOpen) {
     if (pending) Paint(shown);
-    std::fputc('\n', err);
+    held += '\n';
     lineOpen = false;
   }
-  std::fflush(err);
+  WriteOut();
 }

@@ -1,5 +1,7 @@
 // Standard error of acip2rtf, shared by every conversion of a run: whole
-// lines from any thread, and the status texts of a single conversion.
+// lines from any thread, and the status texts of a single conversion. Lines
+// are held and written in whole lines, so that a run ended by a signal (a
+// closed pipe) leaves no line cut short.
 #ifndef ACIP_CLI_CONSOLE_H_
 #define ACIP_CLI_CONSOLE_H_
 
@@ -14,7 +16,10 @@ class Console {
  public:
   // Status texts are one line each, or, when liveStatus (a terminal), one
   // line rewritten in place. *err must outlive the console.
+  // err is best unbuffered: each write of lines is one write of the system.
   Console(std::FILE* err, bool liveStatus);
+  // Writes what is held.
+  ~Console();
 
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -54,8 +59,14 @@ class Console {
   void Finish();
 
  private:
+  // Lines are held up to this many bytes, then written in one piece.
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+
   void Paint(const std::string& text);
   void Erase();
+  void Hold(std::string_view text);
+  // Writes what is held and flushes err. REQUIRES: mutex held.
+  void WriteOut();
 
   std::mutex mutex;
   std::FILE* err;
@@ -65,6 +76,7 @@ class Console {
   bool pending = false;   // shown has changed since it was painted
   std::chrono::steady_clock::time_point lastPaint{};
   std::set<std::string> missingTables;
+  std::string held;  // whole lines (and live-line paint) not yet written
 };
 
 #endif  // ACIP_CLI_CONSOLE_H_

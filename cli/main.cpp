@@ -48,10 +48,9 @@ int main(int argc, char** argv) {
   }
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  // Plain status lines are many; buffer them. Every other line shares the
-  // buffer, so the order of lines is kept.
-  static char errBuffer[1 << 16];
-  if (!terminal) std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
+  // The console holds lines and writes them whole, each batch in one write
+  // of the system: a buffer of the stream's own would cut them anywhere.
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
 
   // An interrupted run leaves no temporary output behind. A closed pipe on
   // standard output ends the run as it ends other tools: quietly, by the signal.

@@ -46,6 +46,17 @@ EReadError::EReadError(const std::string& fileName, int error)
 EFNameError::EFNameError(const std::string& fileName)
     : EFileStreamError(NameErrorMessage(fileName), fileName, EINVAL) {}
 
+ETemporaryCopyError::ETemporaryCopyError(const std::string& folder, const std::string& input,
+                                         int error)
+    : EFileStreamError(TemporaryCopyErrorMessage(folder, input, std::strerror(error)), folder,
+                       error) {}
+
+std::string TemporaryCopyErrorMessage(const std::string& folder, const std::string& input,
+                                      const std::string& reason) {
+  return "Cannot keep a copy of " + QuotedName(input) + " in the temporary folder " +
+         QuotedName(folder) + " ($TMPDIR): " + reason;
+}
+
 void RefuseNulInName(const std::string& fileName) {
   if (fileName.find('\0') != std::string::npos) throw EFNameError(fileName);
 }

@@ -56,6 +56,13 @@ class EReadError : public EFileStreamError {
   EReadError(const std::string& fileName, int error);
 };
 
+// The copy of an input in the temporary folder ($TMPDIR) could not be made
+// or written. FileName() is the folder: the copy itself has no name.
+class ETemporaryCopyError : public EFileStreamError {
+ public:
+  ETemporaryCopyError(const std::string& folder, const std::string& input, int error);
+};
+
 // A file name the system cannot take: it holds a NUL byte, where the
 // system's calls would end it. Error() is EINVAL.
 class EFNameError : public EFileStreamError {
@@ -74,6 +81,8 @@ std::string CreateErrorMessage(const std::string& fileName, const std::string& r
 std::string WriteErrorMessage(const std::string& fileName, const std::string& reason);
 std::string ReadErrorMessage(const std::string& fileName, const std::string& reason);
 std::string NameErrorMessage(const std::string& fileName);
+std::string TemporaryCopyErrorMessage(const std::string& folder, const std::string& input,
+                                      const std::string& reason);
 
 // The reasons given when the output would overwrite the input or a table.
 inline constexpr const char* kSameFileReason = "it is the input file";

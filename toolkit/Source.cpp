@@ -108,12 +108,17 @@ void DescriptorSource::Seek(std::int64_t offset) {
 SpooledSource::SpooledSource(Source& from) : PositionalSource(from.Name()) {
   identity = from.Identity();
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/acip-XXXXXX";
-  const std::string folderPattern = pattern;
+  const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   auto descriptor = std::make_shared<SharedDescriptor>();
-  descriptor->fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (descriptor->fd < 0) throw EFCreateError(folderPattern, errno);
-  ::unlink(pattern.c_str());
+  descriptor->fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor->fd < 0) {
+    // Where the file system cannot make a file without a name.
+    std::string pattern = folder + "/acip-XXXXXX";
+    descriptor->fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor->fd >= 0) ::unlink(pattern.c_str());
+  }
+  // The copy has no name the user would know: the error names the folder.
+  if (descriptor->fd < 0) throw ETemporaryCopyError(folder, Name(), errno);
   std::vector<char> block(128 * 1024);
   for (;;) {
     const std::int64_t n = from.Read(block.data(), static_cast<std::int64_t>(block.size()));
@@ -123,7 +128,7 @@ SpooledSource::SpooledSource(Source& from) : PositionalSource(from.Name()) {
       const ssize_t w =
           ::write(descriptor->fd, block.data() + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) throw EWriteError(pattern, errno);
+      if (w <= 0) throw ETemporaryCopyError(folder, Name(), w < 0 ? errno : ENOSPC);
       done += w;
     }
   }

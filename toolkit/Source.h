@@ -140,7 +140,7 @@ class DescriptorSource : public Source {
 // in $TMPDIR (else /tmp) that has no name from the start, so that nothing is
 // left behind however the program ends; for a second reading of sources
 // that cannot be read twice. Throws what reading from does, and
-// EFCreateError or EWriteError naming the temporary.
+// ETemporaryCopyError naming the folder and the system's reason.
 class SpooledSource : public PositionalSource {
  public:
   explicit SpooledSource(Source& from);

@@ -80,7 +80,7 @@ TEST(SourceTest, EverySourceReadsTheSameBytes) {
 }
 
 // The copy of a source that cannot be read twice has no name from the
-// start, and failing to make it names the file that failed.
+// start, and failing to make it names the folder, the copy having no name.
 TEST(SourceTest, ASpooledCopyLeavesNothingBehind) {
   TempDir tmp;
   const char* saved = std::getenv("TMPDIR");
@@ -95,8 +95,11 @@ TEST(SourceTest, ASpooledCopyLeavesNothingBehind) {
   try {
     SpooledSource copy(bytes);
     ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(0u, e.FileName().rfind(tmp.Path("missing/"), 0)) << e.what();
+  } catch (const ETemporaryCopyError& e) {
+    EXPECT_EQ(tmp.Path("missing"), e.FileName());
+    EXPECT_EQ(ENOENT, e.Error());
+    EXPECT_EQ(TemporaryCopyErrorMessage(tmp.Path("missing"), "<stdin>", std::strerror(ENOENT)),
+              e.what());
   }
   if (saved != nullptr) {
     ::setenv("TMPDIR", savedValue.c_str(), 1);

@@ -85,10 +85,14 @@ TEST(OrderedLinesTest, ALaterFileWaitsForTheFirst) {
   lines.Done(2);
   lines.Line(1, "b: warning");
   lines.Done(1);
+  // The console holds lines to write them whole; its flush shows what it got.
+  console.Flush();
   EXPECT_EQ("", Written(file));
   lines.Line(0, "a -> a.rtf");
+  console.Flush();
   EXPECT_EQ("a -> a.rtf\n", Written(file)) << "the first file prints at once";
   lines.Done(0);
+  console.Flush();
   EXPECT_EQ("a -> a.rtf\nb: warning\nc -> c.rtf\n", Written(file));
   std::fclose(file);
 }

@@ -57,6 +57,21 @@ TEST_F(StandardStreamsTest, AClosedPipeEndsTheRunLeavingNothing) {
   }
 }
 
+// The lines on standard error when a closed pipe ends the run are whole:
+// none is cut where a buffer happened to fill.
+TEST_F(StandardStreamsTest, AClosedPipeLeavesNoWarningLineCut) {
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    RunSetup setup;
+    setup.closeOutputAfter = 10;
+    const ProgramResult r =
+        RunAcip2rtf(dir.Path(), {"-W", "--to", format, "-o", "-", "big.acp"}, setup);
+    EXPECT_TRUE(r.err.empty() || r.err.back() == '\n')
+        << r.err.size() << " bytes, ending "
+        << r.err.substr(r.err.size() - std::min<std::size_t>(40, r.err.size()));
+  }
+}
+
 TEST_F(StandardStreamsTest, StandardOutputNeedsNoTemporaryFolder) {
   dir.Write("in.acp", "KA KHA XA\n");
   for (const char* format : kFormats) {
@@ -69,13 +84,23 @@ TEST_F(StandardStreamsTest, StandardOutputNeedsNoTemporaryFolder) {
     EXPECT_EQ(0, file.status) << file.err;
     EXPECT_EQ(dir.Read("f"), r.out);
   }
-  // An input that must be read twice needs the folder; the error names it.
+  // An input that must be read twice needs the folder: the error names it,
+  // and the reason, whether the copy cannot be made or fills the folder (here
+  // a bound on the size of files standing in for a full disk).
   RunSetup setup;
   setup.environment = {"TMPDIR=/nonexistent/acip-tmp"};
   setup.input = "KA XA\n";
-  const ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-W", "-o", "-", "-"}, setup);
-  EXPECT_TRUE(FailedWith(
-      r, "Cannot create file \"/nonexistent/acip-tmp/acip-XXXXXX\": No such file or directory"));
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-q", "-W", "-o", "-", "-"}, setup);
+  EXPECT_TRUE(FailedWith(r,
+                         "Cannot keep a copy of \"<stdin>\" in the temporary folder "
+                         "\"/nonexistent/acip-tmp\" ($TMPDIR): No such file or directory"));
+  setup.environment = {"TMPDIR=" + tmp.Path()};
+  setup.input = std::string(1 << 20, 'K');
+  setup.fileSizeLimit = 1 << 16;
+  r = RunAcip2rtf(dir.Path(), {"-q", "--to", "tei", "-o", "/dev/null", "-"}, setup);
+  EXPECT_TRUE(FailedWith(r, "Cannot keep a copy of \"<stdin>\" in the temporary folder \"" +
+                                tmp.Path() + "\" ($TMPDIR): File too large"));
+  EXPECT_TRUE(TmpEmpty());
 }
 
 // The glyph format refuses an output that is a table; so does every other.
