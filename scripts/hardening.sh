@@ -2,14 +2,15 @@
 # Hardening: every test again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-asan/), then each libFuzzer target for a bounded time (build-fuzz/).
 # Any sanitizer report, fuzzer crash, hang (-timeout) or memory blow-up fails.
-# FUZZ_SECONDS sets the time per target (default 60); the targets run side by
-# side, so the wall time stays FUZZ_SECONDS however many targets there are.
+# FUZZ_SECONDS sets the time per target (default 300: what long inputs need to
+# reach the faults found so far); the targets run side by side, so the wall
+# time stays FUZZ_SECONDS however many targets there are.
 # The last line says what was found: "sanitizers clean; fuzzing S s, no
 # finding" (S: all targets' seconds together), or what failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_seconds=${FUZZ_SECONDS:-300}
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}
@@ -53,6 +54,19 @@ unicode_long_seeds() {
   }' >"$dir/many-syllables"
 }
 
+# A long seed for the targets that read documents: their seeds repeated to
+# 200 KiB (past the 64 KiB blocks they read), so that mutations start from
+# where the faults of long inputs lie.
+repeated_seed() {
+  local from=$1 to=$2
+  local unit
+  unit=$(cat "$from")
+  awk -v unit="$unit" -v size=204800 'BEGIN {
+    while (length(text) < size) text = text unit "\n"
+    printf "%s", substr(text, 1, size)
+  }' >"$to"
+}
+
 # Each target works on a copy of its seeds, so the repository stays as it is.
 pids=()
 for t in "${targets[@]}"; do
@@ -61,10 +75,24 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/artifacts"
   cp -r "tests/fuzz/corpus/$t" "$work/corpus"
   options=()
-  if [ "$t" = unicode ]; then
-    unicode_long_seeds "$work/corpus"
-    options+=(-max_len=262144)
-  fi
+  case "$t" in
+    unicode) unicode_long_seeds "$work/corpus" ;;
+    engine)
+      # The text of lama-with-tables repeated, then its tables (after the
+      # first 0x1E, the target's separator).
+      text_bytes=$(LC_ALL=C awk 'BEGIN { RS = "\x1e" } NR == 1 { print length($0); exit }' \
+        tests/fuzz/corpus/engine/lama-with-tables)
+      head -c "$text_bytes" tests/fuzz/corpus/engine/lama-with-tables >"$work/text"
+      repeated_seed "$work/text" "$work/corpus/long-lama-with-tables"
+      tail -c +"$((text_bytes + 1))" tests/fuzz/corpus/engine/lama-with-tables \
+        >>"$work/corpus/long-lama-with-tables"
+      rm "$work/text"
+      ;;
+    rtf_reader)
+      repeated_seed tests/fuzz/corpus/rtf_reader/unicode-document "$work/corpus/long-document"
+      ;;
+  esac
+  options+=(-max_len=262144)
   build-fuzz/tests/fuzz/${t}_fuzzer -dict="tests/fuzz/$t.dict" -max_total_time="$fuzz_seconds" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
     "${options[@]}" "$work/corpus" >"$work/log" 2>&1 &
