@@ -31,6 +31,8 @@ void RunHost::ShowStatus(const std::string& text) {
 
 void RunHost::Warn(const Warning& warning) {
   if (warning.level != WarningLevel::kWarning) return;
+  ++warningCount;
+  if (found.size() >= kListedWarnings) return;
   QString text;
   if (warning.what == kNoTableWhat) {
     // The cluster's letters as the document's Latin shows them.

@@ -39,8 +39,13 @@ class RunHost : public Host {
   // ConversionCancelled once Cancel was called.
   void ShowStatus(const std::string& text) override;
 
-  // Keeps the warnings, not the notes: the window lists what is wrong.
+  // Keeps the warnings, not the notes: the window lists what is wrong. Past
+  // kListedWarnings, a warning is only counted, so that memory stays bounded
+  // whatever the input.
   void Warn(const Warning& warning) override;
+
+  // The warnings kept for the list; the rest are counted.
+  static constexpr std::size_t kListedWarnings = 100'000;
   void TableMissing(const std::string& path) override { missingTables.push_back(path); }
 
   // The glyph run's pane operations, in turn with the status texts.
@@ -53,8 +58,10 @@ class RunHost : public Host {
   void Cancel() { cancelled.store(true, std::memory_order_relaxed); }
 
   // After the run, on the window's thread: runs what it left for the
-  // window and hands over its warnings.
+  // window and hands over its warnings (the first kListedWarnings).
   std::vector<ListedWarning> Finish();
+  // The warnings of the run, listed or only counted.
+  std::int64_t WarningCount() const { return warningCount; }
   const std::vector<std::string>& MissingTables() const { return missingTables; }
 
  private:
@@ -66,6 +73,7 @@ class RunHost : public Host {
   RunWindow& window;
   GuiQueue gui{kQueuedActions};
   std::vector<ListedWarning> found;  // of the run's thread until Finish
+  std::int64_t warningCount = 0;
   std::vector<std::string> missingTables;
   bool started = false;  // the first status text was shown
   std::atomic<bool> cancelled = false;

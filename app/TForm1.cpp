@@ -364,6 +364,7 @@ void TForm1::Button3Click() {
       throw;
     }
     warnings = host.Finish();
+    warningCount = host.WarningCount();
     ShowTableNotice(host.MissingTables());
     LoadOutput();
     UpdateFontNotice();
@@ -464,6 +465,12 @@ void TForm1::WarningsClick() {
     for (const ListedWarning& w : warnings) {
       rows.append(QString("%1:%2: %3").arg(w.line).arg(w.column).arg(w.text));
     }
+    // Last, so that a row's index stays that of its warning.
+    if (warningCount > static_cast<std::int64_t>(warnings.size())) {
+      rows.append(QString("(the first %1 of %2 warnings are shown)")
+                      .arg(warnings.size())
+                      .arg(warningCount));
+    }
     WarningsWindow->SetRows(rows);
     WarningsWindow->show();
     WarningsWindow->raise();
@@ -488,13 +495,14 @@ void TForm1::JumpToWarning(int index) {
 
 void TForm1::ForgetWarnings() {
   warnings.clear();
+  warningCount = 0;
   WarningsButton->setEnabled(false);
   if (WarningsWindow != nullptr) WarningsWindow->SetRows({});
 }
 
 void TForm1::ShowWarnings() {
-  if (warnings.empty()) return;
-  const std::size_t count = warnings.size();
+  if (warningCount == 0) return;
+  const std::int64_t count = warningCount;
   Label2->setText(Label2->text() +
                   (count == 1 ? QString("; 1 warning") : QString("; %1 warnings").arg(count)));
   statusPending = true;

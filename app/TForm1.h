@@ -161,11 +161,12 @@ class TForm1 : public QWidget, public RunWindow {
 
   Converter& converter;
   Dialogs& dialogs;
-  QElapsedTimer statusClock;   // since the status line was last painted
-  bool statusPending = false;  // a text was set but not painted
-  std::vector<ListedWarning> warnings;
-  std::string warningsInput;  // the input file of the run that found them
-  std::string inputShown;     // the file RichEdit1 was loaded from; "" when none
+  QElapsedTimer statusClock;            // since the status line was last painted
+  bool statusPending = false;           // a text was set but not painted
+  std::vector<ListedWarning> warnings;  // the first of the last run's
+  std::int64_t warningCount = 0;        // of the last run, listed or not
+  std::string warningsInput;            // the input file of the run that found them
+  std::string inputShown;               // the file RichEdit1 was loaded from; "" when none
   Layout layout;
   QString sampleFolder;
   bool busy = false;               // a command runs

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunHost.h"
 #include "tests/app/FormTest.h"
 
 // Clusters in no table: their count after the status text, the list of
@@ -57,6 +58,27 @@ TEST_F(FormTest, WarningsAreCountedListedAndJumpedTo) {
   EXPECT_EQ(Status().toStdString(), EndOfInputMessage(kLama));
   EXPECT_FALSE(button->isEnabled());
   EXPECT_EQ(list->count(), 0);
+}
+
+// The list keeps a bounded number of warnings, whatever the input: the rest
+// are counted, on the status line and in a last row of the list.
+TEST_F(FormTest, PastTheBoundWarningsAreCountedNotKept) {
+  const std::size_t count = RunHost::kListedWarnings + 2;
+  std::string lama;
+  for (std::size_t i = 0; i < count; ++i) lama += i % 16 == 15 ? "XA\n" : "XA ";
+  Start(lama);
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(Status().toStdString(),
+            EndOfInputMessage(lama) + "; " + std::to_string(count) + " warnings");
+  Click("WarningsButton");
+  auto* list = form->findChild<QListWidget*>("WarningsView");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), static_cast<int>(RunHost::kListedWarnings) + 1);
+  EXPECT_EQ(list->item(0)->text(), "1:1: cluster 'X' is in no table");
+  EXPECT_EQ(list->item(list->count() - 1)->text().toStdString(),
+            "(the first " + std::to_string(RunHost::kListedWarnings) + " of " +
+                std::to_string(count) + " warnings are shown)");
 }
 
 // A jump selects the warned bytes of the input, by their length in input
