@@ -24,6 +24,10 @@ enum class Passage {
   kBold,   // _ ... _
 };
 
+// The language tag of ACIP text kept as it is (in braces, a reading not
+// placed): Tibetan in ACIP's Latin letters.
+inline constexpr std::string_view kAcipLanguage = "bo-Latn-x-acip";
+
 // Told of each change a writer makes to the marks of the input so that its
 // document nests (a passage closed and reopened around another's end), and
 // of marks its document cannot take as they come (a folio marker that

@@ -17,7 +17,7 @@ constexpr std::string_view kHead2 =
     "body { font-size: 24pt; line-height: 1.8; margin: 2em; }\n"
     ".text { white-space: pre-wrap; }\n"
     ".comment, .marker, .symbol { font-family: \"Liberation Serif\", \"Times New Roman\", serif;"
-    " font-size: 12pt; }\n"
+    " font-size: 12pt; vertical-align: 0.9em; }\n"
     ".comment { color: #5a5a5a; }\n"
     ".marker { color: #8b1a1a; font-weight: bold; }\n"
     ".small { font-size: 16pt; }\n"
@@ -69,7 +69,15 @@ void HtmlWriter::UseStyle(unsigned style) {
   add(kSymbol, "symbol");
   add(kSmall, "small");
   add(kBold, "bold");
-  out.Append("\">");
+  out.Append('"');
+  // Comments are English, or in braces Tibetan in ACIP's letters; the rest
+  // of the document is Tibetan.
+  if ((style & kComment) != 0) {
+    out.Append(" lang=\"");
+    out.Append((style & kAcip) != 0 ? kAcipLanguage : std::string_view("en"));
+    out.Append('"');
+  }
+  out.Append('>');
 }
 
 void HtmlWriter::Encode(std::u32string_view text, std::string* encoded) const {
@@ -85,7 +93,7 @@ void HtmlWriter::Encode(std::u32string_view text, std::string* encoded) const {
 }
 
 void HtmlWriter::Latin(LatinKind kind, std::string_view text) {
-  const unsigned look = kind == LatinKind::kComment  ? kComment
+  const unsigned look = kind == LatinKind::kComment  ? (inBraces ? kComment | kAcip : kComment)
                         : kind == LatinKind::kMarker ? kMarker
                                                      : kSymbol;
   UseStyle(passages | look);

@@ -21,6 +21,8 @@ class HtmlWriter : public DocumentWriter {
     out.Append(encoded);
   }
   void Latin(LatinKind kind, std::string_view text) override;
+  void CommentStart(char open) override { inBraces = open == '{'; }
+  void CommentEnd(bool) override { inBraces = false; }
   void LineEnd(std::string_view eol) override;
   void Mark(Passage passage, bool on, char mark) override;
   void End() override;
@@ -30,14 +32,16 @@ class HtmlWriter : public DocumentWriter {
       "\"Tibetan Machine Uni\", \"Jomolhari\", \"Noto Serif Tibetan\", \"DDC Uchen\", serif";
 
  private:
-  // The look of a run of text, as bits; each run is one span.
-  enum : unsigned { kSmall = 1, kBold = 2, kComment = 4, kMarker = 8, kSymbol = 16 };
+  // The look of a run of text, as bits; each run is one span. kAcip: a
+  // comment in braces, ACIP's Tibetan kept in its letters.
+  enum : unsigned { kSmall = 1, kBold = 2, kComment = 4, kMarker = 8, kSymbol = 16, kAcip = 32 };
 
   void UseStyle(unsigned style);
 
   std::string title;
   unsigned passages = 0;  // kSmall and kBold as the passages stand
   unsigned open = 0;      // the style of the span that is open, 0 for none
+  bool inBraces = false;  // in a comment that opened with '{'
 };
 
 #endif  // ACIP_UNICODE_HTMLWRITER_H_

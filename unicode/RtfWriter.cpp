@@ -12,6 +12,10 @@ constexpr int kTibetanSmallSize = 32;
 constexpr int kLatinSize = 24;
 constexpr int kLatinSmallSize = 16;
 
+// The colours of comments (1) and folio markers (2), the HTML's.
+constexpr std::string_view kColorTable =
+    "{\\colortbl;\\red90\\green90\\blue90;\\red139\\green26\\blue26;}";
+
 // Tibetan in the language tables of word processors.
 constexpr int kLanguageTibetan = 1105;
 
@@ -73,7 +77,9 @@ void RtfWriter::Begin() {
   out.Append(kTibetanFont);
   out.Append(";}{\\f1\\froman\\fcharset0 ");
   out.Append(kLatinFont);
-  out.Append(";}}\n{\\*\\generator acip2rtf;}\n\\pard\\plain\\lang");
+  out.Append(";}}\n");
+  out.Append(kColorTable);
+  out.Append("\n{\\*\\generator acip2rtf;}\n\\pard\\plain\\lang");
   AppendNumber(out, kLanguageTibetan);
   SelectLook();
 }
@@ -95,12 +101,15 @@ void RtfWriter::Encode(std::u32string_view text, std::string* encoded) const {
   for (char32_t c : text) AppendCodePoint(c, &before, encoded);
 }
 
-void RtfWriter::Latin(LatinKind, std::string_view text) {
+void RtfWriter::Latin(LatinKind kind, std::string_view text) {
   // ASCII takes the Latin font and size alone: no character of it is of a
-  // complex script.
+  // complex script. Comments are grey, folio markers red and bold, as in
+  // the HTML.
   out.Append("{\\f1\\fs");
   AppendNumber(out, small ? kLatinSmallSize : kLatinSize);
-  out.Append(' ');
+  out.Append(kind == LatinKind::kComment  ? "\\cf1 "
+             : kind == LatinKind::kMarker ? "\\cf2\\b "
+                                          : " ");
   // Run by run: only '\\', '{' and '}' take an escape.
   while (!text.empty()) {
     std::size_t plain = 0;

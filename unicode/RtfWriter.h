@@ -1,6 +1,6 @@
 // The Unicode RTF writer: \uN escapes set in a Unicode Tibetan font,
-// comments and folio markers in a Latin font, small passages smaller,
-// bold passages bold; a complete document whatever comes.
+// comments (grey) and folio markers (red, bold) in a Latin font, small
+// passages smaller, bold passages bold; a complete document whatever comes.
 #ifndef ACIP_UNICODE_RTFWRITER_H_
 #define ACIP_UNICODE_RTFWRITER_H_
 

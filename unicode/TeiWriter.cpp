@@ -16,8 +16,6 @@ constexpr std::string_view kBodyStart =
     "<text>\n<body xml:lang=\"bo\">\n<p xml:space=\"preserve\">";
 constexpr std::string_view kTail = "</p>\n</body>\n</text>\n</TEI>\n";
 constexpr std::size_t kDigestLength = 64;  // SHA-256 in hex
-// The language of ACIP text kept as it is: Tibetan in ACIP's Latin letters.
-constexpr std::string_view kAcipLanguage = "bo-Latn-x-acip";
 
 // The three bytes of the UTF-8 of c, a code point of the Tibetan block.
 struct Utf8Of {

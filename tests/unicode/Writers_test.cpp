@@ -57,9 +57,12 @@ TEST(UnicodeWritersTest, RtfDocument) {
   for (std::size_t i = 0; i + 2 < rtf.size(); ++i) ASSERT_GT(depths[i], 0) << "closed at " << i;
   EXPECT_EQ("}\n", rtf.substr(rtf.size() - 2));
 
-  // The marker and the comment in the Latin font, RTF's specials escaped.
-  const std::string latin = "{\\f1\\fs24 ";
-  EXPECT_NE(std::string::npos, rtf.find(latin + "@1A}"));
+  // The marker and the comment in the Latin font, RTF's specials escaped;
+  // the comment grey and the marker red and bold, from the colour table.
+  EXPECT_NE(std::string::npos,
+            rtf.find("}}\n{\\colortbl;\\red90\\green90\\blue90;\\red139\\green26\\blue26;}\n"));
+  const std::string latin = "{\\f1\\fs24\\cf1 ";
+  EXPECT_NE(std::string::npos, rtf.find("{\\f1\\fs24\\cf2\\b @1A}"));
   EXPECT_NE(std::string::npos, rtf.find(latin + "[#A<B>&\"\\{C\\}\\\\D]}"));
   // KA and its tsheg as escapes with no stand-in; KHA in the small size, GA
   // in bold, each look given for complex and for Latin scripts.
@@ -92,12 +95,14 @@ TEST(UnicodeWritersTest, HtmlDocument) {
             html.rfind("<!DOCTYPE html>\n<html lang=\"bo\">\n<head>\n<meta charset=\"utf-8\">", 0));
   EXPECT_NE(std::string::npos, html.find("<title>in.acp</title>"));
   EXPECT_NE(std::string::npos, html.find("font-family: \"Tibetan Machine Uni\""));
-  EXPECT_NE(
-      std::string::npos,
-      html.find("<div class=\"text\"><span class=\"marker\">@1A</span> \u0F40\u0F0B"
-                "<span class=\"comment\">[#A&lt;B&gt;&amp;&quot;{C}\\D]</span> "
-                "<span class=\"small\">\u0F41</span>\u0F0B<span class=\"bold\">\u0F42</span>"
-                "\u0F0B<span class=\"comment\">BRACE</span>\n\n\u0F44\u0F0C\u0F0D\n</div>\n"));
+  EXPECT_NE(std::string::npos,
+            html.find("<div class=\"text\"><span class=\"marker\">@1A</span> \u0F40\u0F0B"
+                      "<span class=\"comment\" lang=\"en\">[#A&lt;B&gt;&amp;&quot;{C}\\D]</span> "
+                      "<span class=\"small\">\u0F41</span>\u0F0B<span class=\"bold\">\u0F42</span>"
+                      "\u0F0B<span class=\"comment\" lang=\"bo-Latn-x-acip\">BRACE</span>\n\n"
+                      "\u0F44\u0F0C\u0F0D\n</div>\n"));
+  // The Latin raised to the middle of the Tibetan, not left on its baseline.
+  EXPECT_NE(std::string::npos, html.find("font-size: 12pt; vertical-align: 0.9em; }"));
   EXPECT_EQ("</body>\n</html>\n", html.substr(html.size() - 16));
 }
 
