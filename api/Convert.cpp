@@ -90,6 +90,8 @@ UnicodeFormat UnicodeFormatOf(Format format) {
       return UnicodeFormat::kTei;
     case Format::kEwts:
       return UnicodeFormat::kEwts;
+    case Format::kAcip:
+      return UnicodeFormat::kAcip;
     case Format::kText:
     case Format::kLTibetanRtf:
       break;
@@ -116,6 +118,9 @@ void ConvertToUnicode(Source& in, Sink& out, const ConvertOptions& options,
   converter.SetSyllableCacheSlots(CacheSlotsFor(in.Size()));
   converter.SetDocumentNames(options.title, "");
   converter.SetThreads(options.threads, options.partBytes);
+  converter.SetInputForm(options.from == InputFormat::kEwts      ? InputForm::kEwts
+                         : options.from == InputFormat::kUnicode ? InputForm::kUnicode
+                                                                 : InputForm::kAcip);
   converter.Convert(in, out, UnicodeFormatOf(options.format), inputName, run);
 }
 
@@ -123,6 +128,18 @@ FileIdentity IdentityOf(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return {};
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// The ACIP of an input in another form, for the glyph engine, which reads ACIP.
+std::string AcipOf(Source& in, const ConvertOptions& options, const std::string& inputName,
+                   Host& host) {
+  std::string acip;
+  StringSink sink(&acip);
+  ConvertOptions toAcip = options;
+  toAcip.format = Format::kAcip;
+  ConvertToUnicode(in, sink, toAcip, inputName, host);
+  sink.Close();
+  return acip;
 }
 
 }  // namespace
@@ -136,6 +153,14 @@ CConvertACIP& Converter::Glyphs() {
 }
 
 void Converter::Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
+  if (options.format == Format::kLTibetanRtf && options.from != InputFormat::kAcip) {
+    const std::string acip = AcipOf(in, options, options.inputName, host);
+    StringSource spelled(acip, options.inputName);
+    ConvertOptions glyphOptions = options;
+    glyphOptions.from = InputFormat::kAcip;
+    Convert(spelled, out, glyphOptions, host);
+    return;
+  }
   if (options.format == Format::kLTibetanRtf) {
     CConvertACIP& converter = Glyphs();
     const std::string folder = TableFolderOf(options);
@@ -153,9 +178,9 @@ void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
   Converter().Convert(in, out, options, host);
 }
 
-std::string ConvertString(std::string_view acip, const ConvertOptions& options, Host* host) {
+std::string ConvertString(std::string_view text, const ConvertOptions& options, Host* host) {
   Host quiet;
-  StringSource in(acip, options.inputName);
+  StringSource in(text, options.inputName);
   std::string document;
   StringSink out(&document);
   Convert(in, out, options, host != nullptr ? *host : quiet);
@@ -201,11 +226,18 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
   }
   // The lines of the glyph engine's warnings are counted in a second
   // reading, which standard input and pipes do not allow: a copy has them.
-  if (glyphRun && options.spots && !in->CanReadAgain()) {
+  if (glyphRun && options.spots && options.from == InputFormat::kAcip && !in->CanReadAgain()) {
     in = std::make_unique<SpooledSource>(*in);
   }
   if (input != kStandardStream) {
     mustNotBe.insert(mustNotBe.begin(), {in->Identity(), kSameFileReason});
+  }
+  // The glyph engine reads ACIP: other input becomes ACIP first.
+  std::string acip;
+  if (glyphRun && options.from != InputFormat::kAcip) {
+    acip = AcipOf(*in, options, input == kStandardStream ? kStandardInputName : input, host);
+    in =
+        std::make_unique<StringSource>(acip, input == kStandardStream ? kStandardInputName : input);
   }
 
   std::unique_ptr<Sink> out;

@@ -1,5 +1,5 @@
-// The converter as a library: ACIP in, a document of any format out, from
-// memory or files, with the host told of progress and warnings.
+// The converter as a library: ACIP, EWTS or Unicode Tibetan in, a document
+// of any format out, from memory or files, with the host told of progress and warnings.
 #ifndef ACIP_API_CONVERT_H_
 #define ACIP_API_CONVERT_H_
 
@@ -17,6 +17,9 @@
 
 struct ConvertOptions {
   Format format = Format::kLTibetanRtf;
+  // What the input is written in; DetectInputFormat guesses it from a name
+  // and the first bytes.
+  InputFormat from = InputFormat::kAcip;
   // The folder of the four table files (ltibetan-rtf reads them; every
   // format refuses to write over them); "" is the current directory. None:
   // DefaultTableFolder().
@@ -34,7 +37,9 @@ struct ConvertOptions {
 };
 
 // One conversion of in into out: the whole document is handed to out, which
-// the caller closes (a FileSink takes its name only then). Nothing is
+// the caller closes (a FileSink takes its name only then). The glyph format
+// reads ACIP: other input is converted to ACIP in memory first, and its
+// clusters in no table are placed in that ACIP. Nothing is
 // written to a temporary file, except for tei from a source that cannot be
 // read again (a pipe): its header's digest needs a copy. With spots, the
 // glyph format finds lines and columns in a second reading of in, and gives
@@ -42,9 +47,9 @@ struct ConvertOptions {
 // out do; out then holds part of a document.
 void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host);
 
-// The document of acip, converted in memory. host, when given, is told as
+// The document of text (in options.from), converted in memory. host, when given, is told as
 // Convert tells it.
-std::string ConvertString(std::string_view acip, const ConvertOptions& options,
+std::string ConvertString(std::string_view text, const ConvertOptions& options,
                           Host* host = nullptr);
 
 // The output name acip2rtf gives input in format: input plus the format's

@@ -59,3 +59,60 @@ const FormatInfo& InfoOf(Format format) {
   }
   return kFormats[0];
 }
+
+std::span<const InputFormatInfo> InputFormats() { return kInputFormats; }
+
+const InputFormatInfo* FindInputFormat(std::string_view name) {
+  for (const InputFormatInfo& f : kInputFormats) {
+    if (SameLetters(f.name, name)) return &f;
+  }
+  return nullptr;
+}
+
+const InputFormatInfo& InfoOf(InputFormat format) {
+  for (const InputFormatInfo& f : kInputFormats) {
+    if (f.format == format) return f;
+  }
+  return kInputFormats[0];
+}
+
+namespace {
+
+// True when text is UTF-8 (a sequence cut by its end aside) and holds a
+// code point of the Tibetan block.
+bool HoldsUnicodeTibetan(std::string_view text) {
+  bool tibetan = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = b >= 0xC2 && b < 0xE0   ? 2
+                               : b >= 0xE0 && b < 0xF0 ? 3
+                               : b >= 0xF0 && b < 0xF5 ? 4
+                                                       : 0;
+    if (length == 0) return false;
+    if (i + length > text.size()) break;  // cut by the end of the head
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    // U+0F00 to U+0FFF: E0 BC 80 to E0 BF BF.
+    if (length == 3 && b == 0xE0 && static_cast<unsigned char>(text[i + 1]) >= 0xBC) {
+      tibetan = true;
+    }
+    i += length;
+  }
+  return tibetan;
+}
+
+}  // namespace
+
+InputFormat DetectInputFormat(std::string_view path, std::string_view head) {
+  for (std::string_view extension : kEwtsInputExtensions) {
+    if (EndsWith(path, extension)) return InputFormat::kEwts;
+  }
+  if (HoldsUnicodeTibetan(head.substr(0, kDetectionBytes))) return InputFormat::kUnicode;
+  return InputFormat::kAcip;
+}

@@ -21,6 +21,7 @@ enum class Key {
   kTables,
   kRecursive,
   kExtensions,
+  kFrom,
   kJobs,
   kTitle,
   kWarn,
@@ -39,19 +40,13 @@ struct KnownOption {
 };
 
 constexpr KnownOption kKnownOptions[] = {
-    {'o', "output", Key::kOutput, "a file name"},
-    {0, "output-dir", Key::kOutputDir, "a folder"},
-    {'t', "to", Key::kTo, "a format"},
-    {'T', "tables", Key::kTables, "a folder"},
-    {'r', "recursive", Key::kRecursive, nullptr},
-    {0, "ext", Key::kExtensions, "extensions"},
-    {'j', "jobs", Key::kJobs, "a number"},
-    {0, "title", Key::kTitle, "a title"},
-    {'W', "warn", Key::kWarn, nullptr},
-    {0, "strict", Key::kStrict, nullptr},
-    {0, "progress", Key::kProgress, nullptr},
-    {'q', "quiet", Key::kQuiet, nullptr},
-    {'h', "help", Key::kHelp, nullptr},
+    {'o', "output", Key::kOutput, "a file name"}, {0, "output-dir", Key::kOutputDir, "a folder"},
+    {'f', "from", Key::kFrom, "a format"},        {'t', "to", Key::kTo, "a format"},
+    {'T', "tables", Key::kTables, "a folder"},    {'r', "recursive", Key::kRecursive, nullptr},
+    {0, "ext", Key::kExtensions, "extensions"},   {'j', "jobs", Key::kJobs, "a number"},
+    {0, "title", Key::kTitle, "a title"},         {'W', "warn", Key::kWarn, nullptr},
+    {0, "strict", Key::kStrict, nullptr},         {0, "progress", Key::kProgress, nullptr},
+    {'q', "quiet", Key::kQuiet, nullptr},         {'h', "help", Key::kHelp, nullptr},
     {'V', "version", Key::kVersion, nullptr},
 };
 
@@ -126,7 +121,19 @@ std::string Apply(const KnownOption& option, const std::string& shown, const std
       if (!ParseExtensions(value, &o->extensions)) {
         return "option '" + shown + "' needs extensions, such as 'acp,txt'";
       }
+      o->extensionsGiven = true;
       return "";
+    case Key::kFrom: {
+      if (const InputFormatInfo* f = FindInputFormat(value)) {
+        o->from = f;
+        return "";
+      }
+      std::string known;
+      for (const InputFormatInfo& f : kInputFormats) {
+        known += (known.empty() ? "" : ", ") + std::string(f.name);
+      }
+      return "unknown input format '" + value + "' (known: " + known + ")";
+    }
     case Key::kJobs: {
       int n = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -236,6 +243,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (o.action != Options::Action::kConvert) return o;
   }
   if (o.inputs.empty()) o.inputs.emplace_back(kDefaultInput);
+  if (o.from != nullptr && !o.extensionsGiven) {
+    // A folder gives the texts of the input format.
+    o.extensions.assign(o.from->extensions.begin(), o.from->extensions.end());
+  }
   if (o.output) {
     if (o.outputDir) return UsageError("options '-o' and '--output-dir' exclude each other");
     if (o.inputs.size() > 1) {
@@ -300,10 +311,21 @@ std::string UsageText() {
     formats += "                       " + name + std::string(f.extension) + ", " +
                std::string(f.description) + "\n";
   }
+  std::string inputFormats;
+  for (const auto& f : kInputFormats) {
+    std::string name(f.name);
+    name.resize(std::max<std::size_t>(name.size() + 1, 15), ' ');
+    std::string extensions;
+    for (std::string_view e : f.extensions)
+      extensions += (extensions.empty() ? "" : " ") + std::string(e);
+    inputFormats +=
+        "                       " + name + std::string(f.description) + " (" + extensions + ")\n";
+  }
   return "Usage: acip2rtf [OPTION]... [FILE]...\n"
-         "Convert each ACIP text FILE (default lama.acp) into a document beside it,\n"
-         "named FILE plus the format's extension (FILE.rtf): by default set in the\n"
-         "LTibetan fonts, with --to in Unicode Tibetan.\n"
+         "Convert each text FILE (default lama.acp), in ACIP, EWTS or Unicode\n"
+         "Tibetan, into a document beside it, named FILE plus the format's\n"
+         "extension (FILE.rtf): by default set in the LTibetan fonts, with --to in\n"
+         "Unicode Tibetan, EWTS or ACIP.\n"
          "A FILE that is a folder stands for its ACIP texts (.acp .act .ace .inc),\n"
          "with -r also for those in the folders below it.\n"
          "With FILE '-', read standard input and write standard output.\n"
@@ -315,8 +337,15 @@ std::string UsageText() {
          "      --output-dir DIR\n"
          "                     write the documents into DIR, as the inputs'\n"
          "                     folders are below the folders given; made as needed\n"
-         "  -t, --to FORMAT    the output format, the first by default:\n" +
-         formats + Wrapped("in any letter case; also " + FormatAliasesText()) +
+         "  -f, --from FORMAT  what the inputs are written in:\n" +
+         inputFormats +
+         Wrapped(
+             "in any letter case; without --from, a FILE named .ewts or .wylie is "
+             "ewts, one whose first block is UTF-8 holding Tibetan is unicode, any "
+             "other acip (standard input: acip); a folder gives the extensions of "
+             "the format of --from") +
+         "  -t, --to FORMAT    the output format, the first by default:\n" + formats +
+         Wrapped("in any letter case; also " + FormatAliasesText()) +
          "  -T, --tables DIR   read the table files from DIR (ltibetan-rtf only)\n"
          "  -r, --recursive    search the folders given through all their folders\n"
          "      --ext LIST     the extensions of the texts a folder gives, such as\n"

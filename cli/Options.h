@@ -25,7 +25,10 @@ struct Options {
   bool progress = false;   // progress texts also off a terminal
   int jobs = 0;            // files converted at a time; 0: one per core
   const FormatInfo* format = &kFormats[0];
-  bool formatGiven = false;              // --to was given
+  bool formatGiven = false;  // --to was given
+  // --from: what the inputs are written in; null: each file's is guessed.
+  const InputFormatInfo* from = nullptr;
+  bool extensionsGiven = false;          // --ext was given
   bool tableFolderGiven = false;         // -T was given
   std::string tableFolder;               // with -T: its folder (empty: the current directory)
   std::optional<std::string> output;     // -o; none: each input's name plus the extension

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -134,10 +135,41 @@ class Conversions {
     convertOptions.title = options.title;
   }
 
+  // What plan's input is written in: --from, else guessed from its name and
+  // first block (standard input and pipes: ACIP). *guessed tells which.
+  InputFormat FromOf(const Planned& plan, bool* guessed) const {
+    *guessed = false;
+    if (options.from != nullptr) return options.from->format;
+    if (plan.input == kStandardStream) return InputFormat::kAcip;
+    std::string head(kDetectionBytes, '\0');
+    std::size_t got = 0;
+    // Only a regular file is read ahead: a pipe's bytes would be gone.
+    struct stat st;
+    const bool regular = ::stat(plan.input.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (std::FILE* f = regular ? std::fopen(plan.input.c_str(), "rb") : nullptr) {
+      got = std::fread(head.data(), 1, head.size(), f);
+      std::fclose(f);
+    }
+    head.resize(got);
+    *guessed = true;
+    return DetectInputFormat(plan.input, head);
+  }
+
+  // The note of a guessed input format other than ACIP, for the file's line.
+  static std::string GuessedNote(InputFormat from, bool guessed) {
+    if (!guessed || from == InputFormat::kAcip) return "";
+    return " (read as " + std::string(InfoOf(from).name) + ")";
+  }
+
   // Converts plan; returns "" or the line that says why it failed. A file
-  // error is given as its own message says it.
-  std::string Convert(const Planned& plan, FileReport& report) {
+  // error is given as its own message says it. *note names a guessed input
+  // format.
+  std::string Convert(const Planned& plan, FileReport& report, std::string* note) {
     try {
+      bool guessed = false;
+      ConvertOptions fileOptions = convertOptions;
+      fileOptions.from = FromOf(plan, &guessed);
+      *note = GuessedNote(fileOptions.from, guessed);
       if (options.outputDir) MakeFolderOf(plan.output);
       if (showProgress) {
         struct stat st;
@@ -146,7 +178,7 @@ class Conversions {
                            S_ISREG(st.st_mode);
         report.ShowProgress(sized ? static_cast<std::int64_t>(st.st_size) : -1);
       }
-      ConvertFile(plan.input, plan.output, convertOptions, report);
+      ConvertFile(plan.input, plan.output, fileOptions, report);
       return "";
     } catch (const EFileStreamError& e) {
       return std::string("acip2rtf: ") + e.what();
@@ -163,7 +195,8 @@ class Conversions {
                                               : std::max(1u, std::thread::hardware_concurrency());
     FileReport report(console, ShownInput(plan.input), convertOptions.format, !options.quiet,
                       options.warn, options.notes);
-    const std::string error = Convert(plan, report);
+    std::string note;
+    const std::string error = Convert(plan, report, &note);
     console.Finish();
     if (!error.empty()) {
       console.Line(error);
@@ -171,6 +204,7 @@ class Conversions {
     }
     converted = 1;
     if (!options.quiet) {
+      if (!note.empty()) console.Line("acip2rtf: " + ShownInput(plan.input) + ":" + note);
       for (const std::string& summary : {report.NoTableSummary(), report.WarningSummary()}) {
         if (!summary.empty()) console.Line(summary);
       }
@@ -222,7 +256,8 @@ class Conversions {
         Ended(i, outcome);
         continue;
       }
-      const std::string error = Convert(plan, report);
+      std::string note;
+      const std::string error = Convert(plan, report, &note);
       if (!error.empty()) {
         outcome.failed = true;
         report.Line(error);
@@ -233,7 +268,7 @@ class Conversions {
           for (const std::string& summary : {report.NoTableSummary(), report.WarningSummary()}) {
             if (!summary.empty()) report.Line(summary);
           }
-          report.Line(ShownInput(plan.input) + " -> " + ShownOutput(plan.output));
+          report.Line(ShownInput(plan.input) + " -> " + ShownOutput(plan.output) + note);
         }
       }
       Ended(i, outcome);

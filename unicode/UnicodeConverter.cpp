@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "toolkit/FileErrors.h"
+#include "unicode/AcipWriter.h"
 #include "unicode/Diagnostics.h"
 #include "unicode/DocumentReader.h"
+#include "unicode/EwtsDocumentReader.h"
 #include "unicode/EwtsWriter.h"
 #include "unicode/HtmlWriter.h"
 #include "unicode/InputBuffer.h"
@@ -13,9 +15,11 @@
 #include "unicode/Parts.h"
 #include "unicode/RtfWriter.h"
 #include "unicode/Sha256.h"
+#include "unicode/SpelledLayout.h"
 #include "unicode/SyllableCache.h"
 #include "unicode/TeiWriter.h"
 #include "unicode/TextWriter.h"
+#include "unicode/UnicodeDocumentReader.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, Sink* sink,
     }
     case UnicodeFormat::kEwts:
       return std::make_unique<EwtsWriter>(sink);
+    case UnicodeFormat::kAcip:
+      return std::make_unique<AcipWriter>(sink);
     case UnicodeFormat::kText:
     case UnicodeFormat::kTei:  // made by Convert, which reads the input first
       break;
@@ -63,7 +69,10 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
   // an output that can go back (a temporary file) the digest is written
   // last, computed by a thread of its own meanwhile; else it is computed
   // first.
-  if (threads > 1 && format != UnicodeFormat::kTei && in.CanReadAgain() &&
+  // The ACIP writer reports what it cannot spell through the reader, and
+  // the other readers read the whole input on their own.
+  if (threads > 1 && format != UnicodeFormat::kTei && format != UnicodeFormat::kAcip &&
+      inputForm == InputForm::kAcip && in.CanReadAgain() &&
       in.Size() >= kPartsAtLeast * partBytes) {
     PartsPlan plan;
     plan.threads = threads;
@@ -99,14 +108,31 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
   } else {
     writer = MakeWriter(format, &out, inputName);
   }
-  SyllableCache cache(writer.get(), cacheSlots);
-  Layout layout(writer.get());
   Diagnostics diagnostics(&host);
   // The buffer is large: on the heap.
   const auto buffer = std::make_unique<InputBuffer>(input, &host);
-  DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
-  if (tei != nullptr) tei->SetRepairs(&reader);
+  auto* acip = format == UnicodeFormat::kAcip ? static_cast<AcipWriter*>(writer.get()) : nullptr;
+  if (inputForm == InputForm::kAcip) {
+    SyllableCache cache(writer.get(), cacheSlots);
+    Layout layout(writer.get());
+    DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
+    if (tei != nullptr) tei->SetRepairs(&reader);
+    if (acip != nullptr) acip->SetRepairs(&reader);
+    writer->Begin();
+    reader.Run();
+    writer->End();
+    return;
+  }
+  SpelledLayout layout(writer.get());
+  std::unique_ptr<SpelledReader> reader;
+  if (inputForm == InputForm::kEwts) {
+    reader = std::make_unique<EwtsDocumentReader>(buffer.get(), &layout, &diagnostics);
+  } else {
+    reader = std::make_unique<UnicodeDocumentReader>(buffer.get(), &layout, &diagnostics);
+  }
+  if (tei != nullptr) tei->SetRepairs(reader.get());
+  if (acip != nullptr) acip->SetRepairs(reader.get());
   writer->Begin();
-  reader.Run();
+  reader->Run();
   writer->End();
 }

@@ -1,6 +1,6 @@
-// The Unicode conversion: one run turns an ACIP file into Unicode Tibetan as
-// plain text, RTF, HTML, TEI or EWTS, through a host that names the files and shows
-// progress and warnings.
+// The Unicode conversion: one run turns an ACIP, EWTS or Unicode file into
+// Unicode Tibetan as plain text, RTF, HTML, TEI, or into EWTS or ACIP, through a host that names
+// the files and shows progress and warnings.
 #ifndef ACIP_UNICODE_UNICODECONVERTER_H_
 #define ACIP_UNICODE_UNICODECONVERTER_H_
 
@@ -12,7 +12,10 @@
 #include "toolkit/Source.h"
 #include "unicode/UnicodeHost.h"
 
-enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts };
+enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts, kAcip };
+
+// What the input is written in.
+enum class InputForm { kAcip, kEwts, kUnicode };
 
 class UnicodeConverter {
  public:
@@ -44,6 +47,8 @@ class UnicodeConverter {
     threads = count;
     if (partBytes > 0) this->partBytes = partBytes;
   }
+  // What the input is written in (ACIP unless told).
+  void SetInputForm(InputForm form) { inputForm = form; }
 
   // The names a TEI header gives: the document's title (empty: the
   // source's name) and the source's name (empty: the input file's name
@@ -58,6 +63,7 @@ class UnicodeConverter {
   unsigned threads = 1;
   std::int64_t partBytes = kDefaultPartBytes;
   static constexpr std::int64_t kDefaultPartBytes = 256 * 1024;
+  InputForm inputForm = InputForm::kAcip;
   std::string documentTitle;
   std::string sourceName;
 };

@@ -41,7 +41,7 @@ TEST_F(FormTest, EveryFormatIsWrittenAsTheCommandLineWritesIt) {
     const QString shown = PaneText("RichEdit2");
     EXPECT_FALSE(shown.contains("\\rtf")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("<html")) << shown.toStdString();
-    if (name != "ltibetan-rtf" && name != "ewts") {
+    if (name != "ltibetan-rtf" && name != "ewts" && name != "acip") {
       EXPECT_TRUE(shown.contains(QChar(0x0F40))) << shown.toStdString();
     }
   }

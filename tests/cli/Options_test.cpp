@@ -190,7 +190,7 @@ TEST(OptionsTest, UsageErrors) {
       {{"-T", "/nonexistent"}, "the tables folder '/nonexistent' is not a folder"},
       {{"--tables=/dev/null"}, "the tables folder '/dev/null' is not a folder"},
       {{"-t", "/"},
-       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts); "
+       "unknown format '/' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts, acip); "
        "the tables folder is given with -T"},
       {{"-o", "x", "--output-dir", "d"}, "options '-o' and '--output-dir' exclude each other"},
       {{"-o", "x", "/"}, "option '-o' needs an input FILE, but '/' is a folder; use --output-dir"},
@@ -201,7 +201,7 @@ TEST(OptionsTest, UsageErrors) {
       {{"-j", "0"}, "option '-j' needs a number from 1 to 1024"},
       {{"--jobs=4x"}, "option '--jobs' needs a number from 1 to 1024"},
       {{"--to", "pdf"},
-       "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts)"},
+       "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts, acip)"},
       {{"--strict=yes"}, "option '--strict' takes no value"},
       {{"--to"}, "option '--to' needs a format"},
   };

@@ -1,0 +1,330 @@
+// ACIP document: spelled syllables, marks by the context the ACIP reader
+// gives them in, Latin in comments, line ends the reader keeps as they are.
+#include "unicode/AcipWriter.h"
+
+#include "unicode/TibetanCodePoints.h"
+
+namespace {
+
+// A comment holding a space: the space a syllable would otherwise read as
+// its tsheg.
+constexpr std::string_view kSpace = "{ }";
+// An empty comment: parts a syllable from the shad after it, so the reader
+// adds nothing between them.
+constexpr std::string_view kNothing = "{}";
+// A Latin run longer than this is written in pieces.
+constexpr std::size_t kMaxLatin = 4096;
+constexpr int kMostHeldLineEnds = 64;
+// The yig mgo and its closing mark, each alone: ACIP writes them only
+// together ('*', '#').
+constexpr std::string_view kYigMgoAlone = "[#U+0F04]";
+constexpr std::string_view kClosingAlone = "[#U+0F05]";
+constexpr std::string_view kNoSpelling = "no ACIP spelling, kept as a comment of its code points";
+
+std::string_view MarkSpelling(char32_t c) {
+  switch (c) {
+    case 0x0F0B:
+      return " ";
+    case 0x0020:
+      return kSpace;
+    case 0x0F0C:
+      return ".";
+    case 0x0F0D:
+      return ",";
+    case 0x0F11:
+      return ";";
+    case 0x0F08:
+      return "`";
+    case 0x0F38:
+      return "^";
+    case 0x0F3C:
+    case 0x0F3D:
+      return "/";
+    case 0x0F84:
+      return "\\";
+    case 0x0F85:
+      return "&";
+    default:
+      return {};
+  }
+}
+
+bool StartsSyllable(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'';
+}
+
+}  // namespace
+
+AcipWriter::AcipWriter(Sink* sink) : DocumentWriter(sink) {
+  // Every piece is looked at: what a mark becomes depends on what is around it.
+  asIs = false;
+  latin.reserve(kMaxLatin + 64);
+}
+
+void AcipWriter::Encode(std::u32string_view text, std::string* encoded) const {
+  if (!text.empty() && IsSyllableCodePoint(text[0])) {
+    speller.SpellSyllable(text, encoded);
+    return;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == 0x0F04 && i + 1 < text.size() && text[i + 1] == 0x0F05) {
+      // The yig mgo with one or two closing marks.
+      const bool two = i + 2 < text.size() && text[i + 2] == 0x0F05;
+      encoded->push_back(two ? '#' : '*');
+      i += two ? 2 : 1;
+      continue;
+    }
+    if (c >= 0x0F20 && c <= 0x0F29) {
+      encoded->push_back(static_cast<char>('0' + (c - 0x0F20)));
+      continue;
+    }
+    const std::string_view mark = MarkSpelling(c);
+    if (!mark.empty()) {
+      encoded->append(mark);
+    } else if (IsSyllableCodePoint(c)) {
+      speller.SpellSyllable(text.substr(i), encoded);
+      return;
+    } else {
+      AppendCodePointComment(std::u32string_view(&c, 1), encoded);
+    }
+  }
+}
+
+void AcipWriter::WriteYigMgo() {
+  if (yigMgo == 0) return;
+  if (yigMgo == 1) {
+    Report(kNoSpelling, kYigMgoAlone);
+    out.Append(kYigMgoAlone);
+  } else {
+    out.Append(yigMgo == 2 ? '*' : '#');
+  }
+  yigMgo = 0;
+  prev = Prev::kOther;
+}
+
+void AcipWriter::WriteSyllable(std::string_view spelled) {
+  if (prev == Prev::kSyllable) {
+    // Two syllables with nothing between would read as one.
+    out.Append(kNothing);
+  }
+  out.Append(spelled);
+  lastSyllable.assign(spelled);
+  prev = Prev::kSyllable;
+}
+
+void AcipWriter::Tibetan(std::string_view encoded) {
+  if (encoded.empty()) return;
+  if (latinOpen && !inComment && encoded == kSpace) {
+    // Spaces after Latin text belong to it.
+    latin.push_back(' ');
+    return;
+  }
+  if (encoded == kClosingAlone && yigMgo != 0) {
+    if (++yigMgo == 3) WriteYigMgo();
+    return;
+  }
+  Settle();  // a yig mgo that waits is written first
+  if (encoded == kYigMgoAlone) {
+    yigMgo = 1;
+    return;
+  }
+  if (encoded.find(kCodePointComment) != std::string_view::npos) Report(kNoSpelling, encoded);
+  const bool dotWaits = dotAfterSyllable;
+  dotAfterSyllable = false;
+  if (encoded == ",") {
+    const LastStack last = dotWaits || prev == Prev::kSyllable || prev == Prev::kTsheg
+                               ? speller.LastStackOf(lastSyllable)
+                               : LastStack::kOther;
+    if (dotWaits) {
+      // After a lone NGA the reader puts the non-breaking tsheg before a shad itself.
+      if (last != LastStack::kNga) out.Append('.');
+    } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
+      out.Append(kNothing);
+    } else if (prev == Prev::kTsheg && last == LastStack::kGaOrKa) {
+      // A space between a final GA or KA and its shad reads as a space.
+      out.Append(kNothing);
+    }
+    out.Append(',');
+    prev = Prev::kShad;
+    return;
+  }
+  if (dotWaits) {
+    out.Append('.');
+    prev = Prev::kOther;
+  }
+  if (encoded == ".") {
+    if (prev == Prev::kSyllable) {
+      dotAfterSyllable = true;
+      return;
+    }
+    out.Append('.');
+    prev = Prev::kOther;
+    return;
+  }
+  if (encoded == " ") {
+    if (prev == Prev::kSyllable) {
+      out.Append(' ');
+      prev = Prev::kTsheg;
+      return;
+    }
+    // A tsheg after anything but a syllable: ACIP reads a space there as a space.
+    constexpr char32_t kTsheg = 0x0F0B;
+    std::string comment;
+    AppendCodePointComment(std::u32string_view(&kTsheg, 1), &comment);
+    Report(kNoSpelling, comment);
+    out.Append(comment);
+    prev = Prev::kOther;
+    return;
+  }
+  if (encoded == kSpace) {
+    if (prev == Prev::kSyllable) {
+      out.Append(kSpace);
+      prev = Prev::kOther;
+    } else {
+      out.Append(' ');
+      prev = Prev::kSeparator;
+    }
+    return;
+  }
+  if (StartsSyllable(encoded[0])) {
+    WriteSyllable(encoded);
+    return;
+  }
+  out.Append(encoded);
+  prev = Prev::kOther;
+}
+
+void AcipWriter::Latin(LatinKind kind, std::string_view text) {
+  if (kind == LatinKind::kMarker && !inComment) {
+    // A folio marker reads back as one.
+    Settle();
+    out.Append(text);
+    prev = Prev::kOther;
+    return;
+  }
+  if (!latinOpen) {
+    Settle();
+    latinOpen = true;
+  }
+  latin.append(text);
+  if (latin.size() > kMaxLatin && !inComment) WriteLatin();
+}
+
+void AcipWriter::CommentStart(char open) {
+  Settle();
+  inComment = true;
+  latinOpen = true;
+  if (open == '{') latin.push_back('{');
+}
+
+void AcipWriter::CommentEnd(bool closed) {
+  (void)closed;
+  if (!latin.empty() && latin.front() == '{') latin.push_back('}');
+  // Written as it came, brackets and all.
+  out.Append(latin);
+  latin.clear();
+  latinOpen = false;
+  inComment = false;
+  prev = Prev::kOther;
+}
+
+void AcipWriter::WriteLatin() {
+  // A bracketed run reads back as it is, brackets included; any other in
+  // braces, which the reader drops. A bracket or brace inside cannot be
+  // written in either.
+  std::string_view text = latin;
+  const bool bracketed =
+      text.size() >= 2 && text.front() == '[' && text.back() == ']' &&
+      text.substr(1, text.size() - 2).find_first_of("[]{}") == std::string_view::npos;
+  if (bracketed) {
+    out.Append(text);
+  } else {
+    bool open = false;
+    for (char c : text) {
+      if (c == '[' || c == ']' || c == '{' || c == '}') {
+        if (open) out.Append('}');
+        open = false;
+        const char32_t code = static_cast<unsigned char>(c);
+        std::string comment;
+        AppendCodePointComment(std::u32string_view(&code, 1), &comment);
+        Report(kNoSpelling, comment);
+        out.Append(comment);
+        continue;
+      }
+      if (!open) out.Append('{');
+      open = true;
+      out.Append(c);
+    }
+    if (open) out.Append('}');
+  }
+  latin.clear();
+  prev = Prev::kOther;
+}
+
+void AcipWriter::Settle(bool atEnd) {
+  if (inComment) return;
+  if (latinOpen) {
+    WriteLatin();
+    latinOpen = false;
+  }
+  if (lineEndCount == 0) {
+    WriteYigMgo();
+    return;
+  }
+  if (dotAfterSyllable) {
+    out.Append('.');
+    dotAfterSyllable = false;
+    prev = Prev::kOther;
+  }
+  // The reader keeps a line end before a blank line and at the end, but
+  // gives a syllable before it its tsheg; any other line end it joins to
+  // the next line. Inside a comment it keeps every one.
+  if (prev != Prev::kSyllable && (lineEndCount >= 2 || atEnd)) {
+    out.Append(lineEnds);
+  } else {
+    std::size_t start = 0;
+    while (start < lineEnds.size()) {
+      std::size_t length =
+          lineEnds[start] == '\r' && start + 1 < lineEnds.size() && lineEnds[start + 1] == '\n' ? 2
+                                                                                                : 1;
+      out.Append('{');
+      out.Append(std::string_view(lineEnds).substr(start, length));
+      out.Append('}');
+      start += length;
+    }
+  }
+  lineEnds.clear();
+  lineEndCount = 0;
+  prev = Prev::kLineStart;
+}
+
+void AcipWriter::LineEnd(std::string_view eol) {
+  if (inComment) {
+    latin.append(eol);
+    return;
+  }
+  WriteYigMgo();
+  if (latinOpen) {
+    WriteLatin();
+    latinOpen = false;
+  }
+  lineEnds.append(eol);
+  // Memory stays bounded: so many line ends in a row are kept ones.
+  if (++lineEndCount >= kMostHeldLineEnds) Settle();
+}
+
+void AcipWriter::Mark(Passage, bool, char mark) {
+  Settle();
+  if (mark != 0) {
+    out.Append(mark);
+    prev = Prev::kOther;
+  }
+}
+
+void AcipWriter::End() {
+  Settle(true);
+  if (dotAfterSyllable) out.Append('.');
+  dotAfterSyllable = false;
+  out.Flush();
+}

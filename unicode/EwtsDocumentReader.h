@@ -1,0 +1,49 @@
+// Reads a document in EWTS: letters longest first and case-sensitive, each
+// syllable's stacks by the rules of Tibetan spelling and EWTS's '+' and '.',
+// punctuation, escapes and bracketed text, so that each writer takes the
+// reading as it takes that of an ACIP document.
+#ifndef ACIP_UNICODE_EWTSDOCUMENTREADER_H_
+#define ACIP_UNICODE_EWTSDOCUMENTREADER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "unicode/Letters.h"
+#include "unicode/SpelledLayout.h"
+
+class EwtsDocumentReader : public SpelledReader {
+ public:
+  using SpelledReader::SpelledReader;
+
+  void Run() override;
+
+  // A syllable longer than this, in bytes, is read in pieces.
+  static constexpr std::size_t kMaxSyllable = 256;
+
+  // The code points of one syllable of EWTS, for tests and tools; the
+  // reports of its slips, offsets within it, go to *issues when not null.
+  static std::u32string ReadSyllable(std::string_view ewts,
+                                     std::vector<SyllableIssue>* issues = nullptr);
+
+ private:
+  void Bracketed();
+  void Escape();
+  void OtherByte(unsigned char b);
+  // Reads the syllable in hand; its code points wait for what follows it.
+  void EndSyllable();
+  void FlushSyllable();
+
+  std::string syllable;
+  std::int64_t syllableAt = 0;
+  std::u32string codePoints;
+  std::vector<SyllableIssue> issues;
+  int depth = 0;  // of brackets open
+  std::int64_t openAt = 0;
+  std::int64_t openLine = 0;
+  std::int64_t openColumn = 0;
+};
+
+#endif  // ACIP_UNICODE_EWTSDOCUMENTREADER_H_

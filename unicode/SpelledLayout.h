@@ -1,0 +1,133 @@
+// The layout of an input that spells its own tshegs, shads and spaces (EWTS,
+// Unicode Tibetan): each syllable's code points and each mark handed to the
+// writer as they come, and the reports of such a reader, by line and column.
+#ifndef ACIP_UNICODE_SPELLEDLAYOUT_H_
+#define ACIP_UNICODE_SPELLEDLAYOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "unicode/AcipSpelling.h"
+#include "unicode/Diagnostics.h"
+#include "unicode/DocumentWriter.h"
+#include "unicode/InputBuffer.h"
+#include "unicode/Syllable.h"
+
+class SpelledLayout {
+ public:
+  // *writer must outlive the layout.
+  explicit SpelledLayout(DocumentWriter* writer);
+
+  SpelledLayout(const SpelledLayout&) = delete;
+  SpelledLayout& operator=(const SpelledLayout&) = delete;
+
+  // One syllable: its stacks, each a letter, the letters under it and its
+  // signs in the writers' order. REQUIRES: not empty.
+  void Syllable(std::u32string_view codePoints);
+
+  // A character that stands on its own: a mark, a digit, a space, or text
+  // that is neither Tibetan nor printable ASCII.
+  void Tibetan(char32_t c);
+
+  // Non-Tibetan text: printable ASCII bytes only.
+  void Latin(std::string_view text) {
+    afterSyllable = false;
+    writer->Latin(LatinKind::kComment, text);
+  }
+
+  // A line end as the input has it ("\n", "\r\n" or "\r").
+  void LineEnd(std::string_view eol) {
+    afterSyllable = false;
+    writer->LineEnd(eol);
+  }
+
+ private:
+  const std::string& Encoded(char32_t c);
+  // The form of a syllable not met before: with the vowels A where the
+  // ACIP of the same code points has them, so that a transliteration spells
+  // it as it spells that ACIP.
+  void EncodeSyllable(std::u32string_view codePoints, std::string* encoded);
+
+  AcipSpeller speller;
+  SyllableReader reader;
+  std::string acip;
+  std::u32string readBack;
+  std::vector<std::size_t> bareVowels;
+
+  DocumentWriter* writer;
+  bool afterSyllable = false;
+  std::string tail;  // the last bytes of the last syllable's form
+  std::string scratch;
+  // The writer's forms of the characters of the Tibetan block, made once.
+  std::string tibetan[256];
+  bool tibetanMade[256] = {};
+  std::string other;  // of the last other character
+  // The forms of syllables met, the reading of a syllable being its code
+  // points alone; emptied when full, so memory stays bounded.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const {
+      return std::hash<std::u32string_view>{}(s);
+    }
+  };
+  std::unordered_map<std::u32string, std::string, Hash, std::equal_to<>> syllables;
+  static constexpr std::size_t kMostSyllables = 16384;
+};
+
+// What the readers of such input share: the position of every byte, the
+// warnings at it, and the progress texts once the warnings before them are out.
+class SpelledReader : public MarkupRepairs {
+ public:
+  // The objects must outlive the reader.
+  SpelledReader(InputBuffer* input, SpelledLayout* layout, Diagnostics* diagnostics)
+      : input(input), layout(layout), diagnostics(diagnostics) {}
+  virtual ~SpelledReader() = default;
+
+  SpelledReader(const SpelledReader&) = delete;
+  SpelledReader& operator=(const SpelledReader&) = delete;
+
+  // Reads the whole input, once.
+  virtual void Run() = 0;
+
+  // Warns of a writer's repair at the byte read last.
+  void Repaired(std::string what, std::string_view text) override {
+    Warn(input->OffsetOf(input->next) - 1, what, text, 1);
+  }
+
+ protected:
+  // A warning about the length bytes from offset on, which stand on the
+  // line being read; text is those bytes (or as many as a warning keeps).
+  void Warn(std::int64_t offset, std::string_view what, std::string_view text,
+            std::int64_t length = -1, IssueSeverity severity = IssueSeverity::kWarning);
+  // A line starts at offset.
+  void NewLine(std::int64_t offset) {
+    ++line;
+    lineStart = offset;
+  }
+  // Hands on the warnings so far and any progress texts owed.
+  void Release() {
+    if (diagnostics->Held() != 0) diagnostics->Release();
+    if (input->ProgressOwed()) {
+      diagnostics->HandCounts();
+      input->ShowProgress();
+    }
+  }
+  // The end of the input: everything still held.
+  void Finish() {
+    diagnostics->Release();
+    diagnostics->HandCounts();
+    input->ShowProgress();
+  }
+
+  InputBuffer* input;
+  SpelledLayout* layout;
+  Diagnostics* diagnostics;
+  std::int64_t line = 1;
+  std::int64_t lineStart = 0;
+};
+
+#endif  // ACIP_UNICODE_SPELLEDLAYOUT_H_

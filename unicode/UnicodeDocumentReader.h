@@ -1,0 +1,44 @@
+// Reads a document of Unicode Tibetan (UTF-8): letters decomposed, the signs
+// of each stack in the writers' order, every other character as it is, so
+// that each writer takes the reading as it takes that of an ACIP document.
+#ifndef ACIP_UNICODE_UNICODEDOCUMENTREADER_H_
+#define ACIP_UNICODE_UNICODEDOCUMENTREADER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "unicode/SpelledLayout.h"
+
+class UnicodeDocumentReader : public SpelledReader {
+ public:
+  using SpelledReader::SpelledReader;
+
+  void Run() override;
+
+  // A syllable longer than this, in code points, is handed on in pieces cut
+  // between stacks.
+  static constexpr std::size_t kMaxSyllable = 256;
+
+ private:
+  // Takes one code point of a syllable, read at offset from length bytes.
+  void AddToSyllable(char32_t c, std::int64_t offset, int length);
+  void AddLetter(char32_t c, std::int64_t offset, int length);
+  void AddSign(char32_t c, std::int64_t offset, int length);
+  // Puts the signs of the stack in hand in the writers' order.
+  void EndStack();
+  void EndSyllable() {
+    if (syllable.empty()) return;
+    EndStack();
+    layout->Syllable(syllable);
+    syllable.clear();
+  }
+  void BadBytes(std::int64_t offset, std::int64_t count);
+
+  std::u32string syllable;
+  std::size_t stackStart = 0;  // where the stack in hand starts in syllable
+  std::size_t signsStart = 0;  // where its signs start
+  bool inStack = false;        // a letter heads the stack in hand
+};
+
+#endif  // ACIP_UNICODE_UNICODEDOCUMENTREADER_H_
