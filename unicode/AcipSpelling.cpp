@@ -6,13 +6,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "unicode/CodePoints.h"
+#include "unicode/Letters.h"
+#include "unicode/Stacks.h"
 #include "unicode/TibetanCodePoints.h"
 
 namespace {
 
-constexpr char32_t kLongMark = 0x0F71;
-constexpr char32_t kVirama = 0x0F84;
-constexpr char32_t kAchen = 0x0F68;
 // The choices (an 'A', a '+', a '-') tried in all their combinations at
 // most; a syllable with more is tried with the plainest ones only.
 constexpr int kMostChoices = 14;
@@ -151,6 +151,38 @@ std::string_view MarkSpelling(char32_t c) {
   }
 }
 
+// What a choice of a spelling costs, in halves.
+constexpr int kVowelCost = 2;
+constexpr int kPrefixVowelCost = 4;
+constexpr int kJoinCost = 3;
+constexpr int kVowelBeforeAchenCost = -1;
+
+// The letter of the spelling rules a code point of a stack stands for;
+// kNone when none.
+Letter LetterOf(char32_t c, bool head) {
+  if (!head && c == 0x0FAD) return Letter::kWazur;
+  for (std::size_t i = 1; i < static_cast<std::size_t>(Letter::kWazur); ++i) {
+    const LetterForms& f = kLetterForms[i];
+    if (f.extra == 0 && (head ? f.base : f.sub) == c) return static_cast<Letter>(i);
+  }
+  return Letter::kNone;
+}
+
+// True when the letter at [at, next) may stand as a prefix before the stack
+// at [next, end).
+bool MayBePrefix(std::u32string_view text, std::size_t at, std::size_t next, std::size_t end) {
+  if (next != at + 1) return false;
+  const Letter prefix = LetterOf(text[at], true);
+  std::vector<Letter> stack;
+  for (std::size_t i = next; i < end && (IsBaseLetter(text[i]) || IsSubjoinedLetter(text[i]));
+       ++i) {
+    const Letter l = LetterOf(text[i], i == next);
+    if (l == Letter::kNone) return false;
+    stack.push_back(l);
+  }
+  return prefix != Letter::kNone && !stack.empty() && PrefixFits(prefix, stack);
+}
+
 struct StackSpelling {
   std::string letters[8];
   int letterCount = 0;
@@ -185,23 +217,40 @@ LastStack AcipSpeller::LastStackOf(std::string_view spelling) {
   return reader.Read(spelling, &readBack, nullptr);
 }
 
+namespace {
+
+bool HasSpelling(char32_t c) {
+  return IsBaseLetter(c)        ? !BaseSpelling(c).empty()
+         : IsSubjoinedLetter(c) ? !SubSpelling(c).empty()
+                                : c == kLongMark || c == kVirama || !VowelSpelling(c).empty() ||
+                                      !MarkSpelling(c).empty();
+}
+
+}  // namespace
+
+bool AcipSpeller::SpellWithoutUnspelled(std::u32string_view text, std::u32string* rest,
+                                        std::string* out) {
+  rest->clear();
+  for (char32_t c : text) {
+    if (HasSpelling(c) || !IsSignCodePoint(c)) rest->push_back(c);
+  }
+  return !rest->empty() && IsBaseLetter((*rest)[0]) && TrySpell(*rest, out);
+}
+
 bool AcipSpeller::SpellSyllable(std::u32string_view text, std::string* out) {
   if (TrySpell(text, out)) return true;
   // The signs ACIP has no letter for go into a comment after the rest.
   std::u32string rest;
-  std::u32string kept;
-  for (char32_t c : text) {
-    const bool spelled = IsBaseLetter(c) ? !BaseSpelling(c).empty()
-                         : IsSubjoinedLetter(c)
-                             ? !SubSpelling(c).empty()
-                             : c == kLongMark || c == kVirama || !VowelSpelling(c).empty() ||
-                                   !MarkSpelling(c).empty();
-    (spelled ? rest : kept).push_back(c);
-  }
-  if (!kept.empty() && !rest.empty() && IsBaseLetter(rest[0]) && TrySpell(rest, out)) {
+  const std::size_t start = out->size();
+  if (SpellWithoutUnspelled(text, &rest, out) && rest.size() != text.size()) {
+    std::u32string kept;
+    for (char32_t c : text) {
+      if (!HasSpelling(c) && IsSignCodePoint(c)) kept.push_back(c);
+    }
     AppendCodePointComment(kept, out);
     return false;
   }
+  out->resize(start);
   AppendCodePointComment(text, out);
   return false;
 }
@@ -249,7 +298,8 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
     } else if (isLong) {
       s.vowel += "A";
     }
-    s.needsVowel = !s.marks.empty();
+    // The anusvara and the visarga stand after a vowel; the mark 'o' after a letter too.
+    s.needsVowel = s.marks.find_first_of("m:") != std::string::npos;
   }
   if (count == 0) return false;
   // The virama is written after the syllable, which is read without it.
@@ -302,18 +352,34 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
     }
   };
 
-  // The plainest first: by the number of choices taken, a '-' before an
-  // a-chen counting twice (typists write MAI, not M-AI); among as plain
-  // ones, the fewest 'A's (G-YANG, not GAYANG).
-  auto costOf = [&](std::uint32_t mask, int* vowels) {
+  // The plainest first: by the number of choices taken. Among as plain
+  // ones, by what they cost, as typists write: an 'A' on every stack that
+  // carries the vowel, but none on a prefix (G-YANG, not GAYANG); a '-' or
+  // a '+' costs more than an 'A' (PADMA, not P-DMA), a '-' before an a-chen
+  // more still.
+  const bool firstMayBePrefix =
+      count > 1 && stacks[0].letterCount == 1 &&
+      MayBePrefix(text, stackStarts[0], stackStarts[1], count > 2 ? stackStarts[2] : text.size());
+  auto costOf = [&](std::uint32_t mask) {
     int cost = 0;
-    *vowels = 0;
     for (int b = 0; b < used; ++b) {
       if ((mask >> b & 1) == 0) continue;
-      ++cost;
-      if (choices[b].kind == Choice::kVowelA) ++*vowels;
-      if (choices[b].kind == Choice::kMinus && text[stackStarts[choices[b].stack]] == kAchen) {
-        ++cost;
+      switch (choices[b].kind) {
+        case Choice::kVowelA: {
+          const std::size_t k = choices[b].stack;
+          // Before an a-chen the vowel A is what ma.i writes: MA-AI.
+          cost += k + 1 < count && text[stackStarts[k + 1]] == kLetterAchen ? kVowelBeforeAchenCost
+                  : k == 0 && firstMayBePrefix                              ? kPrefixVowelCost
+                                                                            : kVowelCost;
+          break;
+        }
+        case Choice::kPlus:
+          cost += kJoinCost;
+          break;
+        case Choice::kMinus:
+          cost += text[stackStarts[choices[b].stack]] == kLetterAchen ? kJoinCost + kVowelCost
+                                                                      : kJoinCost;
+          break;
       }
     }
     return cost;
@@ -321,7 +387,6 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
   bool haveBest = false;
   int bestRank = 0;
   int bestCost = 0;
-  int bestVowels = 0;
   int tries = 0;
   int stopAfter = used;
   for (int taken = 0; taken <= stopAfter && taken <= used; ++taken) {
@@ -337,19 +402,15 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
         for (const SyllableIssue& issue : reader.Reports()) {
           quiet = quiet && issue.severity != IssueSeverity::kWarning;
         }
-        int vowels = 0;
-        const int cost = costOf(mask, &vowels);
+        const int cost = costOf(mask);
         // A spelling the reader warns about only when nothing else reads back.
         const int rank = quiet ? 0 : 1;
-        const bool better =
-            !haveBest || rank < bestRank ||
-            (rank == bestRank && (cost < bestCost || (cost == bestCost && vowels < bestVowels)));
+        const bool better = !haveBest || rank < bestRank || (rank == bestRank && cost < bestCost);
         if (better) {
           best = candidate;
           haveBest = true;
           bestRank = rank;
           bestCost = cost;
-          bestVowels = vowels;
           if (quiet && stopAfter == used) stopAfter = taken + 1;
         }
       }

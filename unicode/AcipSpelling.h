@@ -23,6 +23,10 @@ class AcipSpeller {
   // a comment was written.
   bool SpellSyllable(std::u32string_view text, std::string* out);
 
+  // As SpellSyllable, without the signs ACIP has no letter for (which
+  // *rest then lacks too); false when what is left has no spelling either.
+  bool SpellWithoutUnspelled(std::u32string_view text, std::u32string* rest, std::string* out);
+
   // The last stack of the ACIP syllable spelling, as the ACIP reader finds it.
   LastStack LastStackOf(std::string_view spelling);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "unicode/Stacks.h"
@@ -76,7 +77,10 @@ constexpr EwtsSign kEwtsSigns[] = {
 // Stacks readers take bare although no grammar lists them.
 constexpr std::string_view kBareStacks[] = {"dzr", "shr", "snr", "tsw", "drw"};
 
+// The letters no EWTS letter or vowel begins with, read as it is or in
+// lower case, are no part of a syllable: they are kept as Latin.
 bool IsEwtsSyllableByte(unsigned char c) {
+  if (c == 'q' || c == 'x' || c == 'Q') return false;
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '+' || c == '.' ||
          c == '-' || c == '~' || c == '`' || c == '?';
 }
@@ -444,11 +448,7 @@ void EwtsDocumentReader::FlushSyllable() {
 
 void EwtsDocumentReader::Run() {
   for (;;) {
-    if (static_cast<std::size_t>(input->end - input->next) < kLookAhead &&
-        input->Ahead(kLookAhead) == 0) {
-      input->Refill();  // the end of the input, for the progress text
-      break;
-    }
+    if (InHand(kLookAhead) == 0) break;
     const unsigned char* p = input->next;
     const unsigned char b = *p;
     if (depth > 0) {
@@ -487,10 +487,10 @@ void EwtsDocumentReader::OtherByte(unsigned char b) {
   const unsigned char* p = input->next;
   const std::int64_t offset = input->OffsetOf(p);
   if (b == '\n' || b == '\r') {
-    const bool crlf = b == '\r' && input->end - p > 1 && p[1] == '\n';
+    const bool crlf = b == '\r' && InHand(2) == 2 && p[1] == '\n';
     FlushSyllable(), layout->LineEnd(crlf ? "\r\n" : b == '\n' ? "\n" : "\r");
-    input->next = p + (crlf ? 2 : 1);
-    NewLine(input->OffsetOf(input->next));
+    Skip(crlf ? 2 : 1);
+    NewLine(offset + (crlf ? 2 : 1));
     Release();
     return;
   }
@@ -499,56 +499,42 @@ void EwtsDocumentReader::OtherByte(unsigned char b) {
     openAt = offset;
     openLine = line;
     openColumn = offset - lineStart + 1;
-    input->next = p + 1;
+    Skip(1);
     return;
   }
   if (b == '\\') {
     Escape();
     return;
   }
-  input->next = p + 1;
-  if (b == '/' && input->next != input->end && *input->next == '/') {
-    ++input->next;
+  if (b == '/' && InHand(2) == 2 && p[1] == '/') {
+    Skip(2);
     FlushSyllable(), layout->Tibetan(0x0F0E);
-    return;
-  }
-  if (const char32_t mark = MarkOfByte(b); mark != 0) {
-    FlushSyllable(), layout->Tibetan(mark);
-    return;
-  }
-  if (b == '{' || b == '}') {
-    // Braces pass as they are; what they hold is read as Tibetan.
-    FlushSyllable(), layout->Latin(std::string_view(reinterpret_cast<const char*>(p), 1));
-    return;
-  }
-  if (b == ']') {
-    Warn(offset, "']' with no '[' before it", "]");
-    FlushSyllable(), layout->Latin("]");
     return;
   }
   if (b >= 0x80) {
     // UTF-8 in EWTS: the character as it is.
+    const std::size_t n = InHand(4);
+    char bytes[4] = {};
     char32_t c = kReplacement;
-    int length = 1;
-    if (b >= 0xC2 && b < 0xF5) {
-      const int need = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      if (input->end - p >= need) {
-        char32_t v = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-        bool ok = true;
-        for (int k = 1; k < need; ++k) {
-          ok = ok && (p[k] & 0xC0) == 0x80;
-          v = (v << 6) | (p[k] & 0x3F);
-        }
-        if (ok && v >= 0x80 && !(v >= 0xD800 && v <= 0xDFFF) && v <= 0x10FFFF) {
-          c = v;
-          length = need;
-        }
+    std::size_t length = 1;
+    const std::size_t need = b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+    if (need != 0 && n >= need) {
+      char32_t v = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
+      bool ok = true;
+      for (std::size_t k = 1; k < need; ++k) {
+        ok = ok && (p[k] & 0xC0) == 0x80;
+        v = (v << 6) | (p[k] & 0x3F);
+      }
+      if (ok && v >= 0x80 && !(v >= 0xD800 && v <= 0xDFFF) && v <= 0x10FFFF) {
+        c = v;
+        length = need;
       }
     }
-    input->next = p + length;
+    std::memcpy(bytes, p, length);
+    Skip(length);
     Warn(offset,
          c == kReplacement ? "byte that is no UTF-8, kept as U+FFFD" : "character that is no EWTS",
-         std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length)));
+         std::string_view(bytes, length));
     if (IsSyllableCodePoint(c)) {
       codePoints.push_back(c);  // joins the syllable before it, if any
     } else {
@@ -556,9 +542,25 @@ void EwtsDocumentReader::OtherByte(unsigned char b) {
     }
     return;
   }
-  Warn(offset, "character that is no EWTS", std::string_view(reinterpret_cast<const char*>(p), 1));
+  const char byte = static_cast<char>(b);
+  Skip(1);
+  if (const char32_t mark = MarkOfByte(b); mark != 0) {
+    FlushSyllable(), layout->Tibetan(mark);
+    return;
+  }
+  if (b == '{' || b == '}') {
+    // Braces pass as they are; what they hold is read as Tibetan.
+    FlushSyllable(), layout->Latin(std::string_view(&byte, 1));
+    return;
+  }
+  if (b == ']') {
+    Warn(offset, "']' with no '[' before it", "]");
+    FlushSyllable(), layout->Latin("]");
+    return;
+  }
+  Warn(offset, "character that is no EWTS", std::string_view(&byte, 1));
   if (IsPrintableAscii(b)) {
-    FlushSyllable(), layout->Latin(std::string_view(reinterpret_cast<const char*>(p), 1));
+    FlushSyllable(), layout->Latin(std::string_view(&byte, 1));
   } else {
     FlushSyllable(), layout->Tibetan(b);
   }
@@ -567,7 +569,7 @@ void EwtsDocumentReader::OtherByte(unsigned char b) {
 void EwtsDocumentReader::Escape() {
   const unsigned char* p = input->next;
   const std::int64_t offset = input->OffsetOf(p);
-  const std::size_t n = static_cast<std::size_t>(input->end - p);
+  const std::size_t n = InHand(kLookAhead);
   if (n >= 2 && (p[1] == 'u' || p[1] == 'U')) {
     const std::size_t digits = p[1] == 'u' ? 4 : 8;
     char32_t c = 0;
@@ -578,7 +580,7 @@ void EwtsDocumentReader::Escape() {
       c = (c << 4) | static_cast<char32_t>(v < 0 ? 0 : v);
     }
     if (ok && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
-      input->next = p + 2 + digits;
+      Skip(2 + digits);
       if (IsSyllableCodePoint(c)) {
         codePoints.push_back(c);  // joins the syllable before it, if any
       } else if (c < 0x80 && IsPrintableAscii(static_cast<unsigned char>(c))) {
@@ -592,18 +594,18 @@ void EwtsDocumentReader::Escape() {
     Warn(offset, "'\\u' without its hex digits",
          std::string_view(reinterpret_cast<const char*>(p), std::min<std::size_t>(n, 2 + digits)));
     FlushSyllable(), layout->Latin(std::string_view(reinterpret_cast<const char*>(p), 2));
-    input->next = p + 2;
+    Skip(2);
     return;
   }
   if (n >= 2 && IsPrintableAscii(p[1])) {
     // Any other character after '\' stands as it is.
     FlushSyllable(), layout->Latin(std::string_view(reinterpret_cast<const char*>(p) + 1, 1));
-    input->next = p + 2;
+    Skip(2);
     return;
   }
   Warn(offset, "'\\' with nothing to escape", "\\");
   FlushSyllable(), layout->Latin("\\");
-  input->next = p + 1;
+  Skip(1);
 }
 
 void EwtsDocumentReader::Bracketed() {
@@ -620,18 +622,18 @@ void EwtsDocumentReader::Bracketed() {
   if (b == '[') {
     ++depth;
     FlushSyllable(), layout->Latin("[");
-    input->next = p + 1;
+    Skip(1);
     return;
   }
   if (b == ']') {
     --depth;
     if (depth > 0) FlushSyllable(), layout->Latin("]");
-    input->next = p + 1;
+    Skip(1);
     return;
   }
   if (b == ' ') {
     FlushSyllable(), layout->Tibetan(' ');
-    input->next = p + 1;
+    Skip(1);
     return;
   }
   if (b == '\n' || b == '\r') {

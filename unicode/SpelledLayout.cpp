@@ -1,6 +1,8 @@
 // Syllables and marks to the writer, the forms of both kept for reuse.
 #include "unicode/SpelledLayout.h"
 
+#include "unicode/TibetanCodePoints.h"
+
 namespace {
 
 constexpr char32_t kTibetanBlock = 0x0F00;
@@ -33,17 +35,48 @@ void SpelledLayout::Syllable(std::u32string_view codePoints) {
 }
 
 void SpelledLayout::EncodeSyllable(std::u32string_view codePoints, std::string* encoded) {
+  // The signs ACIP cannot spell are left out of the ACIP; the places of the
+  // vowels A in what is left are found in the whole.
   acip.clear();
-  if (speller.SpellSyllable(codePoints, &acip) && !acip.empty() && acip.back() != '\\') {
+  if (speller.SpellWithoutUnspelled(codePoints, &spelled, &acip)) {
+    std::string_view letters = acip;
+    if (letters.ends_with('\\')) letters.remove_suffix(1);  // the virama, after the syllable
     readBack.clear();
     bareVowels.clear();
-    reader.Read(acip, &readBack, nullptr, &bareVowels);
-    if (readBack == codePoints) {
+    reader.Read(letters, &readBack, nullptr, &bareVowels);
+    if (std::u32string_view(spelled).starts_with(readBack)) {
+      std::size_t from = 0;  // the code point of codePoints that spelled[i] is
+      std::size_t i = 0;
+      for (std::size_t& at : bareVowels) {
+        // at counts the code points of spelled before the vowel.
+        while (i < at) {
+          while (codePoints[from] != spelled[i]) ++from;
+          ++from;
+          ++i;
+        }
+        at = from;
+      }
       writer->EncodeSyllable(codePoints, bareVowels, encoded);
       return;
     }
   }
-  writer->Encode(codePoints, encoded);
+  // No ACIP to follow: the vowel A on every stack without a vowel sign, so
+  // that no reader takes two stacks for one.
+  bareVowels.clear();
+  for (std::size_t i = 0; i < codePoints.size();) {
+    std::size_t end = i + 1;
+    while (end < codePoints.size() && IsSubjoinedLetter(codePoints[end])) ++end;
+    bool voweled = false;
+    std::size_t next = end;
+    while (next < codePoints.size() && IsSignCodePoint(codePoints[next])) {
+      voweled = voweled || SignRank(codePoints[next]) == kVowelRank ||
+                SignRank(codePoints[next]) == kLongMarkRank;
+      ++next;
+    }
+    if (!voweled && IsBaseLetter(codePoints[i])) bareVowels.push_back(end);
+    i = next;
+  }
+  writer->EncodeSyllable(codePoints, bareVowels, encoded);
 }
 
 const std::string& SpelledLayout::Encoded(char32_t c) {

@@ -4,6 +4,7 @@
 #ifndef ACIP_UNICODE_SPELLEDLAYOUT_H_
 #define ACIP_UNICODE_SPELLEDLAYOUT_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,6 +56,7 @@ class SpelledLayout {
   AcipSpeller speller;
   SyllableReader reader;
   std::string acip;
+  std::u32string spelled;
   std::u32string readBack;
   std::vector<std::size_t> bareVowels;
 
@@ -103,6 +105,26 @@ class SpelledReader : public MarkupRepairs {
   // line being read; text is those bytes (or as many as a warning keeps).
   void Warn(std::int64_t offset, std::string_view what, std::string_view text,
             std::int64_t length = -1, IssueSeverity severity = IssueSeverity::kWarning);
+  // Takes count bytes from next on, into the next block when they reach
+  // past this one's end (Ahead made them readable).
+  void Skip(std::size_t count) {
+    for (;;) {
+      const auto here = static_cast<std::size_t>(input->end - input->next);
+      if (count <= here) {
+        input->next += count;
+        return;
+      }
+      count -= here;
+      input->next = input->end;
+      if (!input->Refill()) return;
+    }
+  }
+  // The bytes readable from next on, at most n and past the block's end
+  // too; 0 at the end of the input.
+  std::size_t InHand(std::size_t n) {
+    if (input->next == input->end && !input->Refill()) return 0;
+    return std::min(input->Ahead(n), n);
+  }
   // A line starts at offset.
   void NewLine(std::int64_t offset) {
     ++line;

@@ -29,6 +29,8 @@ constexpr bool IsSyllableCodePoint(char32_t c) {
 // The order in which the writers write a stack's signs: the tsa-phru on the
 // letter, the long mark, the vowel, the nasal marks, the visarga, the marks
 // under the stack, the virama; any other after them.
+inline constexpr int kLongMarkRank = 1;
+inline constexpr int kVowelRank = 2;
 constexpr int SignRank(char32_t c) {
   switch (c) {
     case 0x0F39:

@@ -2,6 +2,7 @@
 #include "unicode/UnicodeDocumentReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "unicode/TibetanCodePoints.h"
@@ -51,13 +52,9 @@ int Decode(const unsigned char* p, std::size_t n, char32_t* c) {
 void UnicodeDocumentReader::Run() {
   bool first = true;
   for (;;) {
-    if (static_cast<std::size_t>(input->end - input->next) < kMostSequence &&
-        input->Ahead(kMostSequence) == 0) {
-      input->Refill();  // the end of the input, for the progress text
-      break;
-    }
+    const std::size_t n = InHand(kMostSequence);
+    if (n == 0) break;
     const unsigned char* p = input->next;
-    const std::size_t n = static_cast<std::size_t>(input->end - p);
     const std::int64_t offset = input->OffsetOf(p);
     const unsigned char b = *p;
     if (b < 0x80) {
@@ -71,15 +68,16 @@ void UnicodeDocumentReader::Run() {
       } else if (b == '\n' || b == '\r') {
         const bool crlf = b == '\r' && n > 1 && p[1] == '\n';
         layout->LineEnd(crlf ? "\r\n" : b == '\n' ? "\n" : "\r");
-        input->next = p + (crlf ? 2 : 1);
-        NewLine(input->OffsetOf(input->next));
+        const std::int64_t lineStarts = offset + (crlf ? 2 : 1);
+        Skip(crlf ? 2 : 1);
+        NewLine(lineStarts);
         Release();
       } else {
         if (b != ' ' && b != '\t') {
           Warn(offset, "control character", std::string_view(reinterpret_cast<const char*>(p), 1));
         }
         layout->Tibetan(b);
-        input->next = p + 1;
+        Skip(1);
       }
       first = false;
       continue;
@@ -91,17 +89,18 @@ void UnicodeDocumentReader::Run() {
       // U+FFFD.
       EndSyllable();
       std::int64_t count = 0;
-      while (input->next != input->end && Decode(input->next, input->end - input->next, &c) == 0 &&
-             *input->next >= 0x80) {
-        ++input->next;
+      for (std::size_t k = n; k != 0 && *input->next >= 0x80 && Decode(input->next, k, &c) == 0;
+           k = InHand(kMostSequence)) {
+        Skip(1);
         ++count;
-        if (static_cast<std::size_t>(input->end - input->next) < kMostSequence) break;
       }
       BadBytes(offset, count);
       first = false;
       continue;
     }
-    input->next = p + length;
+    std::memcpy(sequence, p, static_cast<std::size_t>(length));
+    sequenceLength = length;
+    Skip(static_cast<std::size_t>(length));
     if (first && c == kByteOrderMark) {
       first = false;
       continue;
@@ -145,8 +144,8 @@ void UnicodeDocumentReader::AddToSyllable(char32_t c, std::int64_t offset, int l
 }
 
 void UnicodeDocumentReader::AddLetter(char32_t c, std::int64_t offset, int length) {
-  const std::string_view bytes(reinterpret_cast<const char*>(input->next) - length,
-                               static_cast<std::size_t>(length));
+  (void)length;
+  const std::string_view bytes(sequence, static_cast<std::size_t>(sequenceLength));
   if (IsBaseLetter(c)) {
     EndStack();
     if (syllable.size() >= kMaxSyllable) EndSyllable();
@@ -177,8 +176,8 @@ void UnicodeDocumentReader::AddLetter(char32_t c, std::int64_t offset, int lengt
 }
 
 void UnicodeDocumentReader::AddSign(char32_t c, std::int64_t offset, int length) {
-  const std::string_view bytes(reinterpret_cast<const char*>(input->next) - length,
-                               static_cast<std::size_t>(length));
+  (void)length;
+  const std::string_view bytes(sequence, static_cast<std::size_t>(sequenceLength));
   if (!inStack) {
     Warn(offset, "sign with no letter before it", bytes);
     EndStack();

@@ -35,6 +35,9 @@ class UnicodeDocumentReader : public SpelledReader {
   }
   void BadBytes(std::int64_t offset, std::int64_t count);
 
+  // The bytes of the character read last, for its warnings.
+  char sequence[4] = {};
+  int sequenceLength = 0;
   std::u32string syllable;
   std::size_t stackStart = 0;  // where the stack in hand starts in syllable
   std::size_t signsStart = 0;  // where its signs start

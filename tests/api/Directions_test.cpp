@@ -1,0 +1,227 @@
+// Every input form into every writer: EWTS and Unicode Tibetan read into the
+// reading ACIP gives, ACIP written back, the warnings of bad input, and the
+// round trips between the three.
+#include "tests/support/Directions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "api/Convert.h"
+#include "tests/support/UnicodeFixture.h"
+#include "tests/support/Utf8.h"
+
+namespace {
+
+std::string CodePoints(std::string_view text, InputFormat from) {
+  return Shown(DecodeUtf8(ConvertIn(text, from, Format::kText).output));
+}
+
+// The examples of the sheet of the reverse directions, and the sheet of
+// EWTS read backwards: input, its code points, its ACIP and EWTS ("" where
+// the row gives none).
+TEST(DirectionsTest, ExamplesReadAndWriteAsTheSheetsSay) {
+  static const struct {
+    InputFormat from;
+    const char* input;
+    const char* codePoints;
+    const char* acip;
+    const char* ewts;
+  } kRows[] = {
+      {InputFormat::kEwts, "bsgrubs", "0F56 0F66 0F92 0FB2 0F74 0F56 0F66", "BSGRUBS", "bsgrubs"},
+      {InputFormat::kEwts, "g.yang", "0F42 0F61 0F44", "G-YANG", "g.yang"},
+      {InputFormat::kEwts, "gyang", "0F42 0FB1 0F44", "GYANG", "gyang"},
+      {InputFormat::kEwts, "pad+ma", "0F54 0F51 0FA8", "PADMA", "pad+ma"},
+      {InputFormat::kEwts, "Bkra shis", "0F56 0F40 0FB2 0F0B 0F64 0F72 0F66", "BKRA SHIS",
+       "bkra shis"},
+      {InputFormat::kUnicode, "\u0F43\u0F72", "0F42 0FB7 0F72", "GHI", "g+hi"},
+      {InputFormat::kUnicode, "\u0F40\u0F74\u0F71", "0F40 0F71 0F74", "K'U", "kU"},
+      {InputFormat::kUnicode, "\u0F72", "0F72", "[#U+0F72]", "\\u0f72"},
+      {InputFormat::kEwts, "'gyur", "0F60 0F42 0FB1 0F74 0F62", "'GYUR", "'gyur"},
+      {InputFormat::kEwts, "dmigs", "0F51 0F58 0F72 0F42 0F66", "DMIGS", "dmigs"},
+      {InputFormat::kEwts, "mkha'", "0F58 0F41 0F60", "MKHA'", "mkha'"},
+      {InputFormat::kEwts, "sat+t+wa", "0F66 0F4F 0F9F 0FAD", "SATTVA", "sat+t+wa"},
+      {InputFormat::kEwts, "lang+ka", "0F63 0F44 0F90", "", "lang+ka"},
+      {InputFormat::kEwts, "pradz+nyA", "0F54 0FB2 0F5B 0F99 0F71", "PRADZNY'A", "pradz+nyA"},
+      {InputFormat::kEwts, "bud+d+ha", "0F56 0F74 0F51 0FA1 0FB7", "", "bud+d+ha"},
+      {InputFormat::kEwts, "b+hag+sa", "0F56 0FB7 0F42 0FB6", "", "b+hag+sa"},
+      {InputFormat::kEwts, "badzra", "0F56 0F5B 0FB2", "BADZRA", ""},
+      {InputFormat::kEwts, "kar.ya", "0F40 0F62 0F61", "", ""},
+      {InputFormat::kEwts, "karya", "0F40 0F62 0FB1", "", ""},
+      {InputFormat::kEwts, "ma.i", "0F58 0F68 0F72", "", "ma.i"},
+      {InputFormat::kEwts, "mai", "0F58 0F7B", "", ""},
+      {InputFormat::kEwts, "pa'i de'u ba'am",
+       "0F54 0F60 0F72 0F0B 0F51 0F7A 0F60 0F74 0F0B 0F56 0F60 0F58", "PA'I DE'U BA'AM",
+       "pa'i de'u ba'am"},
+      {InputFormat::kEwts, "i oM A -i",
+       "0F68 0F72 0F0B 0F68 0F7C 0F7E 0F0B 0F68 0F71 0F0B 0F68 0F80", "AI AOm A'A Ai", "i oM A -i"},
+      {InputFormat::kEwts, "kA+e kr-I", "0F40 0F71 0F7A 0F0B 0F40 0FB2 0F71 0F80", "", ""},
+      {InputFormat::kEwts, "huM hriH phaT? ltadX",
+       "0F67 0F74 0F7E 0F0B 0F67 0FB2 0F72 0F7F 0F0B 0F55 0F4A 0F84 0F0B 0F63 0F9F 0F51 0F37",
+       "HUm HRI: PHAt\\ LTADo", "huM hriH phaT? ltadX"},
+      {InputFormat::kEwts, "hU~M` ka~M", "0F67 0F71 0F74 0F82 0F0B 0F40 0F83", "", ""},
+      {InputFormat::kEwts, "R+Wa kaR+Ya k+Sha kSha gha",
+       "0F6A 0FBA 0F0B 0F40 0F6A 0FBB 0F0B 0F40 0FB5 0F0B 0F40 0FB5 0F0B 0F42 0FB7", "", ""},
+      {InputFormat::kEwts, "ka/_/kha", "0F40 0F0D 0020 0F0D 0F41", "KA, ,KHA", "ka/_/kha"},
+      {InputFormat::kEwts, "ka// dang*/ zhig_/",
+       "0F40 0F0E 0F0B 0F51 0F44 0F0C 0F0D 0F0B 0F5E 0F72 0F42 0020 0F0D", "", ""},
+      {InputFormat::kEwts, "@# @## | ! ka; ka: (ka) 1234",
+       "0F04 0F05 0F0B 0F04 0F05 0F05 0F0B 0F11 0F0B 0F08 0F0B 0F40 0F0F 0F0B 0F40 0F14 0F0B 0F3C "
+       "0F40 0F3D 0F0B 0F21 0F22 0F23 0F24",
+       "", ""},
+      {InputFormat::kEwts, "ka [[?] ]kha", "0F40 0F0B [ ? ] 0020 0F41", "", ""},
+      {InputFormat::kEwts, "\\u0f38ka \\(", "0F38 0F40 0F0B (", "", ""},
+      {InputFormat::kUnicode, "\xEF\xBB\xBF\u0F40\u0F7C\u0F71", "0F40 0F71 0F7C", "K'O", ""},
+      {InputFormat::kUnicode, "\u0F40\u0F7E\u0F74 \u0F40\u0F74\u0F7E",
+       "0F40 0F74 0F7E 0020 0F40 0F74 0F7E", "KUm{ }KUm", ""},
+      {InputFormat::kUnicode, "\u0F56\u0FB7\u0F7B \u0F57\u0F7B",
+       "0F56 0FB7 0F7B 0020 0F56 0FB7 0F7B", "", ""},
+      {InputFormat::kUnicode, "\u0F62\u0F7A\u0F51\u0F0D abc", "0F62 0F7A 0F51 0F0D 0020 a b c",
+       "RED, {abc}", ""},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.input);
+    EXPECT_EQ(CodePoints(row.input, row.from), row.codePoints);
+    if (*row.acip != 0) {
+      EXPECT_EQ(ConvertIn(row.input, row.from, Format::kAcip).output, row.acip);
+    }
+    if (*row.ewts != 0) {
+      EXPECT_EQ(ConvertIn(row.input, row.from, Format::kEwts).output, row.ewts);
+    }
+  }
+}
+
+// Each slip is a warning at its line and column (bytes), and the text around
+// it is kept.
+TEST(DirectionsTest, SlipsAreWarnedAtTheirSpotAndKept) {
+  static const struct {
+    InputFormat from;
+    const char* input;
+    const char* what;
+    std::int64_t line;
+    std::int64_t column;
+    const char* codePoints;
+  } kRows[] = {
+      {InputFormat::kEwts, "ka Bkra", "capital read as lower case", 1, 4,
+       "0F40 0F0B 0F56 0F40 0FB2"},
+      {InputFormat::kEwts, "ka\nkia", "vowel where none may stand", 2, 3,
+       "0F40 000A 0F40 0F72 0F68"},
+      {InputFormat::kEwts, "kaHH", "two of one mark on a stack", 1, 4, "0F40 0F7F 0F7F"},
+      {InputFormat::kEwts, "ka [note", "'[' never closed", 1, 4, "0F40 0F0B n o t e"},
+      {InputFormat::kEwts, "ka\\u12", "'\\u' without its hex digits", 1, 3, "0F40 \\ u 0F21 0F22"},
+      {InputFormat::kEwts, "pkra", "stack outside the standard lists without '+'", 1, 1,
+       "0F54 0F90 0FB2"},
+      {InputFormat::kEwts, "ka q", "character that is no EWTS", 1, 4, "0F40 0F0B q"},
+      {InputFormat::kEwts, "ka ]", "']' with no '[' before it", 1, 4, "0F40 0F0B ]"},
+      {InputFormat::kUnicode, "\u0F40 \xFF\xFE\u0F41", "bytes that are no UTF-8, kept as U+FFFD", 1,
+       5, "0F40 0020 FFFD FFFD 0F41"},
+      {InputFormat::kUnicode, "\u0F40\n\u0F0B\u0F72", "sign with no letter before it", 2, 4,
+       "0F40 000A 0F0B 0F72"},
+      {InputFormat::kUnicode, "\u0F40\u0F72\u0F72", "two of one sign on a stack", 1, 7,
+       "0F40 0F72 0F72"},
+      {InputFormat::kUnicode, "\u0F40\x01", "control character", 1, 4, "0F40 0001"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.input);
+    const Converted c = ConvertIn(row.input, row.from, Format::kText);
+    ASSERT_EQ(c.warnings.size(), 1u);
+    EXPECT_EQ(c.warnings[0].what, row.what);
+    EXPECT_EQ(c.warnings[0].line, row.line);
+    EXPECT_EQ(c.warnings[0].column, row.column);
+    EXPECT_EQ(Shown(DecodeUtf8(c.output)), row.codePoints);
+  }
+}
+
+// What ACIP cannot spell is warned about and kept as its code points.
+TEST(DirectionsTest, WhatAcipCannotSpellIsKeptInAComment) {
+  static const struct {
+    const char* unicode;
+    const char* acip;
+  } kRows[] = {
+      {"\u0F67\u0F71\u0F74\u0F83", "H'U[#U+0F83]"},
+      {"\u0F40\u0F62\u0FB1", "[#U+0F40 U+0F62 U+0FB1]"},
+      {"\u0F0E", "[#U+0F0E]"},
+      {"[x", "[#U+005B]{x}"},
+      {"\u0F0D\u0F0B", ",[#U+0F0B]"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.unicode);
+    const Converted c = ConvertIn(row.unicode, InputFormat::kUnicode, Format::kAcip);
+    EXPECT_EQ(c.output, row.acip);
+    ASSERT_EQ(c.warnings.size(), 1u);
+    EXPECT_EQ(c.warnings[0].what, "no ACIP spelling, kept as a comment of its code points");
+  }
+}
+
+// The layout ACIP gives a space, a shad or a line end by what stands before
+// it: the writer spells each so that it reads back as it was.
+TEST(DirectionsTest, SpacesShadsAndLineEndsComeBackFromAcip) {
+  const std::string unicode =
+      "\u0F51\u0F44\u0F0D \u0F51\u0F44\u0F0C\u0F0D \u0F51\u0F44\u0F0B\u0F0D\n"  // NGA and shads
+      "\u0F5E\u0F72\u0F42 \u0F0D\u0F5E\u0F72\u0F42\u0F0B\u0F0D\n"               // GA and shads
+      "\u0F40 \u0F41\u0F0B  \u0F42\r\n"                                         // spaces, CRLF
+      "\n\n"
+      "\u0F04\u0F05\u0F40\u0F0B\u0F04\u0F05\u0F05[1a.1]\u0F41\u0F0B@12A\n"
+      "\u0F40";
+  const Converted acip = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
+  EXPECT_TRUE(acip.warnings.empty()) << acip.warnings[0].what;
+  EXPECT_EQ(ConvertIn(acip.output, InputFormat::kAcip, Format::kText).output,
+            ConvertIn(unicode, InputFormat::kUnicode, Format::kText).output)
+      << acip.output;
+}
+
+// ACIP -> Unicode -> ACIP -> Unicode gives the first Unicode again; the
+// Unicode of generated syllables of every kind survives EWTS and ACIP, and
+// EWTS read and written keeps its reading.
+TEST(DirectionsTest, RoundTripsKeepGeneratedText) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const std::string acip = GeneratedAcip(seed, 2000);
+    int checked = 0;
+    EXPECT_EQ(AcipRoundTripFault(acip, &checked), "");
+    EXPECT_GT(checked, 40);
+    EXPECT_EQ(RoundTripFault(ConvertIn(acip, InputFormat::kAcip, Format::kText).output), "");
+    const std::string unicode = GeneratedUnicode(seed, 2000);
+    EXPECT_EQ(RoundTripFault(unicode), "");
+    // Not vacuous: most lines of the random stacks report nothing.
+    const RoundTripCount ewts = CountRoundTrip(unicode, Format::kEwts);
+    EXPECT_GT(ewts.quiet * 2, ewts.lines);
+    EXPECT_EQ(ewts.same, ewts.quiet);
+  }
+}
+
+// The format of an input: by its name for EWTS, by its first bytes for
+// Unicode, ACIP otherwise.
+TEST(DirectionsTest, InputFormatIsGuessedFromNameAndFirstBytes) {
+  static const struct {
+    const char* name;
+    std::string head;
+    InputFormat expected;
+  } kRows[] = {
+      {"a.ewts", "", InputFormat::kEwts},
+      {"a.WYLIE", "\u0F40", InputFormat::kEwts},
+      {"a.txt", "[1a]\u0F40\u0F0B", InputFormat::kUnicode},
+      {"a.txt", std::string("[1a]\u0F40") + "\xE0\xBD", InputFormat::kUnicode},  // cut by the block
+      {"a.txt", "caf\u00E9", InputFormat::kAcip},                                // no Tibetan
+      {"a.txt", std::string("\u0F40\xFF"), InputFormat::kAcip},                  // no UTF-8
+      {"a.acp", "KA KHA", InputFormat::kAcip},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(DetectInputFormat(row.name, row.head), row.expected);
+  }
+  ASSERT_NE(FindInputFormat("UNICODE"), nullptr);
+  EXPECT_EQ(FindInputFormat("UNICODE")->format, InputFormat::kUnicode);
+  EXPECT_EQ(FindInputFormat("rtf"), nullptr);
+}
+
+// The glyph format reads the ACIP of other input.
+TEST(DirectionsTest, GlyphRtfOfEwtsIsThatOfItsAcip) {
+  ConvertOptions options;
+  options.inputName = "in";
+  const std::string fromAcip = ConvertString("BKRA SHIS BDE LEGS,", options);
+  options.from = InputFormat::kEwts;
+  EXPECT_EQ(ConvertString("bkra shis bde legs/", options), fromAcip);
+}
+
+}  // namespace
