@@ -32,7 +32,11 @@ FileReport::FileReport(Console& console, std::string fileName, Format format, bo
 void FileReport::ShowStatus(const std::string& text) {
   if (!statusTexts) return;
   const std::int64_t count = ProgressCount(text);
-  if (count < 0) {
+  static const std::string initialize = InitializeText("");
+  if (text.starts_with(initialize)) {
+    // The table's path as every other name is shown.
+    console.Status(InitializeText(ShownName(std::string_view(text).substr(initialize.size()))));
+  } else if (count < 0) {
     console.Status(text);
   } else if (progress) {
     if (inputSize <= 0) {

@@ -8,11 +8,17 @@
 // Base of every file error. what() is one line naming the file and the reason.
 class EFileStreamError : public std::runtime_error {
  public:
-  // error is the system's error number, 0 when the failure is none of the system's.
-  EFileStreamError(const std::string& message, std::string fileName, int error = 0);
+  // error is the system's error number, 0 when the failure is none of the
+  // system's; reason is the end of message that says why.
+  EFileStreamError(const std::string& message, std::string fileName, int error = 0,
+                   std::string reason = "");
 
   // The file name exactly as the caller gave it.
   const std::string& FileName() const { return fileName; }
+
+  // Why, as the end of what() says it ("No such file or directory", "it is
+  // the input file"), for hosts that show the name their own way.
+  const std::string& Reason() const { return reason; }
 
   // The system's error number (errno) of the failure; 0 when it has none
   // (a refusal, a short write).
@@ -21,6 +27,7 @@ class EFileStreamError : public std::runtime_error {
  private:
   std::string fileName;
   int error;
+  std::string reason;
 };
 
 // An existing file could not be opened for reading.
@@ -83,6 +90,9 @@ std::string ReadErrorMessage(const std::string& fileName, const std::string& rea
 std::string NameErrorMessage(const std::string& fileName);
 std::string TemporaryCopyErrorMessage(const std::string& folder, const std::string& input,
                                       const std::string& reason);
+
+// The reason of EFNameError.
+inline constexpr const char* kNulInNameReason = "it holds a NUL byte";
 
 // The reasons given when the output would overwrite the input or a table.
 inline constexpr const char* kSameFileReason = "it is the input file";

@@ -258,6 +258,7 @@ TEST_F(ConvertTest, FileErrorsKeepTheFileAndTheSystemsError) {
     EXPECT_EQ(ENOENT, e.Error());
     EXPECT_EQ(dir.Path("missing.acp"), e.FileName());
     EXPECT_EQ(OpenErrorMessage(dir.Path("missing.acp"), "No such file or directory"), e.what());
+    EXPECT_EQ("No such file or directory", e.Reason());
   }
   EXPECT_FALSE(dir.Exists("out.txt"));
 }
@@ -293,6 +294,7 @@ TEST_F(ConvertTest, ANameHoldingANulIsRefusedBeforeAnythingIsOpened) {
         EXPECT_EQ(EINVAL, e.Error());
         EXPECT_EQ(c.refused, e.FileName());
         EXPECT_EQ(NameErrorMessage(c.refused), e.what());
+        EXPECT_EQ(kNulInNameReason, e.Reason());
       }
       EXPECT_TRUE(host.statuses.empty());
       EXPECT_TRUE(host.missingTables.empty());

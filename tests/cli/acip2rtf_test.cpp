@@ -493,6 +493,17 @@ TEST_F(Acip2rtfTest, NamesWithControlBytesAreQuotedInEveryLine) {
   EXPECT_EQ(std::string::npos, batch.err.find('\x1b'));
   EXPECT_TRUE(dir.Exists("in/a\x1b[31mb.acp.rtf"));
 
+  std::filesystem::create_directory(dir.Path("t\nx"));
+  dir.Write("t\nx/Prefix.txt", "K k\n");
+  const ProgramResult tables = RunAcip2rtf(dir.Path(), {"-T", "t\nx", "lama.acp"});
+  EXPECT_EQ(0, tables.status) << tables.err;
+  EXPECT_EQ(0u, tables.err.find("Initialize File: 't'$'\\n''x/Prefix.txt'\n")) << tables.err;
+  EXPECT_NE(std::string::npos,
+            tables.err.find("acip2rtf: warning: no table file '" +
+                            std::filesystem::canonical(dir.Path()).string() +
+                            "/t'$'\\n''x/Sanskrit.txt'; its clusters fall back to Latin\n"))
+      << tables.err;
+
   const ProgramResult missing = RunAcip2rtf(dir.Path(), {"x\ny.acp"});
   EXPECT_TRUE(FailedWith(missing, "Cannot open file 'x'$'\\n''y.acp': No such file or directory"));
 }
