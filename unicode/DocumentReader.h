@@ -54,6 +54,9 @@ class DocumentReader : public MarkupRepairs {
   // hands on what is held.
   void Finish();
 
+  // Warns at the input's start that its encoding is what says.
+  void WarnOfEncoding(std::string_view what) { Warn(At(0), what, "", IssueSeverity::kWarning, 0); }
+
   // Warns of a writer's repair at the byte read last, aside.
   void Repaired(std::string what, std::string_view text) override;
 

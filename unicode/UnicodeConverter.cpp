@@ -20,6 +20,7 @@
 #include "unicode/TeiWriter.h"
 #include "unicode/TextWriter.h"
 #include "unicode/UnicodeDocumentReader.h"
+#include "unicode/Utf16Source.h"
 
 namespace {
 
@@ -62,8 +63,12 @@ void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   output.Close();
 }
 
-void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
+void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
                                const std::string& inputName, Host& host) {
+  // UTF-16 is read as its text in UTF-8, by one thread; any other input
+  // passes as it is.
+  Utf16Source in(bytes);
+  const bool utf16 = in.Judged() != Utf16Source::Encoding::kBytes;
   // The writers hand their blocks to out as they are: no second buffer.
   // The TEI header names the input's SHA-256: the input is read twice. Into
   // an output that can go back (a temporary file) the digest is written
@@ -71,7 +76,7 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
   // first.
   // The ACIP writer reports what it cannot spell through the reader, and
   // the other readers read the whole input on their own.
-  if (threads > 1 && format != UnicodeFormat::kTei && format != UnicodeFormat::kAcip &&
+  if (threads > 1 && !utf16 && format != UnicodeFormat::kTei && format != UnicodeFormat::kAcip &&
       inputForm == InputForm::kAcip && in.CanReadAgain() &&
       in.Size() >= kPartsAtLeast * partBytes) {
     PartsPlan plan;
@@ -118,6 +123,12 @@ void UnicodeConverter::Convert(Source& in, Sink& out, UnicodeFormat format,
     DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
     if (tei != nullptr) tei->SetRepairs(&reader);
     if (acip != nullptr) acip->SetRepairs(&reader);
+    if (utf16) {
+      // One warning for the whole input, where each NUL byte would be one.
+      reader.WarnOfEncoding(in.Judged() == Utf16Source::Encoding::kUtf16Le
+                                ? "input in UTF-16 (little-endian), read as its text in UTF-8"
+                                : "input in UTF-16 (big-endian), read as its text in UTF-8");
+    }
     writer->Begin();
     reader.Run();
     writer->End();

@@ -124,6 +124,57 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
   }
 }
 
+// ASCII text in UTF-16, with or without a byte order mark.
+std::string Utf16(std::string_view text, bool little, bool mark) {
+  std::string bytes;
+  if (mark) bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : text) {
+    bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return bytes;
+}
+
+// UTF-16 is read as its text, with one warning that names it, where each
+// NUL byte was one.
+TEST(UnicodeDiagnosticsTest, Utf16IsReadAsItsTextWithOneWarning) {
+  const std::string text = "KA KHA ?\nGA [#A] (NGA)";
+  const std::string le = "1:1 input in UTF-16 (little-endian), read as its text in UTF-8 ''";
+  const std::string be = "1:1 input in UTF-16 (big-endian), read as its text in UTF-8 ''";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string first;  // the warning before those of the text
+  } kCases[] = {
+      {"UTF-16LE with its mark", Utf16(text, true, true), le},
+      {"UTF-16BE with its mark", Utf16(text, false, true), be},
+      {"UTF-16LE without", Utf16(text, true, false), le},
+      {"UTF-16BE without", Utf16(text, false, false), be},
+  };
+  const UnicodeRun plain = RunUnicode(text);
+  ASSERT_EQ(1u, plain.warnings.size());
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // (TEI's header names the digest of the input's own bytes.)
+    for (const UnicodeFormat format : {UnicodeFormat::kText, UnicodeFormat::kTei}) {
+      const std::string expected = RunUnicode(text, format).output;
+      const std::string got = RunUnicode(c.input, format).output;
+      EXPECT_EQ(expected.substr(expected.find("<text>") + 1), got.substr(got.find("<text>") + 1));
+    }
+    const UnicodeRun run = RunUnicode(c.input);
+    EXPECT_EQ((std::vector<std::string>{c.first, Listed(plain.warnings)[0]}), Listed(run.warnings));
+  }
+  // A character past ASCII is its bytes in UTF-8, which are no ACIP.
+  EXPECT_EQ(
+      (std::vector<std::string>{le, "1:4 3 bytes that are no ACIP '\\xE0\\xBD\\x80'"}),
+      Listed(
+          RunUnicode(Utf16("KA ", true, true) + "\x40\x0F" + Utf16(" KA", true, false)).warnings));
+  // Input that is no UTF-16: bytes as they are.
+  for (const std::string& bytes :
+       {std::string("K\0", 2), std::string("K\0A\0\0\0", 6), std::string("\0K\0A\0Z\0\0", 8)}) {
+    EXPECT_EQ(Listed(RunUnicode(bytes).warnings)[0].find("UTF-16"), std::string::npos);
+  }
+}
+
 // A UTF-8 byte order mark opening the input says only that it is UTF-8:
 // no slip, and the first line's columns count from after it. Anywhere else
 // it is bytes that are no ACIP.
