@@ -66,7 +66,8 @@ inline constexpr const char* kStandardOutputName = "<stdout>";
 // output, written as the document is made) as acip2rtf does. Refuses with
 // EFCreateError, before anything is written, an output that is the input or
 // a table file of the run, by any name or link; a file output is written
-// under a temporary name that takes its name when the document is complete.
+// as a temporary (without a name where the file system allows) that takes
+// its name when the document is complete.
 // Throws EFileStreamError (EFOpenError, EFCreateError, EReadError,
 // EWriteError), naming the file and the system's reason; a failed run leaves
 // any earlier output as it was. A name that holds a NUL byte (input, output

@@ -378,7 +378,7 @@ std::string UsageText() {
          "FILEs, or a folder, print one line per file, in the order given ('FILE ->\n"
          "OUTPUT', or the error), after its warnings, then 'N converted, M failed';\n"
          "on a terminal a line below them counts the files done.\n"
-         "An output is written under a temporary name and takes its own name only\n"
+         "An output is written as a temporary file and takes its own name only\n"
          "when complete: a failed run leaves an earlier output as it was. An output\n"
          "that is an input or a table file of the run is refused, and a folder never\n"
          "gives a file that is an output of this program.\n"

@@ -59,7 +59,8 @@ class StringSink : public Sink {
 };
 
 // A file, created at construction as TFileStream creates one: a regular file
-// is written under a temporary name that takes the file's name at Close;
+// is written as a temporary (without a name where the file system allows)
+// that takes the file's name at Close;
 // devices and FIFOs are written directly. Throws EFCreateError naming the
 // file, also when it is one of mustNotBe.
 class FileSink : public Sink {

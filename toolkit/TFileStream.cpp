@@ -350,13 +350,10 @@ extern "C" void RemoveTemporariesAndDie(int signal) {
 }  // namespace
 
 void TFileStream::RemoveTemporariesOnSignals(std::initializer_list<int> signals) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : signals) sigaddset(&set, signal);
-  if (!removingSignalsSet.load()) {
-    removingSignals = set;
-    removingSignalsSet.store(true);
-  }
+  // At the start of a program, before other threads write files.
+  if (!removingSignalsSet.load()) sigemptyset(&removingSignals);
+  for (int signal : signals) sigaddset(&removingSignals, signal);
+  removingSignalsSet.store(true);
   for (int signal : signals) std::signal(signal, RemoveTemporariesAndDie);
 }
 

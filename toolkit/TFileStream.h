@@ -158,7 +158,9 @@ class TFileStream {
   static void RemoveTemporaries();
 
   // Makes each of signals remove the temporaries, then end the program as
-  // it would have without the handler.
+  // it would have without the handler; a thread that makes or renames a
+  // named temporary holds them meanwhile. REQUIRES: called before other
+  // threads write files (at the start of the program).
   static void RemoveTemporariesOnSignals(std::initializer_list<int> signals);
 
   // The identity of the open file.
