@@ -411,7 +411,7 @@ bool DocumentReader::QuietSyllables() {
     const SyllableEnd syllableEnd = FindEnd(p);
     const std::size_t length = syllableEnd.length;
     const auto avail = static_cast<std::size_t>(end - p);
-    if (length - 1 >= SyllableCache::kMaxKey || length >= avail) break;
+    if (length == 0 || length > SyllableCache::kMaxKey || length >= avail) break;
     // A key is letters only: one that ends in another byte is in no slot,
     // and text that is no ACIP need not look.
     if (!kIsLetter[p[length - 1]]) break;

@@ -14,6 +14,22 @@ constexpr std::size_t kMaxTexts = 1024 * 1024;  // bytes
 constexpr std::size_t kFirstTexts = 16 * 1024;
 constexpr std::size_t kMaxReports = 16 * 1024;
 
+// FNV-1a over the bytes of a long key, a word at a time, then its last bytes.
+constexpr std::uint64_t kFnvOffsetBasis = 0xCBF29CE484222325ULL;
+constexpr std::uint64_t kFnvPrime = 0x100000001B3ULL;
+
+std::uint64_t LongKeyHash(const char* bytes, std::size_t length) {
+  std::uint64_t hash = kFnvOffsetBasis;
+  std::size_t at = 0;
+  for (; at + 8 <= length; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, 8);
+    hash = (hash ^ word) * kFnvPrime;
+  }
+  for (; at < length; ++at) hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kFnvPrime;
+  return hash;
+}
+
 }  // namespace
 
 SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount) : writer(writer) {
@@ -40,16 +56,6 @@ SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
   return r;
 }
 
-const SyllableCache::Entry* SyllableCache::FindPastHome(const std::uint64_t key[2],
-                                                        std::size_t length,
-                                                        std::size_t home) const {
-  for (std::size_t i = home;; i = (i + 1) & mask) {
-    const Entry& e = slots[i];
-    if (e.keyLength == 0) return nullptr;
-    if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) return &e;
-  }
-}
-
 void SyllableCache::Clear() {
   for (std::size_t i = 0; i <= mask; ++i) slots[i].keyLength = 0;
   used = 0;
@@ -71,27 +77,12 @@ void SyllableCache::GrowTexts(std::size_t need) {
 SyllableReading SyllableCache::ReadLong(const char* bytes, std::size_t length) {
   std::uint64_t key[2];
   std::memcpy(&key[0], bytes, 8);
-  // FNV-1a over the words, then the last bytes.
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  std::size_t at = 0;
-  for (; at + 8 <= length; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, 8);
-    hash = (hash ^ word) * 0x100000001B3ULL;
-  }
-  for (; at < length; ++at) {
-    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 0x100000001B3ULL;
-  }
-  key[1] = hash;
-  for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-    const Entry& e = slots[i];
-    if (e.keyLength == 0) return Add(bytes, length, key, i);
-    if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length &&
-        std::memcmp(texts.get() + e.textAt - length, bytes, length) == 0) {
-      return SyllableReading{std::string_view(texts.get() + e.textAt, e.textLength), e.last,
-                             reports.data() + e.reportAt, e.reportCount};
-    }
-  }
+  key[1] = LongKeyHash(bytes, length);
+  const std::size_t i = Probe(key, length, [&](const Entry& e) {
+    return std::memcmp(texts.get() + e.textAt - length, bytes, length) == 0;
+  });
+  if (slots[i].keyLength == 0) return Add(bytes, length, key, i);
+  return ReadingOf(slots[i]);
 }
 
 SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
@@ -103,7 +94,7 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
       textsUsed + keyBytes + fresh.text.size() + tshegLength > kMaxTexts ||
       reports.size() + fresh.reportCount > kMaxReports) {
     Clear();
-    i = Hash(key) & mask;
+    i = SlotHash(key) & mask;  // the home slot, free now
   }
   const std::size_t need = textsUsed + keyBytes + fresh.text.size() + tshegLength + kTextSlack;
   if (need > textsCapacity) GrowTexts(need);

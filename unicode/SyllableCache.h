@@ -46,14 +46,9 @@ class SyllableCache {
     if (length > kMaxKey) return ReadLong(bytes, length);
     std::uint64_t key[2];
     std::memcpy(key, bytes, kMaxKey);
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      const Entry& e = slots[i];
-      if (e.keyLength == 0) return Add(bytes, length, key, i);
-      if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length) {
-        return SyllableReading{std::string_view(texts.get() + e.textAt, e.textLength), e.last,
-                               reports.data() + e.reportAt, e.reportCount};
-      }
-    }
+    const std::size_t i = Probe(key, length, [](const Entry&) { return true; });
+    if (slots[i].keyLength == 0) return Add(bytes, length, key, i);
+    return ReadingOf(slots[i]);
   }
 
   // A reading found by FindQuietKey: text bytes of text, followed by a tsheg
@@ -82,15 +77,9 @@ class SyllableCache {
   // REQUIRES: 0 < length <= kMaxKey.
   bool FindQuietKey(const std::uint64_t key[2], std::size_t length, Quiet* found) const {
     if (!slots) return false;
-    // Nearly every syllable is in its home slot; a free slot never matches.
-    const std::size_t home = Hash(key) & mask;
-    const Entry* e = &slots[home];
-    if (e->key[0] != key[0] || e->key[1] != key[1] || e->keyLength != length) {
-      e = FindPastHome(key, length, home);
-      if (e == nullptr) return false;
-    }
-    if (e->reportCount != 0) return false;
-    *found = Quiet{texts.get() + e->textAt, e->textLength, e->textLength + tshegLength, e->last};
+    const Entry& e = slots[Probe(key, length, [](const Entry&) { return true; })];
+    if (e.keyLength == 0 || e.reportCount != 0) return false;
+    *found = Quiet{texts.get() + e.textAt, e.textLength, e.textLength + tshegLength, e.last};
     return true;
   }
 
@@ -103,9 +92,27 @@ class SyllableCache {
   static constexpr std::size_t kTextSlack = OutputBuffer::kPadding;
 
  private:
-  static std::uint64_t Hash(const std::uint64_t key[2]) {
-    const std::uint64_t h = (key[0] * 0x9E3779B97F4A7C15ULL) ^ (key[1] * 0xC2B2AE3D27D4EB4FULL);
+  // Multiplicative hashing of the key's two words by odd constants (the
+  // golden ratio's and xxHash's), the high half folded onto the low bits
+  // that pick the slot.
+  static constexpr std::uint64_t kFirstWordFactor = 0x9E3779B97F4A7C15ULL;
+  static constexpr std::uint64_t kSecondWordFactor = 0xC2B2AE3D27D4EB4FULL;
+  static std::uint64_t SlotHash(const std::uint64_t key[2]) {
+    const std::uint64_t h = (key[0] * kFirstWordFactor) ^ (key[1] * kSecondWordFactor);
     return h ^ (h >> 32);
+  }
+
+  // The slot of the entry with key and length that same accepts, or the
+  // free slot where it would go: from the home slot on. Nearly every
+  // syllable is in its home slot; a free slot ends the search, and the table
+  // is never full (it starts afresh when half full).
+  template <typename Same>
+  std::size_t Probe(const std::uint64_t key[2], std::size_t length, Same same) const {
+    for (std::size_t i = SlotHash(key) & mask;; i = (i + 1) & mask) {
+      const Entry& e = slots[i];
+      if (e.keyLength == 0) return i;
+      if (e.key[0] == key[0] && e.key[1] == key[1] && e.keyLength == length && same(e)) return i;
+    }
   }
   // kMaxKey bytes 0xFF, then kMaxKey zeros: a mask of the first n bytes of a key.
   static constexpr unsigned char kKeepBytes[2 * kMaxKey] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -129,7 +136,11 @@ class SyllableCache {
   // eight bytes and a hash of all of them; its bytes are kept right before
   // its text and compared whole.
   SyllableReading ReadLong(const char* bytes, std::size_t length);
-  const Entry* FindPastHome(const std::uint64_t key[2], std::size_t length, std::size_t home) const;
+  // The reading kept in e.
+  SyllableReading ReadingOf(const Entry& e) const {
+    return SyllableReading{std::string_view(texts.get() + e.textAt, e.textLength), e.last,
+                           reports.data() + e.reportAt, e.reportCount};
+  }
   // Reads the syllable and keeps the reading in free slot i.
   SyllableReading Add(const char* bytes, std::size_t length, const std::uint64_t key[2],
                       std::size_t i);
