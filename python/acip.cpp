@@ -244,10 +244,11 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
               std::size_t formatIndex, const py::object& tables, int find, const py::bytes& name,
               const py::bytes& title, const py::object& onWarning, std::int64_t limit,
               const py::object& onProgress, std::int64_t total, bool checkSignals,
-              const py::object& sourceIdentity) {
+              const py::object& sourceIdentity, std::size_t fromIndex) {
   const FormatInfo& format = Formats()[formatIndex];
   ConvertOptions options;
   options.format = format.format;
+  options.from = InputFormats()[fromIndex].format;
   options.tableFolder = tables.is_none()
                             ? FindTableFolder(nullptr, std::getenv("ACIP_TABLES"), installedTables)
                             : std::string(tables.cast<py::bytes>());
@@ -357,6 +358,30 @@ PYBIND11_MODULE(_acip, m) {
                                   std::string(info.description), info.binary));
   }
   m.attr("formats") = py::tuple(formats);
+  py::list inputFormats;
+  for (const InputFormatInfo& info : InputFormats()) {
+    py::list extensions;
+    for (std::string_view e : info.extensions) extensions.append(std::string(e));
+    inputFormats.append(py::make_tuple(std::string(info.name), py::tuple(extensions),
+                                       std::string(info.description)));
+  }
+  m.attr("input_formats") = py::tuple(inputFormats);
+  m.def(
+      "find_input_format",
+      [](const std::string& name) -> py::object {
+        const InputFormatInfo* info = FindInputFormat(name);
+        return info == nullptr ? py::object(py::none())
+                               : py::int_(static_cast<std::size_t>(info - InputFormats().data()));
+      },
+      "The index of the input format called name (any letter case), or None.");
+  m.def(
+      "detect_input_format",
+      [](const py::bytes& name, const py::bytes& head) {
+        const InputFormat f = DetectInputFormat(std::string(name), std::string(head));
+        return static_cast<std::size_t>(&InfoOf(f) - InputFormats().data());
+      },
+      "The index of the input format of a file of that name whose first bytes are head.");
+  m.attr("detection_bytes") = kDetectionBytes;
   m.def(
       "find_format",
       [](const std::string& name) -> py::object {

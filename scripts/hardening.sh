@@ -28,7 +28,7 @@ fi
 echo "== fuzz targets (build-fuzz/), ${fuzz_seconds} s each"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DACIP_BUILD_FUZZ=ON -DACIP_BUILD_TESTS=OFF >/dev/null
-targets=(engine rtf_reader unicode)
+targets=(engine rtf_reader unicode ewts_reader unicode_reader)
 fuzzers=()
 for t in "${targets[@]}"; do fuzzers+=("${t}_fuzzer"); done
 cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"

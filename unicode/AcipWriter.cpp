@@ -230,34 +230,48 @@ void AcipWriter::CommentEnd(bool closed) {
 }
 
 void AcipWriter::WriteLatin() {
-  // A bracketed run reads back as it is, brackets included; any other in
-  // braces, which the reader drops. A bracket or brace inside cannot be
-  // written in either.
-  std::string_view text = latin;
-  const bool bracketed =
-      text.size() >= 2 && text.front() == '[' && text.back() == ']' &&
-      text.substr(1, text.size() - 2).find_first_of("[]{}") == std::string_view::npos;
-  if (bracketed) {
-    out.Append(text);
-  } else {
-    bool open = false;
-    for (char c : text) {
-      if (c == '[' || c == ']' || c == '{' || c == '}') {
-        if (open) out.Append('}');
-        open = false;
-        const char32_t code = static_cast<unsigned char>(c);
-        std::string comment;
-        AppendCodePointComment(std::u32string_view(&code, 1), &comment);
-        Report(kNoSpelling, comment);
-        out.Append(comment);
+  // A bracketed piece with no bracket or brace inside reads back as it is,
+  // brackets included; other text goes in braces, which the reader drops,
+  // spaces between the pieces as they are. A bracket or brace of any other
+  // kind cannot be written in either.
+  const std::string_view text = latin;
+  bool open = false;
+  auto close = [&] {
+    if (open) out.Append('}');
+    open = false;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '[') {
+      const std::size_t end = text.find_first_of("[]{}", i + 1);
+      if (end != std::string_view::npos && text[end] == ']') {
+        close();
+        out.Append(text.substr(i, end + 1 - i));
+        i = end + 1;
         continue;
       }
-      if (!open) out.Append('{');
-      open = true;
-      out.Append(c);
     }
-    if (open) out.Append('}');
+    if (c == '[' || c == ']' || c == '{' || c == '}') {
+      close();
+      const char32_t code = static_cast<unsigned char>(c);
+      std::string comment;
+      AppendCodePointComment(std::u32string_view(&code, 1), &comment);
+      Report(kNoSpelling, comment);
+      out.Append(comment);
+      ++i;
+      continue;
+    }
+    if (c == ' ' && !open) {
+      out.Append(' ');
+      ++i;
+      continue;
+    }
+    if (!open) out.Append('{');
+    open = true;
+    out.Append(c);
+    ++i;
   }
+  close();
   latin.clear();
   prev = Prev::kOther;
 }

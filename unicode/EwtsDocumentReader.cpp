@@ -433,6 +433,10 @@ void EwtsDocumentReader::EndSyllable() {
   FlushSyllable();
   issues.clear();
   SyllableParser(syllable, &codePoints, &issues).Parse();
+  // In input order: a stack's report is known only when its vowel comes.
+  std::stable_sort(
+      issues.begin(), issues.end(),
+      [](const SyllableIssue& a, const SyllableIssue& b) { return a.offset < b.offset; });
   for (const SyllableIssue& issue : issues) {
     Warn(syllableAt + static_cast<std::int64_t>(issue.offset), issue.what,
          std::string_view(syllable).substr(issue.offset, issue.length),

@@ -460,9 +460,10 @@ Prev SpellOther(char32_t c, Prev prev, std::string* out) {
 
 void AppendEwtsEscape(char32_t c, std::string* out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  if (c > 0xFFFF) c = 0xFFFD;
-  *out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) *out += kHex[(c >> shift) & 0xF];
+  // Past U+FFFF, eight digits after a capital U.
+  const bool wide = c > 0xFFFF;
+  *out += wide ? "\\U" : "\\u";
+  for (int shift = wide ? 28 : 12; shift >= 0; shift -= 4) *out += kHex[(c >> shift) & 0xF];
 }
 
 std::string_view EwtsAfterLetter(std::u32string_view text) {

@@ -14,13 +14,13 @@
 // sign is written with the vowel a is told by bareVowels, the places of the
 // vowels A as SyllableReader::Read gives them; when bareVowels is null it is judged
 // from the spelling rules. Code points with no EWTS letter are written
-// \uXXXX (past U+FFFF: \ufffd), printable ASCII in brackets but for the
+// \uXXXX (past U+FFFF: \UXXXXXXXX), printable ASCII in brackets but for the
 // brackets and the backslash, which a reader would take for its own.
 void SpellEwts(std::u32string_view text, const std::span<const std::size_t>* bareVowels,
                std::string* out);
 
 // Appends c as EWTS writes a code point it has no letter for: \uXXXX in
-// lower-case hex (past U+FFFF: \ufffd).
+// lower-case hex (past U+FFFF: \U and eight digits).
 void AppendEwtsEscape(char32_t c, std::string* out);
 
 // The EWTS of text, a mark that SpellEwts writes as its code for want of a

@@ -1,6 +1,7 @@
 // Syllables and marks to the writer, the forms of both kept for reuse.
 #include "unicode/SpelledLayout.h"
 
+#include "unicode/CodePoints.h"
 #include "unicode/TibetanCodePoints.h"
 
 namespace {
@@ -13,6 +14,14 @@ constexpr char32_t kAttachedMark = 0x0F85;
 
 SpelledLayout::SpelledLayout(DocumentWriter* writer) : writer(writer) {
   syllables.reserve(kMostSyllables);
+  std::string shad;
+  writer->Encode(std::u32string(1, kShad), &shad);
+  writer->Encode(std::u32string(2, kShad), &shadAfterShad);
+  if (shadAfterShad.starts_with(shad)) {
+    shadAfterShad.erase(0, shad.size());
+  } else {
+    shadAfterShad = shad;
+  }
 }
 
 void SpelledLayout::Syllable(std::u32string_view codePoints) {
@@ -30,6 +39,7 @@ void SpelledLayout::Syllable(std::u32string_view codePoints) {
     writer->WriteTibetan(encoded);
   }
   afterSyllable = true;
+  afterShad = false;
   constexpr std::size_t kTail = 16;
   tail.assign(encoded.size() > kTail ? encoded.substr(encoded.size() - kTail) : encoded);
 }
@@ -94,13 +104,14 @@ const std::string& SpelledLayout::Encoded(char32_t c) {
 }
 
 void SpelledLayout::Tibetan(char32_t c) {
-  const std::string& encoded = Encoded(c);
+  const std::string& encoded = afterShad && c == kShad ? shadAfterShad : Encoded(c);
   if (afterSyllable && c == kAttachedMark) {
     writer->TibetanAfterSyllable(tail, encoded);
   } else {
     writer->WriteTibetan(encoded);
   }
   afterSyllable = false;
+  afterShad = c == kShad;
 }
 
 void SpelledReader::Warn(std::int64_t offset, std::string_view what, std::string_view text,

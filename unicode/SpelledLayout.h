@@ -37,12 +37,14 @@ class SpelledLayout {
   // Non-Tibetan text: printable ASCII bytes only.
   void Latin(std::string_view text) {
     afterSyllable = false;
+    afterShad = false;
     writer->Latin(LatinKind::kComment, text);
   }
 
   // A line end as the input has it ("\n", "\r\n" or "\r").
   void LineEnd(std::string_view eol) {
     afterSyllable = false;
+    afterShad = false;
     writer->LineEnd(eol);
   }
 
@@ -62,6 +64,10 @@ class SpelledLayout {
 
   DocumentWriter* writer;
   bool afterSyllable = false;
+  bool afterShad = false;
+  // A shad right after a shad: the second may be written otherwise than the
+  // first (EWTS writes two as no double shad).
+  std::string shadAfterShad;
   std::string tail;  // the last bytes of the last syllable's form
   std::string scratch;
   // The writer's forms of the characters of the Tibetan block, made once.

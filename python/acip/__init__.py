@@ -31,7 +31,8 @@ from typing import NamedTuple as _NamedTuple
 from . import _acip
 
 __version__ = _acip.__version__
-__all__ = ["FORMATS", "ConversionWarning", "Format", "convert", "convert_file", "get_format"]
+__all__ = ["FORMATS", "INPUT_FORMATS", "ConversionWarning", "Format", "InputFormat", "convert",
+           "convert_file", "get_format"]
 
 
 class ConversionWarning(_NamedTuple):
@@ -62,7 +63,18 @@ class Format(_NamedTuple):
     binary: bool
 
 
+class InputFormat(_NamedTuple):
+    """An input format: its name for from_=, the extensions of its files, and
+    what it is."""
+
+    name: str
+    extensions: tuple
+    description: str
+
+
+# The output formats (to=); the input formats (from_=) are INPUT_FORMATS.
 FORMATS = tuple(Format(*f) for f in _acip.formats)
+INPUT_FORMATS = tuple(InputFormat(*f) for f in _acip.input_formats)
 _TEXT = FORMATS[_acip.find_format("text")]
 
 __doc__ += "".join(
@@ -114,6 +126,33 @@ def _format(to):
     if isinstance(to, (str, Format)):
         return get_format(to)
     raise TypeError(f"to must be a format name (str) or an acip.Format, not {type(to).__name__}")
+
+
+def _from(from_, name, head):
+    """The index of the input format from_ names; None guesses it from the
+    name and the first bytes, as acip2rtf does."""
+    if from_ is None:
+        return _acip.detect_input_format(name, head)
+    if isinstance(from_, InputFormat) and from_ in INPUT_FORMATS:
+        return INPUT_FORMATS.index(from_)
+    if not isinstance(from_, str):
+        raise TypeError(f"from_ must be an input format name (str), not {type(from_).__name__}")
+    index = _acip.find_input_format(from_) if "\0" not in from_ else None
+    if index is None:
+        names = ", ".join(f.name for f in INPUT_FORMATS)
+        raise ValueError(f"unknown input format {from_!r}; the input formats are {names}")
+    return index
+
+
+def _head(path):
+    """The first bytes of the regular file at path, for guessing its format."""
+    try:
+        if not _stat.S_ISREG(_os.stat(path).st_mode):
+            return b""
+        with open(path, "rb") as f:
+            return f.read(_acip.detection_bytes)
+    except OSError:
+        return b""
 
 
 def _path(value, what):
@@ -231,11 +270,11 @@ def _size(path):
 
 
 def _run(source_kind, source, target_kind, target, fmt, tables, find, limit, on_warning,
-         on_progress, name=b"", title=b"", text_file=False, total=-1, identity=None):
+         on_progress, name=b"", title=b"", text_file=False, total=-1, identity=None, source_format=0):
     document, found, dropped, missing = _acip.run(
         source_kind, source, target_kind, target, text_file, FORMATS.index(fmt), tables, find,
         name, title, on_warning, limit, on_progress, total,
-        _threading.current_thread() is _threading.main_thread(), identity,
+        _threading.current_thread() is _threading.main_thread(), identity, source_format,
     )
     for path in missing:
         _warnings.warn(
@@ -250,14 +289,18 @@ def _run(source_kind, source, target_kind, target, fmt, tables, find, limit, on_
     return document, found
 
 
-def convert(text, to="text", tables=None, warnings=False, *, name=None, title=None,
+def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=None, title=None,
             on_warning=None, max_warnings=None, on_progress=None):
-    """Converts ACIP text and returns the document: str for the text formats,
-    bytes for the RTF ones (see acip.FORMATS).
+    """Converts ACIP, EWTS or Unicode Tibetan text and returns the document:
+    str for the text formats, bytes for the RTF ones (see acip.FORMATS).
 
     text: str or bytes (or another buffer) in memory, or a file object open
     for reading, binary or text (read as its UTF-8).
     to: the format, by name (any name get_format() takes) or as a Format.
+    from_: what text is written in: 'acip', 'ewts' or 'unicode' (see
+    acip.INPUT_FORMATS), or an InputFormat. None guesses as acip2rtf does: a
+    name (name=) ending in .ewts or .wylie is EWTS, text whose first 64 KiB
+    are UTF-8 holding Tibetan is Unicode, anything else (and a file object) ACIP.
     tables: the folder of the table files (ltibetan-rtf reads them; no
     format writes over them). None searches, in order: $ACIP_TABLES when set
     and not empty; the current directory when it holds a table file; the
@@ -299,8 +342,14 @@ def convert(text, to="text", tables=None, warnings=False, *, name=None, title=No
         kind = "text"
     else:
         raise TypeError(f"text must be str, bytes or a file object, not {type(text).__name__}")
+    head = b""
+    if kind == "text" and from_ is None:
+        head = text[: _acip.detection_bytes].encode("utf-8", "surrogatepass") if isinstance(text, str) else bytes(
+            memoryview(text)[: _acip.detection_bytes])
+    source_format = _from(from_, name_bytes, head[: _acip.detection_bytes])
     document, found = _run(kind, text, "text", None, fmt, folder, find, limit, on_warning,
-                           on_progress, name=name_bytes, title=title_bytes)
+                           on_progress, name=name_bytes, title=title_bytes,
+                           source_format=source_format)
     return (document, found) if found is not None else document
 
 
@@ -312,10 +361,12 @@ def _is_buffer(value):
     return True
 
 
-def convert_file(path, to=None, output=None, tables=None, warnings=False, *, title=None,
-                 on_warning=None, max_warnings=None, on_progress=None):
-    """Converts the ACIP file at path as acip2rtf does and returns where the
-    document went: the output's path, or the output file object.
+def convert_file(path, to=None, output=None, tables=None, warnings=False, *, from_=None,
+                 title=None, on_warning=None, max_warnings=None, on_progress=None):
+    """Converts the ACIP, EWTS or Unicode file at path as acip2rtf does and
+    returns where the document went: the output's path, or the output file
+    object. from_: as for convert(); None guesses from the file's name and
+    first bytes (a file object: ACIP).
 
     path: a path (str, bytes or os.PathLike), or a file object open for
     reading (binary, or text read as its UTF-8); then output is needed.
@@ -379,8 +430,10 @@ def convert_file(path, to=None, output=None, tables=None, warnings=False, *, tit
                 )
             fmt = FORMATS[index]
 
+    source_format = _from(from_, options["name"],
+                          _head(source) if source_kind == "path" and from_ is None else b"")
     _, found = _run(source_kind, source, target_kind, target, fmt, folder, find, limit,
-                    on_warning, on_progress, **options)
+                    on_warning, on_progress, source_format=source_format, **options)
     if target_kind == "file":
         result = output
     elif isinstance(made_from, _os.PathLike):

@@ -1,4 +1,4 @@
-"""Converts Tibetan text written in the ACIP transliteration."""
+"""Converts Tibetan text written in ACIP, EWTS or Unicode."""
 
 import os
 import pathlib
@@ -6,7 +6,7 @@ from typing import Callable, Literal, NamedTuple, Protocol, TypeVar, Union, over
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Text = Union[str, bytes, bytearray, memoryview]
-_TextFormat = Literal["text", "html", "tei", "ewts"]
+_TextFormat = Literal["text", "html", "tei", "ewts", "acip"]
 _RtfFormat = Literal["ltibetan-rtf", "unicode-rtf"]
 _Find = Union[bool, Literal["all"]]
 
@@ -47,6 +47,16 @@ class Format(NamedTuple):
 
 FORMATS: tuple[Format, ...]
 
+class InputFormat(NamedTuple):
+    """An input format: its name for from_=, the extensions of its files, what it is."""
+
+    name: str
+    extensions: tuple[str, ...]
+    description: str
+
+INPUT_FORMATS: tuple[InputFormat, ...]
+_From = Union[Literal["acip", "ewts", "unicode"], InputFormat, None]
+
 def get_format(name: str | Format) -> Format: ...
 
 _OnWarning = Callable[[ConversionWarning], object] | None
@@ -59,6 +69,7 @@ def convert(
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
     *,
+    from_: _From = ...,
     name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
     on_warning: _OnWarning = ...,
@@ -72,6 +83,7 @@ def convert(
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
     *,
+    from_: _From = ...,
     name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
     on_warning: _OnWarning = ...,
@@ -84,6 +96,7 @@ def convert(
     to: _TextFormat = ...,
     tables: _Path | None = ...,
     *,
+    from_: _From = ...,
     warnings: Literal[True, "all"],
     name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
@@ -97,6 +110,7 @@ def convert(
     to: _RtfFormat,
     tables: _Path | None = ...,
     *,
+    from_: _From = ...,
     warnings: Literal[True, "all"],
     name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
@@ -111,6 +125,7 @@ def convert(
     tables: _Path | None = ...,
     warnings: _Find = ...,
     *,
+    from_: _From = ...,
     name: str | os.PathLike[str] | None = ...,
     title: str | None = ...,
     on_warning: _OnWarning = ...,
@@ -122,6 +137,7 @@ def convert_file(
     path: _Path | _Reader,
     to: str | Format | None = ...,
     *,
+    from_: _From = ...,
     output: _W,
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
@@ -138,6 +154,7 @@ def convert_file(
     tables: _Path | None = ...,
     warnings: Literal[False] = ...,
     *,
+    from_: _From = ...,
     title: str | None = ...,
     on_warning: _OnWarning = ...,
     max_warnings: int | None = ...,
@@ -150,6 +167,7 @@ def convert_file(
     output: _Path | _Writer | None = ...,
     tables: _Path | None = ...,
     *,
+    from_: _From = ...,
     warnings: Literal[True, "all"],
     title: str | None = ...,
     on_warning: None = ...,

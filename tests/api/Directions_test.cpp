@@ -154,7 +154,8 @@ TEST(DirectionsTest, WhatAcipCannotSpellIsKeptInAComment) {
 }
 
 // The layout ACIP gives a space, a shad or a line end by what stands before
-// it: the writer spells each so that it reads back as it was.
+// it: the writer spells each so that it reads back as it was; EWTS writes two
+// shads as no double shad.
 TEST(DirectionsTest, SpacesShadsAndLineEndsComeBackFromAcip) {
   const std::string unicode =
       "\u0F51\u0F44\u0F0D \u0F51\u0F44\u0F0C\u0F0D \u0F51\u0F44\u0F0B\u0F0D\n"  // NGA and shads
@@ -162,12 +163,14 @@ TEST(DirectionsTest, SpacesShadsAndLineEndsComeBackFromAcip) {
       "\u0F40 \u0F41\u0F0B  \u0F42\r\n"                                         // spaces, CRLF
       "\n\n"
       "\u0F04\u0F05\u0F40\u0F0B\u0F04\u0F05\u0F05[1a.1]\u0F41\u0F0B@12A\n"
+      "\u0F51\u0F7C\u0F0D\u0F0D \u0F0D\u0F0D[DD] [BP] x\n"  // two shads, comments
       "\u0F40";
   const Converted acip = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
   EXPECT_TRUE(acip.warnings.empty()) << acip.warnings[0].what;
   EXPECT_EQ(ConvertIn(acip.output, InputFormat::kAcip, Format::kText).output,
             ConvertIn(unicode, InputFormat::kUnicode, Format::kText).output)
       << acip.output;
+  EXPECT_EQ(RoundTripFault(unicode), "");
 }
 
 // ACIP -> Unicode -> ACIP -> Unicode gives the first Unicode again; the

@@ -86,10 +86,10 @@ class ConvertTest(unittest.TestCase):
         # A str is its UTF-8: bytes past ASCII are warned of and dropped, as in a
         # file, a run of them as one spot.
         text = "KA\u0f40KA BKRA SHIS\n"
-        expected = acip.convert(text.encode(), warnings=True)
+        expected = acip.convert(text.encode(), warnings=True, from_="acip")
         for given in (text, text.encode(), bytearray(text.encode()), memoryview(text.encode())):
             with self.subTest(type(given).__name__):
-                self.assertEqual(acip.convert(given, warnings=True), expected)
+                self.assertEqual(acip.convert(given, warnings=True, from_="acip"), expected)
         _, found = expected
         self.assertEqual(
             [(w.column, w.length, w.text) for w in found],
@@ -101,6 +101,25 @@ class ConvertTest(unittest.TestCase):
             acip.convert(raw.decode("utf-8", "surrogateescape"), warnings=True),
             acip.convert(raw, warnings=True),
         )
+
+    def test_every_input_format_reads_into_the_same_document(self):
+        self.assertEqual([f.name for f in acip.INPUT_FORMATS], ["acip", "ewts", "unicode"])
+        unicode = acip.convert("BKRA SHIS,")
+        self.assertEqual(acip.convert("bkra shis/", from_="ewts"), unicode)
+        self.assertEqual(acip.convert("bkra shis/", name="a.wylie"), unicode)  # guessed by name
+        self.assertEqual(acip.convert(unicode, to="acip"), "BKRA SHIS,")  # guessed: Unicode
+        self.assertEqual(acip.convert(unicode.encode(), to="ewts", from_="UNICODE"), "bkra shis/")
+        _, found = acip.convert("\u0f72", from_="unicode", warnings=True)
+        self.assertEqual([w.message for w in found], ["sign with no letter before it"])
+        with self.assertRaises(ValueError):
+            acip.convert("KA", from_="wylie")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "a.ewts")
+            with open(path, "w") as f:
+                f.write("bkra shis/")
+            self.assertEqual(acip.convert_file(path, to="text"), path + ".txt")
+            with open(path + ".txt", encoding="utf-8") as f:
+                self.assertEqual(f.read(), unicode)
 
     def test_format_names_as_acip2rtf_takes_them(self):
         self.assertEqual(acip.convert("KA", to="TXT"), acip.convert("KA", to="text"))

@@ -18,17 +18,18 @@ class Collect : public Host {
   std::vector<Warning>* to;
 };
 
+// The lines of text as the readers count them: a line ends in LF, CR LF or
+// a CR alone.
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(c);
     }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
   }
   return lines;
 }
