@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -87,6 +88,16 @@ bool CanOpenForReading(const std::string& fileName) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+// The window reads regular files only: a pipe would hold the run before it
+// could be cancelled, and a device such as /dev/zero never end. Throws
+// EFOpenError. (What is not there fails as the run opens it.)
+void RefuseNoRegularFile(const std::string& fileName) {
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    throw EFOpenError(fileName, kNotRegularReason);
+  }
 }
 
 }  // namespace
@@ -327,6 +338,7 @@ void TForm1::Button3Click() {
     ForgetWarnings();
     warningsInput = FileName(Edit1);
     const std::string input = FileName(Edit1), output = FileName(Edit2);
+    RefuseNoRegularFile(input);
     const Format format = CurrentFormat().format;
     RunHost host(*this);
     run = &host;

@@ -1,6 +1,8 @@
 // Convert File and Cancel: a run on its own thread, its status texts and
 // their repaints, its errors, and the converter's state from run to run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -63,6 +65,27 @@ TEST_F(FormTest, AConversionErrorIsShownAndThePaneNotReloaded) {
   EXPECT_EQ(PaneText("RichEdit2"), "68+\n68+\n83+\n83+\n");
   EXPECT_EQ(dir.Read("lama.acp.rtf"), firstOutput);
   EXPECT_TRUE(form->isVisible());
+}
+
+// A pipe typed as the input would hold the run before Cancel could stop
+// it, and a link to /dev/zero never end: neither is converted.
+TEST_F(FormTest, APipeOrADeviceTypedAsTheInputIsRefused) {
+  Start();
+  ASSERT_EQ(0, ::mkfifo(dir.Path("fifo.acp").c_str(), 0600));
+  std::filesystem::create_symlink("/dev/zero", dir.Path("zero.acp"));
+  for (const char* input : {"fifo.acp", "zero.acp"}) {
+    SCOPED_TRACE(input);
+    dialogs.errors.clear();
+    Child<QLineEdit>("Edit1")->setText(input);
+    Child<QLineEdit>("Edit2")->setText("out.rtf");
+    ::alarm(10);  // a wait or an endless run ends the test
+    Click("Button3");
+    ::alarm(0);
+    EXPECT_EQ(
+        dialogs.errors,
+        std::vector<QString>{QString::fromStdString(OpenErrorMessage(input, kNotRegularReason))});
+    EXPECT_FALSE(dir.Exists("out.rtf"));
+  }
 }
 
 TEST_F(FormTest, AnOutputNamingTheInputIsRefusedAndTheInputKept) {
