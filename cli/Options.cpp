@@ -316,8 +316,10 @@ std::string UsageText() {
     std::string name(f.name);
     name.resize(std::max<std::size_t>(name.size() + 1, 15), ' ');
     std::string extensions;
-    for (std::string_view e : f.extensions)
-      extensions += (extensions.empty() ? "" : " ") + std::string(e);
+    for (std::string_view e : f.extensions) {
+      if (!extensions.empty()) extensions += ' ';
+      extensions += e;
+    }
     inputFormats +=
         "                       " + name + std::string(f.description) + " (" + extensions + ")\n";
   }

@@ -292,11 +292,13 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
         return false;
       }
     }
-    if (isLong) s.vowel = "'";
+    // Built by pushes: GCC 12's Release build takes an assignment of "'"
+    // followed by an append for an overlapping copy (-Wrestrict).
+    if (isLong) s.vowel.push_back('\'');
     if (!vowel.empty()) {
-      s.vowel += vowel;
+      s.vowel.append(vowel.data(), vowel.size());
     } else if (isLong) {
-      s.vowel += "A";
+      s.vowel.push_back('A');
     }
     // The anusvara and the visarga stand after a vowel; the mark 'o' after a letter too.
     s.needsVowel = s.marks.find_first_of("m:") != std::string::npos;
