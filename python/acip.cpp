@@ -58,8 +58,8 @@ py::object Readable(const std::string& bytes) {
 
 // The count of a "Converted input file: N characters" text, or -1.
 std::int64_t ConvertedCount(std::string_view text) {
-  const std::string zero = ConvertedText(0);
-  const std::size_t digit = zero.find('0');
+  static const std::string zero = ConvertedText(0);
+  static const std::size_t digit = zero.find('0');
   const std::string_view start = std::string_view(zero).substr(0, digit);
   const std::string_view end = std::string_view(zero).substr(digit + 1);
   if (!text.starts_with(start) || !text.ends_with(end)) return -1;
@@ -138,7 +138,10 @@ class PythonHost : public Host {
   // limit, the missing table files). REQUIRES: the GIL held.
   py::tuple Finish(const py::object& document) {
     HandOn();
-    if (!onProgress.is_none() && last > reported) onProgress(last, Total());
+    if (!onProgress.is_none() && last > reported) {
+      onProgress(last, Total());
+      reported = last;
+    }
     py::list missing;
     for (const std::string& path : missingTables) missing.append(DecodedPath(path));
     return py::make_tuple(document, listed, dropped, missing);

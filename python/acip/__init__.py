@@ -107,12 +107,12 @@ def __dir__():
 
 def get_format(name):
     """The Format called name: its own name ('html') or another one users
-    type ('htm', 'txt', 'rtf', 'xml'), in any letter case.
+    type ('htm', 'txt', 'rtf', 'xml'), in any letter case, or a Format's.
 
     Raises ValueError for a name no format has, TypeError for a name that is
     not a str."""
-    if isinstance(name, Format) and name in FORMATS:
-        return name
+    if isinstance(name, Format):
+        name = name.name
     if not isinstance(name, str):
         raise TypeError(f"a format is named by a str, not {type(name).__name__}")
     index = _acip.find_format(name) if "\0" not in name else None
@@ -320,8 +320,9 @@ def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=No
     input and at its end: the input bytes read so far and in all (None when
     not known).
     name: what the document calls its source (the HTML title, TEI's source
-    and title), as acip2rtf names the input file. title: the TEI document's
-    title instead of name, as --title.
+    and title), as acip2rtf names the input file; for a file object, its
+    name when it has one. title: the TEI document's title instead of name,
+    as --title.
 
     Raises ValueError for an unknown format, a name or title that is no
     UTF-8; TypeError for arguments of another type. Ctrl+C stops the
