@@ -1,8 +1,9 @@
 """The package acip as users install it, run by ctest.
 
-  install_check.py wheel SOURCE VERSION
-      builds the wheel offline with the interpreter running this script,
-      installs it into a fresh virtual environment and uses it there.
+  install_check.py wheel SOURCE VERSION BUILD_DIR
+      builds the wheel offline with the interpreter running this script
+      (CMake building in BUILD_DIR, kept for the next run), installs it into
+      a fresh virtual environment and uses it there.
   install_check.py cmake-install BUILD VERSION
       runs `cmake --install BUILD --component python` into a scratch prefix,
       checks that it says what to put on PYTHONPATH, and uses the package so.
@@ -100,7 +101,7 @@ def use(python, version, prefix, env):
         run([python, "-c", USE, version, prefix], cwd=empty, env=env)
 
 
-def wheel(source, version):
+def wheel(source, version, build_dir):
     env = clean_env()
     # A few compile jobs, so the tests running beside it keep their pace.
     cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
@@ -119,7 +120,7 @@ def wheel(source, version):
             [
                 sys.executable, "-m", "pip", "wheel", "--no-build-isolation", "--no-deps",
                 "--no-index", "--wheel-dir", scratch / "wheels",
-                "--config-settings", f"build-dir={scratch / 'build'}", source,
+                "--config-settings", f"build-dir={build_dir}", source,
             ],
             env=env,
         )
@@ -151,5 +152,5 @@ def cmake_install(build, version):
 if __name__ == "__main__":
     what = sys.argv[1]
     if what == "wheel":
-        sys.exit(wheel(sys.argv[2], sys.argv[3]))
+        sys.exit(wheel(sys.argv[2], sys.argv[3], sys.argv[4]))
     sys.exit(cmake_install(sys.argv[2], sys.argv[3]))
