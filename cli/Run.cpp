@@ -204,7 +204,11 @@ class Conversions {
     }
     converted = 1;
     if (!options.quiet) {
-      if (!note.empty()) console.Line("acip2rtf: " + ShownInput(plan.input) + ":" + note);
+      // " (read as unicode)" as a line of its own: "acip2rtf: FILE: read as unicode".
+      if (!note.empty()) {
+        console.Line("acip2rtf: " + ShownInput(plan.input) + ": " +
+                     note.substr(2, note.size() - 3));
+      }
       for (const std::string& summary : {report.NoTableSummary(), report.WarningSummary()}) {
         if (!summary.empty()) console.Line(summary);
       }

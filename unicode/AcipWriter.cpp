@@ -15,6 +15,10 @@ constexpr std::string_view kNothing = "{}";
 // A Latin run longer than this is written in pieces.
 constexpr std::size_t kMaxLatin = 4096;
 constexpr int kMostHeldLineEnds = 64;
+// The ang khang, which ACIP writes '/' both opening and closing: the writer
+// tells them apart by these forms of its own.
+constexpr std::string_view kAngKhangOpens = "\x01(";
+constexpr std::string_view kAngKhangCloses = "\x01)";
 // The yig mgo and its closing mark, each alone: ACIP writes them only
 // together ('*', '#').
 constexpr std::string_view kYigMgoAlone = "[#U+0F04]";
@@ -38,8 +42,9 @@ std::string_view MarkSpelling(char32_t c) {
     case 0x0F38:
       return "^";
     case 0x0F3C:
+      return kAngKhangOpens;
     case 0x0F3D:
-      return "/";
+      return kAngKhangCloses;
     case 0x0F84:
       return "\\";
     case 0x0F85:
@@ -177,6 +182,22 @@ void AcipWriter::Tibetan(std::string_view encoded) {
     prev = Prev::kOther;
     return;
   }
+  if (encoded == kAngKhangOpens || encoded == kAngKhangCloses) {
+    // The reader takes a '/' for the opening one unless one is open.
+    const bool opens = encoded == kAngKhangOpens;
+    if (opens != angKhangOpen) {
+      out.Append('/');
+      angKhangOpen = opens;
+    } else {
+      const char32_t code = opens ? 0x0F3C : 0x0F3D;
+      std::string comment;
+      AppendCodePointComment(std::u32string_view(&code, 1), &comment);
+      Report(kNoSpelling, comment);
+      out.Append(comment);
+    }
+    prev = Prev::kOther;
+    return;
+  }
   if (encoded == kSpace) {
     if (prev == Prev::kSyllable) {
       out.Append(kSpace);
@@ -296,6 +317,7 @@ void AcipWriter::Settle(bool atEnd) {
   // the next line. Inside a comment it keeps every one.
   if (prev != Prev::kSyllable && (lineEndCount >= 2 || atEnd)) {
     out.Append(lineEnds);
+    angKhangOpen = false;  // a passage ends with its block
   } else {
     std::size_t start = 0;
     while (start < lineEnds.size()) {

@@ -52,7 +52,9 @@ class AcipWriter : public DocumentWriter {
   bool inComment = false;
   std::string lineEnds;  // held, as the input had them
   int lineEndCount = 0;
-  int yigMgo = 0;  // 1: a yig mgo waits, 2: with one closing mark
+  int yigMgo = 0;
+  bool angKhangOpen =
+      false;  // as the reader will find it  // 1: a yig mgo waits, 2: with one closing mark
 };
 
 #endif  // ACIP_UNICODE_ACIPWRITER_H_

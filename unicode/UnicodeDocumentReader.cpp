@@ -89,12 +89,14 @@ void UnicodeDocumentReader::Run() {
       // U+FFFD.
       EndSyllable();
       std::int64_t count = 0;
+      std::string bytes;
       for (std::size_t k = n; k != 0 && *input->next >= 0x80 && Decode(input->next, k, &c) == 0;
            k = InHand(kMostSequence)) {
+        if (bytes.size() < kMostWarningBytes) bytes.push_back(static_cast<char>(*input->next));
         Skip(1);
         ++count;
       }
-      BadBytes(offset, count);
+      BadBytes(offset, count, bytes);
       first = false;
       continue;
     }
@@ -117,10 +119,9 @@ void UnicodeDocumentReader::Run() {
   Finish();
 }
 
-void UnicodeDocumentReader::BadBytes(std::int64_t offset, std::int64_t count) {
-  // The bytes are no longer in hand once a read may have moved them: the
-  // report shows the first of them.
-  Warn(offset, "bytes that are no UTF-8, kept as U+FFFD", "", count);
+void UnicodeDocumentReader::BadBytes(std::int64_t offset, std::int64_t count,
+                                     std::string_view bytes) {
+  Warn(offset, "bytes that are no UTF-8, kept as U+FFFD", bytes, count);
   for (std::int64_t i = 0; i < count; ++i) layout->Tibetan(kReplacement);
 }
 

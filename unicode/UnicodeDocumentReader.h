@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "unicode/SpelledLayout.h"
 
@@ -33,7 +34,8 @@ class UnicodeDocumentReader : public SpelledReader {
     layout->Syllable(syllable);
     syllable.clear();
   }
-  void BadBytes(std::int64_t offset, std::int64_t count);
+  // count bytes from offset on are no UTF-8; bytes are (the first of) them.
+  void BadBytes(std::int64_t offset, std::int64_t count, std::string_view bytes);
 
   // The bytes of the character read last, for its warnings.
   char sequence[4] = {};
