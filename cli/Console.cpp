@@ -14,7 +14,8 @@ Console::Console(std::FILE* err, bool liveStatus) : err(err), liveStatus(liveSta
 
 Console::~Console() {
   std::lock_guard<std::mutex> lock(mutex);
-  WriteOut();
+  // Nothing is touched when nothing is held: err may be closed by now.
+  if (!held.empty()) WriteOut();
 }
 
 void Console::WriteOut() {

@@ -18,7 +18,7 @@ class Console {
   // line rewritten in place. *err must outlive the console.
   // err is best unbuffered: each write of lines is one write of the system.
   Console(std::FILE* err, bool liveStatus);
-  // Writes what is held.
+  // Writes what is held, when anything is.
   ~Console();
 
   Console(const Console&) = delete;
