@@ -111,11 +111,13 @@ std::size_t CacheSlotsFor(std::int64_t inputSize) {
   return slots;
 }
 
-void ConvertToUnicode(Source& in, Sink& out, const ConvertOptions& options,
-                      const std::string& inputName, Host& host) {
+// again: converter ran before, and so will most likely again: its readings
+// are kept in a table of the full size.
+void ConvertToUnicode(UnicodeConverter& converter, bool again, Source& in, Sink& out,
+                      const ConvertOptions& options, const std::string& inputName, Host& host) {
   UnicodeRun run(host, options.notes);
-  UnicodeConverter converter;
-  converter.SetSyllableCacheSlots(CacheSlotsFor(in.Size()));
+  converter.SetSyllableCacheSlots(again ? UnicodeConverter::kDefaultCacheSlots
+                                        : CacheSlotsFor(in.Size()));
   converter.SetDocumentNames(options.title, "");
   converter.SetThreads(options.threads, options.partBytes);
   converter.SetInputForm(options.from == InputFormat::kEwts      ? InputForm::kEwts
@@ -137,7 +139,8 @@ std::string AcipOf(Source& in, const ConvertOptions& options, const std::string&
   StringSink sink(&acip);
   ConvertOptions toAcip = options;
   toAcip.format = Format::kAcip;
-  ConvertToUnicode(in, sink, toAcip, inputName, host);
+  UnicodeConverter converter;
+  ConvertToUnicode(converter, false, in, sink, toAcip, inputName, host);
   sink.Close();
   return acip;
 }
@@ -146,6 +149,11 @@ std::string AcipOf(Source& in, const ConvertOptions& options, const std::string&
 
 Converter::Converter() = default;
 Converter::~Converter() = default;
+
+UnicodeConverter& Converter::Unicode() {
+  if (unicode == nullptr) unicode = std::make_unique<UnicodeConverter>();
+  return *unicode;
+}
 
 CConvertACIP& Converter::Glyphs() {
   if (glyphs == nullptr) glyphs = std::make_unique<CConvertACIP>();
@@ -171,7 +179,8 @@ void Converter::Convert(Source& in, Sink& out, const ConvertOptions& options, Ho
     converter.Convert(in, out, glyphHost);
     return;
   }
-  ConvertToUnicode(in, out, options, options.inputName, host);
+  const bool again = unicode != nullptr;
+  ConvertToUnicode(Unicode(), again, in, out, options, options.inputName, host);
 }
 
 void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
@@ -251,8 +260,9 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
     host.ClearOutputPane();
     converter->Convert(*in, *out, glyphHost);
   } else {
-    ConvertToUnicode(*in, *out, options, input == kStandardStream ? kStandardInputName : input,
-                     host);
+    const bool again = unicode != nullptr;
+    ConvertToUnicode(Unicode(), again, *in, *out, options,
+                     input == kStandardStream ? kStandardInputName : input, host);
   }
   out->Close();
 }

@@ -9,6 +9,7 @@
 #include "api/Convert.h"
 
 class CConvertACIP;
+class UnicodeConverter;
 
 class Converter {
  public:
@@ -22,8 +23,9 @@ class Converter {
   // through this converter's glyph engine: each run adds the table files to
   // what its tables hold, and the engine's program-wide state (size, bold,
   // what a run left open) carries on into the next run. The Unicode formats
-  // keep nothing between runs. ConvertFile tells host of each table read
-  // (ShowList) and, once the output is created, to clear its output pane.
+  // keep only the syllable readings made (they change nothing in a
+  // document, and a batch of files reads each syllable once). ConvertFile tells host of each table
+  // read (ShowList) and, once the output is created, to clear its output pane.
   void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host);
   void ConvertFile(const std::string& input, const std::string& output,
                    const ConvertOptions& options, Host& host);
@@ -31,8 +33,11 @@ class Converter {
  private:
   // The glyph engine is large: made at the first glyph run.
   CConvertACIP& Glyphs();
+  // The Unicode engine, which keeps its syllable readings from run to run.
+  UnicodeConverter& Unicode();
 
   std::unique_ptr<CConvertACIP> glyphs;
+  std::unique_ptr<UnicodeConverter> unicode;
 };
 
 #endif  // ACIP_API_CONVERTER_H_

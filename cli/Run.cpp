@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "api/Convert.h"
+#include "api/Converter.h"
 #include "api/Names.h"
 #include "api/TableFolder.h"
 #include "cli/FileReport.h"
@@ -163,8 +164,12 @@ class Conversions {
 
   // Converts plan; returns "" or the line that says why it failed. A file
   // error is given as its own message says it. *note names a guessed input
-  // format.
-  std::string Convert(const Planned& plan, FileReport& report, std::string* note) {
+  // format. unicode, when given, converts the Unicode formats and keeps its
+  // syllable readings for the next file of the same worker. (A glyph run
+  // is left to a fresh engine each file: one kept would carry what a
+  // document left open into the next.)
+  std::string Convert(const Planned& plan, FileReport& report, std::string* note,
+                      Converter* unicode = nullptr) {
     try {
       bool guessed = false;
       ConvertOptions fileOptions = convertOptions;
@@ -178,7 +183,11 @@ class Conversions {
                            S_ISREG(st.st_mode);
         report.ShowProgress(sized ? static_cast<std::int64_t>(st.st_size) : -1);
       }
-      ConvertFile(plan.input, plan.output, fileOptions, report);
+      if (unicode != nullptr && fileOptions.format != Format::kLTibetanRtf) {
+        unicode->ConvertFile(plan.input, plan.output, fileOptions, report);
+      } else {
+        ConvertFile(plan.input, plan.output, fileOptions, report);
+      }
       return "";
     } catch (const EFileStreamError& e) {
       return std::string("acip2rtf: ") + e.what();
@@ -245,6 +254,7 @@ class Conversions {
   };
 
   void Work(const std::vector<Planned>& plans) {
+    Converter converter;
     for (;;) {
       const std::size_t i = next++;
       if (i >= plans.size()) return;
@@ -261,7 +271,7 @@ class Conversions {
         continue;
       }
       std::string note;
-      const std::string error = Convert(plan, report, &note);
+      const std::string error = Convert(plan, report, &note, &converter);
       if (!error.empty()) {
         outcome.failed = true;
         report.Line(error);

@@ -55,6 +55,22 @@ constexpr std::int64_t kPartsAtLeast = 4;
 
 }  // namespace
 
+UnicodeConverter::UnicodeConverter() = default;
+UnicodeConverter::~UnicodeConverter() = default;
+
+SyllableCache& UnicodeConverter::Readings(UnicodeFormat format) {
+  if (readings && readingsFormat == format && readingsSlots == cacheSlots) return *readings;
+  readings.reset();
+  if (!nowhere) nowhere = std::make_unique<StringSink>(&nowhereBytes);
+  // TEI's form is its own; no part of the header is ever written here.
+  encoder = format == UnicodeFormat::kTei ? std::make_unique<TeiWriter>(nowhere.get(), TeiHeader{})
+                                          : MakeWriter(format, nowhere.get(), "");
+  readings = std::make_unique<SyllableCache>(encoder.get(), cacheSlots);
+  readingsFormat = format;
+  readingsSlots = cacheSlots;
+  return *readings;
+}
+
 void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
   const std::string inputName = host.InputFileName();
   FileSource input(inputName);
@@ -118,7 +134,11 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
   const auto buffer = std::make_unique<InputBuffer>(input, &host);
   auto* acip = format == UnicodeFormat::kAcip ? static_cast<AcipWriter*>(writer.get()) : nullptr;
   if (inputForm == InputForm::kAcip) {
-    SyllableCache cache(writer.get(), cacheSlots);
+    // (The ACIP writer's readings are its own: it reports through the
+    // reader what it cannot spell.)
+    std::unique_ptr<SyllableCache> own;
+    if (acip != nullptr) own = std::make_unique<SyllableCache>(writer.get(), cacheSlots);
+    SyllableCache& cache = own ? *own : Readings(format);
     Layout layout(writer.get());
     DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
     if (tei != nullptr) tei->SetRepairs(&reader);

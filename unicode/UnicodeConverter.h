@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "toolkit/Sink.h"
@@ -17,8 +18,20 @@ enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts, kAcip };
 // What the input is written in.
 enum class InputForm { kAcip, kEwts, kUnicode };
 
+class DocumentWriter;
+class SyllableCache;
+
+// Keeps the syllable readings it made from one run to the next of the same
+// format (a reading depends on the syllable's bytes alone), so that a batch
+// of files reads each syllable once, not once a file.
 class UnicodeConverter {
  public:
+  UnicodeConverter();
+  ~UnicodeConverter();
+
+  UnicodeConverter(const UnicodeConverter&) = delete;
+  UnicodeConverter& operator=(const UnicodeConverter&) = delete;
+
   // One whole run: converts the host's input file into its output file in
   // format and closes both. Throws EFileStreamError when the input cannot be
   // opened or read, or the output cannot be created (also when it is the
@@ -66,6 +79,15 @@ class UnicodeConverter {
   InputForm inputForm = InputForm::kAcip;
   std::string documentTitle;
   std::string sourceName;
+
+  // The readings kept, made by a writer of format over nowhere.
+  SyllableCache& Readings(UnicodeFormat format);
+  std::string nowhereBytes;
+  std::unique_ptr<Sink> nowhere;
+  std::unique_ptr<DocumentWriter> encoder;
+  std::unique_ptr<SyllableCache> readings;
+  UnicodeFormat readingsFormat = UnicodeFormat::kText;
+  std::size_t readingsSlots = 0;
 };
 
 #endif  // ACIP_UNICODE_UNICODECONVERTER_H_
