@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package build-deb/acip-convert_VERSION_ARCH.deb (a Release
 # build for the prefix /usr; $BUILD_DIR for another folder) and prints its
-# name. With --check, unpacks it into a scratch folder (never into this
-# machine's /usr) and runs what it installs from there: acip2rtf, the window,
-# the Python package.
+# name. With --check, asks apt whether it would install (a simulation),
+# unpacks it into a scratch folder (never into this machine's /usr) and runs
+# what it installs from there: acip2rtf, the window, the Python package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-deb}
@@ -34,6 +34,9 @@ for f in usr/bin/acip2rtf usr/bin/acip-convert usr/share/applications/acip-conve
   [ -e "$root/fs/$f" ] || fail "no /$f"
 done
 ls "$root"/fs/usr/lib/python3/dist-packages/acip/_acip.*.so >/dev/null || fail "no extension"
+# apt would install it here, its dependencies met (a simulation: nothing is installed).
+apt-get install -s -q "./$deb" 2>&1 | grep -q '^Inst acip-convert' ||
+  fail "apt cannot install it: $(apt-get install -s -q "./$deb" 2>&1 | tail -n 3)"
 [ ! -e "$root/fs/usr/share/mime/mime.cache" ] || fail "it holds the system's MIME cache"
 
 version=$(sed -nE 's/^project\(acip-convert VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
