@@ -2,11 +2,13 @@
 // page's worker in headless Chromium, next to acip2rtf on one core.
 //   node bench/web_bench.mjs PAGE_DIR ACIP2RTF [MB]
 // Prints, per format, the best of RUNS (default 3) runs of each and their
-// ratio. Playwright's driver comes from tests/web/node_modules.
+// ratio. CORE (default: the last) is the core acip2rtf is pinned to: not 0,
+// which tests pinned to one core keep busy. Playwright's driver comes from
+// tests/web/node_modules.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { availableParallelism, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -20,6 +22,7 @@ if (!pageDir || !acip2rtf) {
   process.exit(2);
 }
 const runs = Number(process.env.RUNS || 3);
+const core = process.env.CORE || String(availableParallelism() - 1);
 const formats = (process.env.FORMATS || 'text,html,tei,unicode-rtf,ewts,ltibetan-rtf').split(',');
 const examples = join(root, 'examples');
 
@@ -39,7 +42,7 @@ function nativeSeconds(format) {
   const times = [];
   for (let i = 0; i < runs; i++) {
     const start = process.hrtime.bigint();
-    execFileSync('taskset', ['-c', '0', acip2rtf, '-q', '-j', '1', '-T', examples, '-t', format,
+    execFileSync('taskset', ['-c', core, acip2rtf, '-q', '-j', '1', '-T', examples, '-t', format,
                              '-o', '/dev/null', inputPath], { stdio: 'ignore' });
     times.push(Number(process.hrtime.bigint() - start) / 1e9);
   }
