@@ -72,11 +72,14 @@ std::string lastDocument;
 
 // The length bytes at address in the module's memory (which Module.convertBytes
 // copies them to, in one piece): the input to convert. options: to (a format's name or alias),
-// from (the input's format: "acip", the one this module reads),
+// from (the input's format: "acip", the default, "ewts", "unicode", in any
+// letter case, or "auto": found from the name and the first bytes as
+// acip2rtf finds it),
 // warnings (false, true, or "all" for the notes too), name (the input's,
 // as documents name it), title (TEI's). progress: called with each status
 // text and its count of input bytes (-1 for other texts), or undefined.
-// Returns {documentAddress, documentLength, format (its own name), warnings,
+// Returns {documentAddress, documentLength, format (its own name), from (the
+// input format's name), warnings,
 // warningCount, missingTables}: the document stays in the module's memory
 // until ReleaseDocument (JavaScript copies it out in one piece). Throws a
 // JavaScript Error for a bad option or a failed conversion.
@@ -85,17 +88,24 @@ val ConvertBuffer(std::uintptr_t address, std::size_t length, val options, val p
   const std::string to = StringOption(options, "to", "text");
   const FormatInfo* info = FindFormat(to);
   if (info == nullptr) ThrowError("unknown output format: " + to);
-  const std::string from = StringOption(options, "from", "acip");
-  if (from != "acip" && from != "ACIP") ThrowError("unknown input format: " + from);
   ConvertOptions convertOptions;
   convertOptions.format = info->format;
+  convertOptions.inputName = StringOption(options, "name", "");
+  const std::string from = StringOption(options, "from", "acip");
+  if (from == "auto") {
+    convertOptions.from =
+        DetectInputFormat(convertOptions.inputName, input.substr(0, kDetectionBytes));
+  } else if (const InputFormatInfo* fromInfo = FindInputFormat(from)) {
+    convertOptions.from = fromInfo->format;
+  } else {
+    ThrowError("unknown input format: " + from);
+  }
   convertOptions.tableFolder = kTableFolder;
   const val warnings = options["warnings"];
   const bool all = warnings.isString() && warnings.as<std::string>() == "all";
   const bool lists = all || (warnings.isTrue());
   convertOptions.spots = lists;
   convertOptions.notes = all;
-  convertOptions.inputName = StringOption(options, "name", "");
   convertOptions.title = StringOption(options, "title", "");
 
   PageHost host(lists, progress);
@@ -109,6 +119,7 @@ val ConvertBuffer(std::uintptr_t address, std::size_t length, val options, val p
              static_cast<double>(reinterpret_cast<std::uintptr_t>(lastDocument.data())));
   result.set("documentLength", static_cast<double>(lastDocument.size()));
   result.set("format", std::string(info->name));
+  result.set("from", std::string(InfoOf(convertOptions.from).name));
   result.set("warnings", host.warnings);
   result.set("warningCount", static_cast<double>(host.count));
   result.set("missingTables", host.missing);
@@ -132,10 +143,26 @@ val FormatList() {
   return list;
 }
 
+// The input formats as {name, description, extensions}, the default first.
+val InputFormatList() {
+  val list = val::array();
+  for (const InputFormatInfo& info : InputFormats()) {
+    val f = val::object();
+    f.set("name", std::string(info.name));
+    f.set("description", std::string(info.description));
+    val extensions = val::array();
+    for (std::string_view e : info.extensions) extensions.call<void>("push", std::string(e));
+    f.set("extensions", extensions);
+    list.call<void>("push", f);
+  }
+  return list;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(acip) {
   emscripten::function("convertBuffer", &ConvertBuffer);
   emscripten::function("releaseDocument", &ReleaseDocument);
   emscripten::function("formats", &FormatList);
+  emscripten::function("inputFormats", &InputFormatList);
 }

@@ -1,7 +1,10 @@
 // Types of the acip-convert ES module.
 
 /** An output format, as `to` names it. */
-export type FormatName = 'ltibetan-rtf' | 'text' | 'unicode-rtf' | 'html' | 'tei' | 'ewts';
+export type FormatName = 'ltibetan-rtf' | 'text' | 'unicode-rtf' | 'html' | 'tei' | 'ewts' | 'acip';
+
+/** An input format, as `from` names it. */
+export type InputFormatName = 'acip' | 'ewts' | 'unicode';
 
 export interface FormatInfo {
   /** As `to` names it. */
@@ -11,6 +14,14 @@ export interface FormatInfo {
   description: string;
   /** Its documents are bytes, not UTF-8 text (RTF): `document` is a Uint8Array. */
   binary: boolean;
+}
+
+export interface InputFormatInfo {
+  /** As `from` names it. */
+  name: InputFormatName;
+  description: string;
+  /** Of its files, with the dots: [".ewts", ".wylie"]. */
+  extensions: string[];
 }
 
 export interface Progress {
@@ -25,8 +36,11 @@ export interface Progress {
 export interface ConvertOptions {
   /** The output format, a name or an alias ("txt", "htm", "rtf", "xml"), any letter case. Default "text". */
   to?: FormatName | string;
-  /** The input format. Default "acip". */
-  from?: string;
+  /**
+   * The input format, any letter case. Default "acip"; "auto": EWTS for a name ending in .ewts or
+   * .wylie, Unicode for UTF-8 holding Tibetan, else ACIP, as acip2rtf tells without --from.
+   */
+  from?: InputFormatName | 'auto' | string;
   /** false (default): none listed; true: the warnings; "all": the notes of doubtful spellings too. */
   warnings?: boolean | 'all';
   /** The input's name, as HTML's title and TEI's source name it. */
@@ -61,6 +75,8 @@ export interface ConvertResult {
   bytes: Uint8Array;
   /** The format's own name. */
   format: FormatName;
+  /** The input format read. */
+  from: InputFormatName;
   /** Of the format's output names: ".html". */
   extension: string;
   /** Empty unless options.warnings. */
@@ -73,6 +89,7 @@ export interface ConvertResult {
 
 export interface Converter {
   formats: FormatInfo[];
+  inputFormats: InputFormatInfo[];
   convert(input: string | Uint8Array | ArrayBuffer | ArrayBufferView, options?: ConvertOptions): ConvertResult;
 }
 
@@ -80,6 +97,8 @@ export interface Converter {
 export function load(): Promise<unknown>;
 /** The formats, the default first. */
 export function formats(): Promise<FormatInfo[]>;
+/** The input formats, the default first. */
+export function inputFormats(): Promise<InputFormatInfo[]>;
 /** A converter whose convert() is synchronous. */
 export function createConverter(): Promise<Converter>;
 /** Converts input (a string, as UTF-8, or a file's bytes). Throws an Error for an unknown format. */

@@ -17,20 +17,28 @@ export async function formats() {
   return (await load()).formats();
 }
 
+// The input formats, the default first: {name, description, extensions}.
+export async function inputFormats() {
+  return (await load()).inputFormats();
+}
+
 // A converter whose convert() is synchronous, once the module is loaded.
 export async function createConverter() {
   const module = await load();
   const list = module.formats();
   return {
     formats: list,
+    inputFormats: module.inputFormats(),
     convert(input, options = {}) {
       return convertWith(module, list, input, options);
     },
   };
 }
 
-// Converts input (a string, taken as UTF-8, or the bytes of a file) into the
-// format options.to names (default "text").
+// Converts input (a string, taken as UTF-8, or the bytes of a file), written
+// in options.from ("acip" by default, "ewts", "unicode", or "auto" to tell
+// by options.name and the first bytes), into the format options.to names
+// (default "text").
 export async function convert(input, options = {}) {
   const module = await load();
   return convertWith(module, module.formats(), input, options);
@@ -41,11 +49,11 @@ function convertWith(module, list, input, options) {
   const warnings = options.warnings ?? false;
   const request = {
     to,
+    from: options.from ?? 'acip',
     warnings: warnings === 'all' ? 'all' : Boolean(warnings),
     name: options.name ?? '',
     title: options.title ?? '',
   };
-  if (options.from !== undefined) request.from = options.from;
   const bytes =
     typeof input === 'string' ? new TextEncoder().encode(input) : toBytes(input);
   const progress = typeof options.onProgress === 'function'
@@ -57,6 +65,7 @@ function convertWith(module, list, input, options) {
     document: info && info.binary ? result.document : utf8.decode(result.document),
     bytes: result.document,
     format: result.format,
+    from: result.from,
     extension: info ? info.extension : '',
     warnings: result.warnings,
     warningCount: result.warningCount,

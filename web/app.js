@@ -53,9 +53,10 @@ class Engine {
     this.source = URL.createObjectURL(new Blob(
         [`const acipEngine = ${acipEngine.toString()};\n(${acipWorker.toString()})();\n`],
         { type: 'text/javascript' }));
+    // The formats: {formats, inputFormats}.
     this.formats = acipEngine()().then((module) => {
       this.local = module;
-      return module.formats();
+      return { formats: module.formats(), inputFormats: module.inputFormats() };
     });
     this.start();
   }
@@ -247,12 +248,14 @@ const kLargeInput = 256 * 1024;
 const kMostShown = 256 * 1024;
 // Warnings listed at most; the rest are counted.
 const kMostListed = 2000;
-const kFolderExtensions = ['acp', 'act', 'ace', 'inc'];
+// The input format the page finds from a text's name and first bytes.
+const kFound = 'auto';
 const kMimeTypes = {
   'ltibetan-rtf': 'application/rtf', 'unicode-rtf': 'application/rtf', html: 'text/html;charset=utf-8',
   tei: 'application/xml', text: 'text/plain;charset=utf-8', ewts: 'text/plain;charset=us-ascii',
 };
 let formats = [];
+let inputFormats = [];
 let current = null;  // the typed text's conversion: {text, format, bytes, warnings}
 let live = null;     // the typed text's conversion under way
 let again = false;   // the text changed while it ran
@@ -305,6 +308,7 @@ function refresh() {
       .then(([chosen, unicode]) => {
         current = { text, format, name, bytes: chosen.document, warnings: chosen.warnings,
                     count: chosen.warningCount };
+        $('found').textContent = $('from').value === kFound ? `read as ${chosen.from}` : '';
         show(preview, (unicode || chosen).document, utf8);
         show(documentView, chosen.document, formatInfo(format).binary ? latin1 : utf8);
         showWarnings(text, chosen.warnings, chosen.warningCount);
@@ -427,9 +431,14 @@ async function droppedFiles(dataTransfer) {
   return found;
 }
 
+// Whether a file in a folder is a text of it: its name ends in an
+// extension of the input format chosen (ACIP's when it is to be found), as
+// acip2rtf takes a folder's texts.
 function isText(name) {
-  const dot = name.lastIndexOf('.');
-  return dot > 0 && kFolderExtensions.includes(name.slice(dot + 1).toLowerCase());
+  const from = $('from').value;
+  const info = inputFormats.find((f) => f.name === from) || inputFormats[0];
+  const lower = name.toLowerCase();
+  return info.extensions.some((e) => lower.endsWith(e) && lower.length > e.length);
 }
 
 // Converts each of files ({file, name}) into the chosen format, one after
@@ -536,15 +545,21 @@ for (const control of [toSelect, notes, $('from')]) control.addEventListener('ch
 nameField.addEventListener('change', refresh);
 
 setBusy(1);
-engine.formats.then((list) => {
-  formats = list;
-  for (const f of list) {
-    const option = document.createElement('option');
-    option.value = f.name;
-    option.textContent = `${f.name}: ${f.description}`;
-    toSelect.append(option);
-  }
+engine.formats.then((lists) => {
+  formats = lists.formats;
+  inputFormats = lists.inputFormats;
+  const option = (select, value, text) => {
+    const o = document.createElement('option');
+    o.value = value;
+    o.textContent = text;
+    select.append(o);
+  };
+  for (const f of formats) option(toSelect, f.name, `${f.name}: ${f.description}`);
   toSelect.value = 'text';
+  const fromSelect = $('from');
+  option(fromSelect, kFound, 'found from the text');
+  for (const f of inputFormats) option(fromSelect, f.name, `${f.name}: ${f.description}`);
+  fromSelect.value = kFound;
   refresh();
 }).catch((error) => {
   status.textContent = `The converter did not load: ${error.message}`;

@@ -22,10 +22,10 @@ function scratch(t) {
   return dir;
 }
 
-// acip2rtf's document of dir/name in format.
-function native(dir, name, format) {
+// acip2rtf's document of dir/name in format, with its options extra.
+function native(dir, name, format, ...extra) {
   const out = join(dir, `${name}.out`);
-  execFileSync(acip2rtf, ['-q', '-T', examples, '-t', format, '-o', out, name],
+  execFileSync(acip2rtf, ['-q', '-T', examples, '-t', format, '-o', out, ...extra, name],
                { cwd: dir, stdio: 'ignore' });
   return readFileSync(out);
 }
@@ -51,6 +51,29 @@ test('every format equals the command line, from a string and from bytes', async
       assert.equal(fromString.document, expected.toString('utf8'), `${to} as a string`);
     }
   }
+});
+
+test('EWTS and Unicode in, told or found, read as the command line reads them', async (t) => {
+  const dir = scratch(t);
+  const lama = readFileSync(join(examples, 'lama.acp'));
+  // The texts in the other input formats: the example's EWTS and Unicode.
+  const texts = {
+    'lama.ewts': [(await acip.convert(lama, { to: 'ewts' })).bytes, 'ewts'],
+    'lama.txt': [(await acip.convert(lama, { to: 'text' })).bytes, 'unicode'],
+  };
+  assert.deepEqual((await acip.inputFormats()).map((f) => f.name), ['acip', 'ewts', 'unicode']);
+  for (const [name, [bytes, from]] of Object.entries(texts)) {
+    writeFileSync(join(dir, name), bytes);
+    for (const to of formatNames) {
+      const told = await acip.convert(bytes, { to, from, name });
+      assert.equal(told.from, from);
+      assert.ok(Buffer.from(told.bytes).equals(native(dir, name, to, '-f', from)), `${name} ${to}`);
+      const found = await acip.convert(bytes, { to, from: 'auto', name });
+      assert.equal(found.from, from, `${name} found`);
+      assert.ok(Buffer.from(found.bytes).equals(native(dir, name, to)), `${name} ${to} found`);
+    }
+  }
+  await assert.rejects(acip.convert('KA', { from: 'wylie-ish' }), /unknown input format: wylie-ish/);
 });
 
 test('the warnings are the command line\'s, spot for spot', async (t) => {

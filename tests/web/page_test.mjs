@@ -35,11 +35,12 @@ function findChromium() {
   return found.stdout.trim();
 }
 
-// acip2rtf's document of text, saved as dir/name, in format.
-function native(name, text, format) {
+// acip2rtf's document of text, saved as dir/name, in format, with its
+// options extra.
+function native(name, text, format, ...extra) {
   writeFileSync(join(dir, name), text);
   const out = join(dir, `${name}.expected`);
-  execFileSync(acip2rtf, ['-q', '-T', examples, '-t', format, '-o', out, name],
+  execFileSync(acip2rtf, ['-q', '-T', examples, '-t', format, '-o', out, ...extra, name],
                { cwd: dir, stdio: 'ignore' });
   return readFileSync(out);
 }
@@ -100,15 +101,38 @@ test('typed text: the Unicode shown and every format downloaded are acip2rtf\'s'
   }
 });
 
+test('EWTS and Unicode typed, told or found, read as the command line reads them', async () => {
+  const input = page.locator('#input');
+  await page.selectOption('#to', 'text');
+  await page.selectOption('#from', 'ewts');
+  const ewts = "bla ma dang dkon mchog gsum la phyag 'tshal lo/";
+  await input.fill(ewts);
+  await settled();
+  assert.equal(await page.locator('#preview').textContent(),
+               native('typed.ewts', ewts, 'text', '-f', 'ewts').toString());
+  assert.equal(await page.locator('#found').textContent(), '');
+  // Unicode found from the text, written back as ACIP.
+  await page.selectOption('#from', 'auto');
+  await page.selectOption('#to', 'acip');
+  const unicode = native('typed.ewts', ewts, 'text', '-f', 'ewts').toString();
+  await input.fill(unicode);
+  await settled();
+  assert.equal(await page.locator('#found').textContent(), 'read as unicode');
+  assert.equal(await page.locator('#document').textContent(), native('text.acp', unicode, 'acip').toString());
+});
+
 test('a warning\'s click selects its spot, past characters of several bytes', async () => {
   await page.selectOption('#to', 'text');
+  // Read as ACIP, whatever the Tibetan in its comments.
+  await page.selectOption('#from', 'acip');
   // Before the spots: Unicode Tibetan (three bytes a letter) and a character
   // outside the BMP (four bytes, two UTF-16 units) in comments.
   const text = "[\u0F40\u0F41 \u{1D11E}] KA KHA\n[\u0F42] BKRA SHIS KA1A/ DE\nGA NGA (LA";
   await page.locator('#input').fill(text);
   await settled();
   writeFileSync(join(dir, 'w.acp'), text);
-  const listed = spawnSync(acip2rtf, ['-q', '-W', '-t', 'text', '-o', join(dir, 'w.out'), 'w.acp'],
+  const listed = spawnSync(acip2rtf, ['-q', '-W', '-f', 'acip', '-t', 'text', '-o', join(dir, 'w.out'),
+                                      'w.acp'],
                            { cwd: dir, encoding: 'utf8' });
   const expected = listed.stderr.split('\n').filter((l) => l.startsWith('w.acp:'));
   assert.ok(expected.length >= 3, listed.stderr);
@@ -140,6 +164,7 @@ test('a warning\'s click selects its spot, past characters of several bytes', as
 });
 
 test('dropped files come back converted, one by one and in a zip', async () => {
+  await page.selectOption('#from', 'auto');
   await page.selectOption('#to', 'html');
   await settled();
   const files = { 'a.acp': 'BKRA SHIS BDE LEGS,\n', 'b.acp': "KA KHA GA NGA/ NGG'A\r\n" };
