@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <fstream>
 
 #include "api/Convert.h"
 #include "api/Display.h"
@@ -208,6 +209,16 @@ void TForm1::BuildControls() {
     FormatList->addItem(Latin(f.description) + " (" + Latin(f.extension) + ")", Latin(f.name));
   }
   FormatLabel->setBuddy(FormatList);
+  InputLabel = label("InputLabel", 112, 433, 40, 25);
+  InputLabel->setText("&Input:");
+  InputList = new QComboBox(this);
+  InputList->setObjectName("InputList");
+  InputList->setGeometry(152, 433, 208, 25);
+  InputList->addItem("Guessed from the file", QString());
+  for (const InputFormatInfo& f : InputFormats()) {
+    InputList->addItem(Latin(f.description), Latin(f.name));
+  }
+  InputLabel->setBuddy(InputList);
   TableNotice = label("TableNotice", 16, 144, 289, 16);
   TableNotice->setPalette(noticePalette);
   TableNotice->hide();
@@ -222,6 +233,8 @@ void TForm1::BuildControls() {
   layout.Place(RichEdit1, Anchor::kLeftPane);
   layout.Place(RichEdit2, Anchor::kRightPane);
   layout.Place(WarningsButton, Anchor::kBelowLeft);
+  layout.Place(InputLabel, Anchor::kBelowLeft);
+  layout.Place(InputList, Anchor::kBelowLeft);
   layout.Place(CancelButton, Anchor::kRightMoves);
   layout.Place(FormatLabel, Anchor::kBelowRight);
   layout.Place(FormatList, Anchor::kBelowRight);
@@ -239,9 +252,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {Button1,    RichEdit1,      Edit1,       RichEdit2, Edit2,
-                      Button3,    Button2,        TibView,     EngView,   UnicodeOutput,
-                      FormatList, WarningsButton, CancelButton};
+  QWidget* order[] = {Button1,   RichEdit1,  Edit1,          RichEdit2,   Edit2,
+                      Button3,   Button2,    TibView,        EngView,     UnicodeOutput,
+                      InputList, FormatList, WarningsButton, CancelButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   Button1->setFocus();
 }
@@ -340,6 +353,8 @@ void TForm1::Button3Click() {
     const std::string input = FileName(Edit1), output = FileName(Edit2);
     RefuseNoRegularFile(input);
     const Format format = CurrentFormat().format;
+    bool guessed = false;
+    const InputFormat from = ChosenInputFormat(input, &guessed);
     RunHost host(*this);
     run = &host;
     ShowRunning(true);
@@ -355,6 +370,7 @@ void TForm1::Button3Click() {
           [&] {
             ConvertOptions options;
             options.format = format;
+            options.from = from;
             // The tables are looked for as the command line looks for them.
             options.tableFolder = DefaultTableFolder();
             options.spots = true;
@@ -381,7 +397,22 @@ void TForm1::Button3Click() {
     LoadOutput();
     UpdateFontNotice();
     ShowWarnings();
+    if (guessed && from != InputFormat::kAcip) {
+      ShowStatus(Label2->text().toLocal8Bit().toStdString() + " (read as " +
+                 std::string(InfoOf(from).name) + ")");
+    }
   });
+}
+
+InputFormat TForm1::ChosenInputFormat(const std::string& input, bool* guessed) const {
+  const std::string chosen = InputList->currentData().toString().toStdString();
+  *guessed = chosen.empty();
+  if (const InputFormatInfo* f = FindInputFormat(chosen)) return f->format;
+  std::string head(kDetectionBytes, '\0');
+  std::ifstream file(input, std::ios::binary);
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  return DetectInputFormat(input, head);
 }
 
 void TForm1::LoadOutput() {
@@ -430,7 +461,7 @@ void TForm1::CancelClick() {
 void TForm1::ShowRunning(bool running) {
   QWidget* focused = focusWidget();
   for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Edit1, Edit2,
-                                                    UnicodeOutput, FormatList}) {
+                                                    UnicodeOutput, FormatList, InputList}) {
     w->setEnabled(!running);
   }
   CancelButton->setEnabled(running);

@@ -116,6 +116,9 @@ class TForm1 : public QWidget, public RunWindow {
 
   // The format chosen in the list.
   const FormatInfo& CurrentFormat() const;
+  // What the input is written in: the choice of InputList, else guessed
+  // from its name and first bytes (*guessed then true).
+  InputFormat ChosenInputFormat(const std::string& input, bool* guessed) const;
 
   // A format was chosen: the default output name follows it, and the
   // Unicode box shows whether it is Unicode RTF.
@@ -190,6 +193,8 @@ class TForm1 : public QWidget, public RunWindow {
   QPushButton* CancelButton;
   QLabel* FormatLabel;
   QComboBox* FormatList;
+  QLabel* InputLabel;
+  QComboBox* InputList;  // first item: guess from the file
   QLabel* TableNotice;
   Format shownFormat = Formats().front().format;  // that the output's name follows
   WarningsList* WarningsWindow = nullptr;         // made when first shown

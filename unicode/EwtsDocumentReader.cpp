@@ -87,6 +87,15 @@ bool IsEwtsSyllableByte(unsigned char c) {
 
 bool IsPrintableAscii(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
+bool IsVowelLetter(char c) {
+  return std::string_view("aeiouAIU").find(c) != std::string_view::npos;
+}
+
+// A byte that only a consonant starts with.
+bool StartsConsonant(char c) {
+  return std::string_view("bcdfghjklmnprstvwyz'TDNSRYW").find(c) != std::string_view::npos;
+}
+
 int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -445,6 +454,24 @@ void EwtsDocumentReader::EndSyllable() {
   syllable.clear();
 }
 
+void EwtsDocumentReader::CutSyllable() {
+  // Where a vowel is followed by a consonant the pieces read as the whole
+  // would: the vowel ends its stack, the consonant starts the next.
+  std::size_t cut = syllable.size();
+  for (std::size_t k = syllable.size() - 1; k > 0; --k) {
+    if (IsVowelLetter(syllable[k - 1]) && StartsConsonant(syllable[k])) {
+      cut = k;
+      break;
+    }
+  }
+  const std::string rest = syllable.substr(cut);
+  const std::int64_t restAt = syllableAt + static_cast<std::int64_t>(cut);
+  syllable.resize(cut);
+  EndSyllable();
+  syllable = rest;
+  syllableAt = restAt;
+}
+
 void EwtsDocumentReader::FlushSyllable() {
   if (!codePoints.empty()) layout->Syllable(codePoints);
   codePoints.clear();
@@ -466,7 +493,7 @@ void EwtsDocumentReader::Run() {
         syllable.push_back(static_cast<char>(*q++));
       }
       input->next = q;
-      if (syllable.size() == kMaxSyllable) EndSyllable();
+      if (syllable.size() == kMaxSyllable) CutSyllable();
       continue;
     }
     EndSyllable();

@@ -35,6 +35,9 @@ class EwtsDocumentReader : public SpelledReader {
   // Reads the syllable in hand; its code points wait for what follows it.
   void EndSyllable();
   void FlushSyllable();
+  // Reads a syllable grown to kMaxSyllable bytes up to a place where it may
+  // be cut, and keeps the rest for the next piece.
+  void CutSyllable();
 
   std::string syllable;
   std::int64_t syllableAt = 0;

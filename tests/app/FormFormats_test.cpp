@@ -137,3 +137,26 @@ TEST_F(FormTest, UnicodeOutputRefusesAnOutputNamingTheInput) {
   EXPECT_EQ(dir.Read("lama.acp"), kLama);
   EXPECT_TRUE(form->isVisible());
 }
+
+// The input list: a format chosen is read as such, else the file's is
+// guessed as the command line guesses it and named in the status line.
+TEST_F(FormTest, InputFormatIsChosenOrGuessed) {
+  Start("bkra shis/\n");
+  auto* inputs = Child<QComboBox>("InputList");
+  ASSERT_EQ(inputs->count(), static_cast<int>(InputFormats().size()) + 1);
+  Child<QComboBox>("FormatList")
+      ->setCurrentIndex(Child<QComboBox>("FormatList")->findData(QString("text")));
+  inputs->setCurrentIndex(inputs->findData(QString("ewts")));
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+  EXPECT_EQ(dir.Read("lama.acp.txt"), "\u0F56\u0F40\u0FB2\u0F0B\u0F64\u0F72\u0F66\u0F0D\n");
+  // Unicode in a file named .acp: guessed from its bytes.
+  dir.Write("lama.acp", "\u0F56\u0F40\u0FB2\u0F0B\u0F64\u0F72\u0F66\u0F0D\n");
+  inputs->setCurrentIndex(0);
+  Child<QComboBox>("FormatList")
+      ->setCurrentIndex(Child<QComboBox>("FormatList")->findData(QString("acip")));
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+  EXPECT_EQ(dir.Read(Text("Edit2").toStdString()), "BKRA SHIS,\n");
+  EXPECT_TRUE(Status().endsWith("(read as unicode)")) << Status().toStdString();
+}
