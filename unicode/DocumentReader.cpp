@@ -1,10 +1,6 @@
 // Cutting the input: one class per byte, then a handler per class.
 #include "unicode/DocumentReader.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,6 +10,7 @@
 
 #include "toolkit/Escape.h"
 #include "unicode/BytePack.h"
+#include "unicode/ByteScans.h"
 
 namespace {
 
@@ -114,66 +111,10 @@ namespace {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
-// Where a syllable at p would end, and its cache key.
-struct SyllableEnd {
-  std::size_t length;  // of the first space, shad or line-end byte of the 16 at p; 16: none
-  std::uint64_t key[2];
-};
-
-// FindEnd reads the 16 bytes at any byte of the block in hand, or at its
-// end, as one load and as the cache's key; the reader's slack covers them.
+// FindSyllableEnd reads the 16 bytes at any byte of the block in hand, or at
+// its end, as one load and as the cache's key; the reader's slack covers them.
 static_assert(SyllableCache::kMaxKey == 16);
 static_assert(InputBuffer::kSlack >= static_cast<std::int64_t>(SyllableCache::kMaxKey));
-
-// No branch: the length of a syllable is no pattern to predict. With SSE2 one
-// load gives both the end and the key.
-SyllableEnd FindEnd(const unsigned char* p) {
-  SyllableEnd found;
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i ends = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-  const auto at = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << 16);
-  found.length = static_cast<std::size_t>(std::countr_zero(at));
-  const __m128i before =
-      _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(found.length)),
-                     _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(found.key), _mm_and_si128(v, before));
-#else
-  std::size_t at = 0;
-  while (at < 16 && p[at] != ' ' && p[at] != ',' && p[at] != '\n' && p[at] != '\r') ++at;
-  found.length = at;
-  SyllableCache::MakeKey(p, at, found.key);
-#endif
-  return found;
-}
-
-// The first byte from p on that is no illegal byte, or end. The reader's
-// slack makes 16 bytes readable at any p before end.
-const unsigned char* SkipIllegal(const unsigned char* p, const unsigned char* end) {
-#if defined(__SSE2__)
-  // One load and one well-predicted branch per 16 bytes: the length of a run
-  // is no pattern to predict.
-  while (p < end) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Legal: 0x20 to 0x7E (above 0x1F as signed bytes, and no DEL), tab and line ends.
-    const __m128i legal =
-        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)),
-                                      _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F))),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                  _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(legal));
-    if (mask != 0) return std::min(p + std::countr_zero(mask), end);
-    p += 16;
-  }
-  return end;
-#else
-  while (p != end && kClasses[*p] == ByteClass::kIllegal) ++p;
-  return p;
-#endif
-}
 
 // A byte of a comment: copied, dropped (an illegal byte whose warning is
 // only counted), or handled one by one.
@@ -408,7 +349,7 @@ bool DocumentReader::QuietSyllables() {
     // The syllable ends at the first space, shad or line end: the cache
     // finds it only when the bytes before it are a syllable it holds, all
     // letters.
-    const SyllableEnd syllableEnd = FindEnd(p);
+    const SyllableEnd syllableEnd = FindSyllableEnd(p);
     const std::size_t length = syllableEnd.length;
     const auto avail = static_cast<std::size_t>(end - p);
     if (length == 0 || length > SyllableCache::kMaxKey || length >= avail) break;
@@ -658,23 +599,11 @@ DocumentReader::Scanned DocumentReader::Scan(BracketScan& scan, const unsigned c
                                              std::size_t n, std::int64_t at) {
   std::size_t i = 0;
   while (i < n) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time to the next bracket or line end.
-    if (scan.after == BracketScan::After::kText && i + 16 <= n) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i hits = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(scan.open))),
-                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(scan.close)))),
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (mask == 0) {
-        i += 16;
-        continue;
-      }
-      i += static_cast<std::size_t>(std::countr_zero(mask));
+    // Straight to the next bracket or line end.
+    if (scan.after == BracketScan::After::kText) {
+      i += FindEither(p + i, n - i, scan.open, scan.close);
+      if (i == n) break;
     }
-#endif
     const unsigned char c = p[i++];
     if (scan.after == BracketScan::After::kCr && c == '\n') {
       scan.after = BracketScan::After::kLineEnd;
@@ -818,8 +747,6 @@ void DocumentReader::Comment(unsigned char open) {
     // the starts of illegal runs counted. A block with more runs than may
     // be counted is left to the loop below, which stops at the right one.
     if (!listing) {
-      const __m128i openV = _mm_set1_epi8(static_cast<char>(open));
-      const __m128i closeV = _mm_set1_epi8(static_cast<char>(close));
       // Takes the first n bytes of the load at p, whose printable ones are
       // printableMask's bits; false, taking none, when their runs would be
       // more than may be counted.
@@ -850,17 +777,9 @@ void DocumentReader::Comment(unsigned char open) {
         return true;
       };
       while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, openV), _mm_cmpeq_epi8(v, closeV)),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-        // 0x20 to 0x7E: above 0x1F as signed bytes, and no DEL.
-        const __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)),
-                                                   _mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)));
-        const auto stopMask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        const auto printableMask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+        const CommentLoad load = ClassifyCommentLoad(p, open, close);
+        const unsigned stopMask = load.stops;
+        const unsigned printableMask = load.printable;
         if (stopMask != 0) {
           // The bytes before the stop, then the byte-by-byte path.
           const auto n = static_cast<unsigned>(std::countr_zero(stopMask));

@@ -1,0 +1,49 @@
+// The document reader's scans over its bytes: each with the processor's
+// vector instructions where the build has them (SSE2), beside a portable
+// twin, byte by byte, that it must equal and that builds without them use.
+#ifndef ACIP_UNICODE_BYTESCANS_H_
+#define ACIP_UNICODE_BYTESCANS_H_
+
+#include <cstddef>
+#include <cstdint>
+
+// Where a syllable at p would end: the place of the first space, shad or
+// line-end byte of the 16 at p (16: none), and those 16 bytes as the
+// syllable cache's key, zeros from that place on. With SSE2 one load gives
+// both, without a branch: a syllable's length is no pattern to predict.
+// REQUIRES: 16 bytes readable at p.
+struct SyllableEnd {
+  std::size_t length;
+  std::uint64_t key[2];
+};
+SyllableEnd FindSyllableEnd(const unsigned char* p);
+SyllableEnd FindSyllableEndOneByOne(const unsigned char* p);
+
+// True for a byte that is no ACIP at all: below 0x20 but tab, LF and CR;
+// DEL; past ASCII.
+constexpr bool IsIllegalByte(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7F;
+}
+
+// The first byte from p on that is no illegal byte, or end.
+// REQUIRES: 16 bytes readable at any p before end.
+const unsigned char* SkipIllegal(const unsigned char* p, const unsigned char* end);
+const unsigned char* SkipIllegalOneByOne(const unsigned char* p, const unsigned char* end);
+
+// The place of the first of the n bytes at p that is a, b, LF or CR; n when
+// none is.
+std::size_t FindEither(const unsigned char* p, std::size_t n, unsigned char a, unsigned char b);
+std::size_t FindEitherOneByOne(const unsigned char* p, std::size_t n, unsigned char a,
+                               unsigned char b);
+
+// Of the 16 bytes at p (bit i for byte i): those that stop a comment's bulk
+// copy (open, close, LF, CR, tab) and those that are printable (0x20-0x7E).
+struct CommentLoad {
+  unsigned stops;
+  unsigned printable;
+};
+CommentLoad ClassifyCommentLoad(const unsigned char* p, unsigned char open, unsigned char close);
+CommentLoad ClassifyCommentLoadOneByOne(const unsigned char* p, unsigned char open,
+                                        unsigned char close);
+
+#endif  // ACIP_UNICODE_BYTESCANS_H_
