@@ -180,6 +180,16 @@ class DocumentReader : public MarkupRepairs {
   Scanned ScanAgain(BracketScan& scan, std::int64_t from, std::int64_t start);
   static constexpr std::int64_t kScanChunk = 64 * 1024;
   void Comment(unsigned char open);
+  // The parts of Comment, over what it has in hand.
+  struct CommentText;
+  struct CommentTake;
+  void FlushComment(CommentText& t);
+  void AddToComment(CommentText& t, unsigned char c);
+  void EndUnclosedComment(CommentText& t);
+  void TakeComment(CommentText& t);
+  void TakeCommentLoads(CommentText& t, CommentTake& k);
+  bool TakeLoad(CommentText& t, CommentTake& k, unsigned printableMask, unsigned n);
+  bool CommentStop(CommentText& t, unsigned char c);
   void Marker();
   void OpenSmall(Nesting& nesting, unsigned char c);
   void CloseSmall(Nesting& nesting, unsigned char c);

@@ -57,6 +57,36 @@ constexpr std::size_t kCommentPiece = 256;
 
 }  // namespace
 
+// A comment in hand: its kind, its Latin not yet handed on, its first bytes
+// for the warning when it stays open.
+struct DocumentReader::CommentText {
+  unsigned char open = '[';
+  unsigned char close = ']';
+  Opener at;
+  bool listing = false;
+  int depth = 1;
+  // By the kind of comment and whether warnings are listed.
+  const std::array<CommentByte, 256>* classes = nullptr;
+  bool illegalRun = false;  // the last byte taken was an illegal one, also across blocks
+  // (16 bytes more: the bulk copy stores a whole load past a piece's end.)
+  char piece[kCommentPiece + 16];
+  std::size_t pieceLength = 0;
+  char start[kMaxShown + 2];  // one byte more, stored into and not counted
+  std::size_t startLength = 0;
+};
+
+// The bytes of a block that one pass of TakeComment takes, in locals so that
+// the byte stores need not reload them.
+struct DocumentReader::CommentTake {
+  const unsigned char* p;
+  const unsigned char* end;
+  std::int64_t runs = 0;  // of illegal bytes, counted when warnings are
+  std::int64_t room = 0;  // the runs that may be counted
+  std::size_t length = 0;
+  std::size_t shown = 0;
+  std::size_t inRun = 0;
+};
+
 void DocumentReader::Comment(unsigned char open) {
   const unsigned char close = open == '[' ? ']' : '}';
   if (!ClosedInBlock(open)) {
@@ -73,178 +103,185 @@ void DocumentReader::Comment(unsigned char open) {
     layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
     return;
   }
-  const Opener at = Here();
-  // The Latin in hand, and the comment's first bytes for the warning when
-  // it stays open.
-  // (16 bytes more: the bulk copy stores a whole load past a piece's end.)
-  char piece[kCommentPiece + 16];
-  std::size_t pieceLength = 0;
-  char start[kMaxShown + 2];  // one byte more, stored into and not counted
-  std::size_t startLength = 0;
-  start[startLength++] = static_cast<char>(open);
-  if (open == '[') piece[pieceLength++] = '[';
-  auto flush = [&] {
-    if (pieceLength == 0) return;
-    layout->Latin(LatinKind::kComment, std::string_view(piece, pieceLength));
-    pieceLength = 0;
-  };
-  auto add = [&](unsigned char c) {
-    piece[pieceLength++] = static_cast<char>(c);
-    if (pieceLength == kCommentPiece) flush();
-  };
-  auto unclosed = [&] {
-    flush();
-    layout->CommentEnd(false);
-    inComment = false;
-    Warn(at, open == '[' ? "unclosed comment" : "unclosed '{' passage",
-         std::string_view(start, startLength));
-  };
+  CommentText t;
+  t.open = open;
+  t.close = close;
+  t.at = Here();
+  t.listing = Listing();
+  t.classes = &kCommentBytes[t.listing ? 1 : 0][open == '{' ? 1 : 0];
+  t.start[t.startLength++] = static_cast<char>(open);
+  if (open == '[') t.piece[t.pieceLength++] = '[';
   inComment = true;
   layout->CommentStart(static_cast<char>(open));
-  const bool listing = Listing();
-  int depth = 1;
   unsigned char c;
-  // In bulk, without a branch on each byte's class: printable bytes that
-  // are no bracket of its kind; and, when warnings are only counted, runs
-  // of illegal bytes, one warning each (illegalRun: the last byte taken
-  // was one of them, also across blocks).
-  const std::array<CommentByte, 256>& classes = kCommentBytes[listing ? 1 : 0][open == '{' ? 1 : 0];
-  bool illegalRun = false;
   for (;;) {
-    const unsigned char* p = input->next;
-    const unsigned char* const end = input->end;
-    std::int64_t runs = 0;
-    // The runs that may be counted here: the one that would make too many
-    // held is left to DropIllegal and the check below, as when built.
-    const auto held = static_cast<std::int64_t>(diagnostics->Held());
-    const std::int64_t room =
-        held < static_cast<std::int64_t>(Diagnostics::kMaxHeld) ? Diagnostics::kMaxHeld - held : 0;
-    // Locals, so that the byte stores need not reload them.
-    std::size_t length = pieceLength;
-    std::size_t shown = startLength;
-    std::size_t inRun = illegalRun ? 1 : 0;
-#if defined(__SSE2__)
-    // When warnings are only counted, sixteen bytes at a time up to the
-    // first byte that stops the bulk copy: the printable ones are copied,
-    // the starts of illegal runs counted. A block with more runs than may
-    // be counted is left to the loop below, which stops at the right one.
-    if (!listing) {
-      // Takes the first n bytes of the load at p, whose printable ones are
-      // printableMask's bits; false, taking none, when their runs would be
-      // more than may be counted.
-      auto take = [&](unsigned printableMask, unsigned n) {
-        const unsigned taken = n == 16 ? 0xFFFFu : (1u << n) - 1;
-        const unsigned plainMask = printableMask & taken;
-        const unsigned illegalMask = ~plainMask & taken;
-        const unsigned starts = illegalMask & ~((illegalMask << 1) | static_cast<unsigned>(inRun));
-        const std::int64_t startCount = kBitCount[starts & 0xFF] + kBitCount[starts >> 8];
-        if (runs + startCount > room) return false;
-        if (plainMask == taken) {
-          // All printable, as in most comments: one copy (of the whole load).
-          std::memcpy(piece + length, p, 16);
-          length += n;
-        } else {
-          length += PackBytes(p, plainMask, piece + length);
-        }
-        if (length >= kCommentPiece) {
-          // The same pieces as byte by byte: the bytes past a full piece
-          // begin the next.
-          pieceLength = kCommentPiece;
-          flush();
-          length -= kCommentPiece;
-          std::memcpy(piece, piece + kCommentPiece, length);
-        }
-        runs += startCount;
-        inRun = (illegalMask >> (n - 1)) & 1;
-        return true;
-      };
-      while (end - p >= 16) {
-        const CommentLoad load = ClassifyCommentLoad(p, open, close);
-        const unsigned stopMask = load.stops;
-        const unsigned printableMask = load.printable;
-        if (stopMask != 0) {
-          // The bytes before the stop, then the byte-by-byte path.
-          const auto n = static_cast<unsigned>(std::countr_zero(stopMask));
-          if (n != 0 && take(printableMask, n)) p += n;
-          break;
-        }
-        // A whole load: where the next starts does not wait on its bytes.
-        if (!take(printableMask, 16)) break;
-        p += 16;
-      }
-    }
-#endif
-    while (p != end) {
-      const unsigned char b = *p;
-      const auto k = static_cast<std::size_t>(classes[b]);
-      if (k == static_cast<std::size_t>(CommentByte::kStop)) break;
-      // Arithmetic, not branches: the classes of such bytes follow no pattern.
-      const std::size_t plain = k & 1;
-      const std::size_t illegal = k >> 1;
-      const std::size_t starts = illegal & (inRun ^ 1);
-      if (starts != 0 && runs == room) break;
-      piece[length] = static_cast<char>(b);
-      length += plain;
-      // (Its first bytes are kept for the warning only when it is built.)
-      start[shown] = static_cast<char>(b);
-      shown += plain & static_cast<std::size_t>(listing && shown + 1 < sizeof start);
-      runs += static_cast<std::int64_t>(starts);
-      inRun = illegal;
-      ++p;
-      if (length == kCommentPiece) {
-        pieceLength = length;
-        flush();
-        length = 0;
-      }
-    }
-    pieceLength = length;
-    startLength = shown;
-    illegalRun = inRun != 0;
-    for (; runs > 0; --runs) diagnostics->Count(IssueSeverity::kWarning);
-    input->next = p;
+    TakeComment(t);
     if (!Next(&c)) break;
     // (The byte is nearly always one that stopped the bulk copy: asked
     // first, that is a branch the processor predicts.)
-    if (classes[c] == CommentByte::kIllegal && illegalRun) continue;  // the run goes on
-    illegalRun = false;
-    // Its first bytes are kept for the warning only when it is built.
-    if (listing && c >= 0x20 && c < 0x7F && startLength + 1 < sizeof start) {
-      start[startLength++] = static_cast<char>(c);
-    }
-    if (c == open) {
-      Warn(Here(), open == '[' ? "nested '['" : "nested '{'", std::string_view(start, 1));
-      ++depth;
-      add(c);
-    } else if (c == close) {
-      if (--depth == 0) {
-        if (open == '[') add(']');
-        flush();
-        layout->CommentEnd(true);
-        inComment = false;
-        return;
-      }
-      add(c);
-    } else if (IsLineEnd(c)) {
-      flush();
-      const std::string_view eol = ReadEol(c);
-      unsigned char next;
-      if (!Peek(&next) || IsLineEnd(next)) {
-        // A comment ends with its block at the latest.
-        unclosed();
-        EndPassages();
-        layout->CommentLineEnd(eol);
-        return;
-      }
-      layout->CommentLineEnd(eol);
-    } else if (c == '\t') {
-      Warn(Here(), "tab taken as a space", "\t");
-      add(' ');
-    } else if (c < 0x20 || c >= 0x7F) {
-      DropIllegal(c);
-    } else {
-      add(c);
-    }
+    if ((*t.classes)[c] == CommentByte::kIllegal && t.illegalRun) continue;  // the run goes on
+    t.illegalRun = false;
+    if (CommentStop(t, c)) return;
     if (diagnostics->Held() > Diagnostics::kMaxHeld) break;
   }
-  unclosed();
+  EndUnclosedComment(t);
+}
+
+void DocumentReader::FlushComment(CommentText& t) {
+  if (t.pieceLength == 0) return;
+  layout->Latin(LatinKind::kComment, std::string_view(t.piece, t.pieceLength));
+  t.pieceLength = 0;
+}
+
+void DocumentReader::AddToComment(CommentText& t, unsigned char c) {
+  t.piece[t.pieceLength++] = static_cast<char>(c);
+  if (t.pieceLength == kCommentPiece) FlushComment(t);
+}
+
+void DocumentReader::EndUnclosedComment(CommentText& t) {
+  FlushComment(t);
+  layout->CommentEnd(false);
+  inComment = false;
+  Warn(t.at, t.open == '[' ? "unclosed comment" : "unclosed '{' passage",
+       std::string_view(t.start, t.startLength));
+}
+
+// In bulk, without a branch on each byte's class: printable bytes that are
+// no bracket of its kind; and, when warnings are only counted, runs of
+// illegal bytes, one warning each.
+void DocumentReader::TakeComment(CommentText& t) {
+  CommentTake k;
+  k.p = input->next;
+  k.end = input->end;
+  // The runs that may be counted here: the one that would make too many
+  // held is left to DropIllegal and the check of Comment, as when built.
+  const auto held = static_cast<std::int64_t>(diagnostics->Held());
+  k.room =
+      held < static_cast<std::int64_t>(Diagnostics::kMaxHeld) ? Diagnostics::kMaxHeld - held : 0;
+  k.length = t.pieceLength;
+  k.shown = t.startLength;
+  k.inRun = t.illegalRun ? 1 : 0;
+#if defined(__SSE2__)
+  if (!t.listing) TakeCommentLoads(t, k);
+#endif
+  const std::array<CommentByte, 256>& classes = *t.classes;
+  while (k.p != k.end) {
+    const unsigned char b = *k.p;
+    const auto kind = static_cast<std::size_t>(classes[b]);
+    if (kind == static_cast<std::size_t>(CommentByte::kStop)) break;
+    // Arithmetic, not branches: the classes of such bytes follow no pattern.
+    const std::size_t plain = kind & 1;
+    const std::size_t illegal = kind >> 1;
+    const std::size_t starts = illegal & (k.inRun ^ 1);
+    if (starts != 0 && k.runs == k.room) break;
+    t.piece[k.length] = static_cast<char>(b);
+    k.length += plain;
+    // (Its first bytes are kept for the warning only when it is built.)
+    t.start[k.shown] = static_cast<char>(b);
+    k.shown += plain & static_cast<std::size_t>(t.listing && k.shown + 1 < sizeof t.start);
+    k.runs += static_cast<std::int64_t>(starts);
+    k.inRun = illegal;
+    ++k.p;
+    if (k.length == kCommentPiece) {
+      t.pieceLength = k.length;
+      FlushComment(t);
+      k.length = 0;
+    }
+  }
+  t.pieceLength = k.length;
+  t.startLength = k.shown;
+  t.illegalRun = k.inRun != 0;
+  for (; k.runs > 0; --k.runs) diagnostics->Count(IssueSeverity::kWarning);
+  input->next = k.p;
+}
+
+// When warnings are only counted, sixteen bytes at a time up to the first
+// byte that stops the bulk copy: the printable ones are copied, the starts
+// of illegal runs counted. A block with more runs than may be counted is
+// left to the byte-by-byte loop, which stops at the right one.
+void DocumentReader::TakeCommentLoads(CommentText& t, CommentTake& k) {
+  while (k.end - k.p >= 16) {
+    const CommentLoad load = ClassifyCommentLoad(k.p, t.open, t.close);
+    if (load.stops != 0) {
+      // The bytes before the stop, then the byte-by-byte path.
+      const auto n = static_cast<unsigned>(std::countr_zero(load.stops));
+      if (n != 0 && TakeLoad(t, k, load.printable, n)) k.p += n;
+      return;
+    }
+    // A whole load: where the next starts does not wait on its bytes.
+    if (!TakeLoad(t, k, load.printable, 16)) return;
+    k.p += 16;
+  }
+}
+
+// Takes the first n bytes of the load at k.p, whose printable ones are
+// printableMask's bits; false, taking none, when their runs would be more
+// than may be counted.
+bool DocumentReader::TakeLoad(CommentText& t, CommentTake& k, unsigned printableMask, unsigned n) {
+  const unsigned taken = n == 16 ? 0xFFFFu : (1u << n) - 1;
+  const unsigned plainMask = printableMask & taken;
+  const unsigned illegalMask = ~plainMask & taken;
+  const unsigned starts = illegalMask & ~((illegalMask << 1) | static_cast<unsigned>(k.inRun));
+  const std::int64_t startCount = kBitCount[starts & 0xFF] + kBitCount[starts >> 8];
+  if (k.runs + startCount > k.room) return false;
+  if (plainMask == taken) {
+    // All printable, as in most comments: one copy (of the whole load).
+    std::memcpy(t.piece + k.length, k.p, 16);
+    k.length += n;
+  } else {
+    k.length += PackBytes(k.p, plainMask, t.piece + k.length);
+  }
+  if (k.length >= kCommentPiece) {
+    // The same pieces as byte by byte: the bytes past a full piece begin
+    // the next.
+    t.pieceLength = kCommentPiece;
+    FlushComment(t);
+    k.length -= kCommentPiece;
+    std::memcpy(t.piece, t.piece + kCommentPiece, k.length);
+  }
+  k.runs += startCount;
+  k.inRun = (illegalMask >> (n - 1)) & 1;
+  return true;
+}
+
+// The byte that stopped TakeComment; true when it ended the comment.
+bool DocumentReader::CommentStop(CommentText& t, unsigned char c) {
+  // Its first bytes are kept for the warning only when it is built.
+  if (t.listing && c >= 0x20 && c < 0x7F && t.startLength + 1 < sizeof t.start) {
+    t.start[t.startLength++] = static_cast<char>(c);
+  }
+  if (c == t.open) {
+    Warn(Here(), t.open == '[' ? "nested '['" : "nested '{'", std::string_view(t.start, 1));
+    ++t.depth;
+    AddToComment(t, c);
+  } else if (c == t.close) {
+    if (--t.depth == 0) {
+      if (t.open == '[') AddToComment(t, ']');
+      FlushComment(t);
+      layout->CommentEnd(true);
+      inComment = false;
+      return true;
+    }
+    AddToComment(t, c);
+  } else if (IsLineEnd(c)) {
+    FlushComment(t);
+    const std::string_view eol = ReadEol(c);
+    unsigned char next;
+    if (!Peek(&next) || IsLineEnd(next)) {
+      // A comment ends with its block at the latest.
+      EndUnclosedComment(t);
+      EndPassages();
+      layout->CommentLineEnd(eol);
+      return true;
+    }
+    layout->CommentLineEnd(eol);
+  } else if (c == '\t') {
+    Warn(Here(), "tab taken as a space", "\t");
+    AddToComment(t, ' ');
+  } else if (c < 0x20 || c >= 0x7F) {
+    DropIllegal(c);
+  } else {
+    AddToComment(t, c);
+  }
+  return false;
 }
