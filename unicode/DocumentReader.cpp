@@ -189,6 +189,7 @@ void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_v
   diagnostics->Add(std::move(w), aside);
 }
 
+// One case per class of byte, most of one line: the switch reads best whole.
 void DocumentReader::Dispatch(unsigned char c) {
   const ByteClass k = kClasses[c];
   if (k == ByteClass::kDigit) {
