@@ -131,8 +131,8 @@ struct TibetanMark {
 };
 
 // The marks of either scheme. ACIP writes the yig mgo only with its closing
-// marks ('*' and '#'), the ang khang as a pair of '/', the double shad never
-// (',,' is two shads); EWTS has no letter for the che mgo.
+// marks ('*' and '#', AcipMarkCodes), the ang khang as a pair of '/', the
+// double shad never (',,' is two shads); EWTS has no letter for the che mgo.
 inline constexpr TibetanMark kTibetanMarks[] = {
     {kTsheg, ' ', " ", MarkPlace::kApart},
     {kNonBreakingTsheg, '.', "*", MarkPlace::kApart},
@@ -199,6 +199,19 @@ constexpr const TibetanMark* MarkOf(char32_t c) {
 constexpr const TibetanMark* AcipMark(unsigned char c) {
   const std::uint8_t m = code_points_internal::kAcipIndex[c];
   return m == code_points_internal::kNoMark ? nullptr : &kTibetanMarks[m];
+}
+
+// ACIP's '*' and '#': the yig mgo with one and with two closing marks.
+inline constexpr char32_t kAcipYigMgo[] = {kYigMgo, kYigMgoClosing, kYigMgoClosing};
+
+// The code points ACIP byte c stands for as a mark: '*' and '#' the yig mgo
+// with its closing marks, any other byte of the table its mark; empty for
+// a byte that is no mark.
+constexpr std::u32string_view AcipMarkCodes(unsigned char c) {
+  if (c == '*') return std::u32string_view(kAcipYigMgo, 2);
+  if (c == '#') return std::u32string_view(kAcipYigMgo, 3);
+  const TibetanMark* mark = AcipMark(c);
+  return mark == nullptr ? std::u32string_view() : std::u32string_view(&mark->code, 1);
 }
 
 #endif  // ACIP_UNICODE_CODEPOINTS_H_

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -35,13 +37,20 @@ TEST(CodePointsTest, MarksAreOneRelation) {
 }
 
 TEST(CodePointsTest, AcipMarksReadAsTheirCodePoints) {
-  for (const TibetanMark& m : kTibetanMarks) {
-    if (m.acip == 0) continue;
-    const std::string acip = std::string("KA") + m.acip + " KHA";
+  int marks = 0;
+  for (int c = 0; c < 256; ++c) {
+    const std::u32string_view codes = AcipMarkCodes(static_cast<unsigned char>(c));
+    if (codes.empty()) continue;
+    ++marks;
+    const std::string acip = std::string("KA") + static_cast<char>(c) + " KHA";
     SCOPED_TRACE(acip);
     const std::u32string text = DecodeUtf8(RunUnicode(acip).output);
-    EXPECT_NE(text.find(m.code), std::u32string::npos) << Shown(text);
+    EXPECT_NE(text.find(codes), std::u32string::npos) << Shown(text);
   }
+  // Those of the table and the yig mgo's two.
+  EXPECT_EQ(2 + std::count_if(std::begin(kTibetanMarks), std::end(kTibetanMarks),
+                              [](const TibetanMark& m) { return m.acip != 0; }),
+            marks);
 }
 
 }  // namespace
