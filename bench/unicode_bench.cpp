@@ -15,14 +15,6 @@ namespace {
 
 std::string inputFile = EXAMPLES_DIR "/lama.acp";
 
-class FileNamesHost : public UnicodeHost {
- public:
-  std::string InputFileName() override { return inputFile; }
-  std::string OutputFileName() override { return "/dev/null"; }
-  void ShowStatus(const std::string&) override {}
-  void Warn(const Warning&) override {}
-};
-
 std::int64_t InputSize() {
   struct stat st;
   return ::stat(inputFile.c_str(), &st) == 0 ? st.st_size : 0;
@@ -47,8 +39,13 @@ void BM_TextRun(benchmark::State& state) {
   const std::int64_t size = InputSize();
   UnicodeConverter converter;
   converter.SetSyllableCacheSlots(static_cast<std::size_t>(state.range(0)));
-  FileNamesHost host;
-  for (auto _ : state) converter.Convert(host, UnicodeFormat::kText);
+  Host quiet;
+  for (auto _ : state) {
+    FileSource in(inputFile);
+    FileSink out("/dev/null");
+    converter.Convert(in, out, UnicodeFormat::kText, inputFile, quiet);
+    out.Close();
+  }
   state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_TextRun)->ArgName("cache_slots")->Arg(0)->Arg(8192)->Unit(benchmark::kMillisecond);

@@ -71,14 +71,6 @@ SyllableCache& UnicodeConverter::Readings(UnicodeFormat format) {
   return *readings;
 }
 
-void UnicodeConverter::Convert(UnicodeHost& host, UnicodeFormat format) {
-  const std::string inputName = host.InputFileName();
-  FileSource input(inputName);
-  FileSink output(host.OutputFileName(), {ProtectedFile{input.Identity(), kSameFileReason}});
-  Convert(input, output, format, inputName, host);
-  output.Close();
-}
-
 void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
                                const std::string& inputName, Host& host) {
   // UTF-16 is read as its text in UTF-8, by one thread; any other input

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "stream/Host.h"
 #include "toolkit/Sink.h"
 #include "toolkit/Source.h"
-#include "unicode/UnicodeHost.h"
 
 enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts, kAcip };
 
@@ -31,13 +31,6 @@ class UnicodeConverter {
 
   UnicodeConverter(const UnicodeConverter&) = delete;
   UnicodeConverter& operator=(const UnicodeConverter&) = delete;
-
-  // One whole run: converts the host's input file into its output file in
-  // format and closes both. Throws EFileStreamError when the input cannot be
-  // opened or read, or the output cannot be created (also when it is the
-  // input) or written; nothing is reported as success then.
-  // *host must outlive the call.
-  void Convert(UnicodeHost& host, UnicodeFormat format);
 
   // Converts in into out in format: the whole document is handed to out,
   // which the caller closes. inputName is the input as the user named it

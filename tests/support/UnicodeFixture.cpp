@@ -6,6 +6,7 @@
 
 #include "api/Sink.h"
 #include "api/Source.h"
+#include "toolkit/FileErrors.h"
 
 UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format, std::size_t cacheSlots) {
   StringSource in(acip, "in.acp");
@@ -18,6 +19,14 @@ UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format, std::size_t
   run.warnings = std::move(host.warnings);
   run.statuses = std::move(host.statuses);
   return run;
+}
+
+void ConvertUnicodeFile(UnicodeConverter& converter, const std::string& input,
+                        const std::string& output, UnicodeFormat format, Host& host) {
+  FileSource in(input);
+  FileSink out(output, {ProtectedFile{in.Identity(), kSameFileReason}});
+  converter.Convert(in, out, format, input, host);
+  out.Close();
 }
 
 std::string Shown(std::u32string_view text) {

@@ -11,24 +11,13 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Utf8.h"
 #include "unicode/UnicodeConverter.h"
-#include "unicode/UnicodeHost.h"
 
-// The same record, of a Unicode run of one file into another.
-class RecordingUnicodeHost : public UnicodeHost {
- public:
-  RecordingUnicodeHost(std::string input, std::string output)
-      : input(std::move(input)), output(std::move(output)) {}
-
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
-  void Warn(const Warning& warning) override { warnings.push_back(warning); }
-
-  std::string input;
-  std::string output;
-  std::vector<std::string> statuses;
-  std::vector<Warning> warnings;
-};
+// Converts the file input into the file output in format through the
+// Unicode engine's sources and sinks, as the API's ConvertFile makes them:
+// the output refuses to be the input and takes its name once complete.
+// Throws EFileStreamError as they do.
+void ConvertUnicodeFile(UnicodeConverter& converter, const std::string& input,
+                        const std::string& output, UnicodeFormat format, Host& host);
 
 // What one run gave.
 struct UnicodeRun {

@@ -191,9 +191,8 @@ TEST(UnicodeDiagnosticsTest, AUtf8ByteOrderMarkOpeningTheInputIsNoSlip) {
 // A host that only counts: no warning is built or handed over, and the
 // count is that of the warnings (not notes) a listing host gets, also for
 // runs of illegal bytes across blocks and inside comments.
-class CountingHost : public RecordingUnicodeHost {
+class CountingHost : public RecordingApiHost {
  public:
-  using RecordingUnicodeHost::RecordingUnicodeHost;
   bool ListsWarnings() override { return false; }
   void CountWarnings(std::int64_t count) override { counted += count; }
   std::int64_t counted = 0;
@@ -215,8 +214,10 @@ TEST(UnicodeDiagnosticsTest, WarningsOnlyCountedAreCountedAlike) {
   };
   for (const std::string& input : inputs) {
     TempDir dir;
-    CountingHost counting(dir.Write("in.acp", input), dir.Path("out.txt"));
-    UnicodeConverter().Convert(counting, UnicodeFormat::kText);
+    CountingHost counting;
+    UnicodeConverter converter;
+    ConvertUnicodeFile(converter, dir.Write("in.acp", input), dir.Path("out.txt"),
+                       UnicodeFormat::kText, counting);
     std::int64_t listed = 0;
     for (const Warning& w : RunUnicode(input).warnings) {
       listed += w.level == WarningLevel::kWarning ? 1 : 0;
@@ -227,8 +228,10 @@ TEST(UnicodeDiagnosticsTest, WarningsOnlyCountedAreCountedAlike) {
   }
   // One warning for each run, whatever its length.
   TempDir dir;
-  CountingHost nuls(dir.Write("in.acp", std::string(200000, '\0')), dir.Path("out.txt"));
-  UnicodeConverter().Convert(nuls, UnicodeFormat::kText);
+  CountingHost nuls;
+  UnicodeConverter converter;
+  ConvertUnicodeFile(converter, dir.Write("in.acp", std::string(200000, '\0')), dir.Path("out.txt"),
+                     UnicodeFormat::kText, nuls);
   EXPECT_EQ(1, nuls.counted);
 }
 
@@ -263,9 +266,8 @@ TEST(UnicodeDiagnosticsTest, ProgressTextsAsTheGlyphEngineShowsThem) {
 }
 
 // Status texts and warnings in the order the host is given them.
-class OrderHost : public RecordingUnicodeHost {
+class OrderHost : public RecordingApiHost {
  public:
-  using RecordingUnicodeHost::RecordingUnicodeHost;
   void ShowStatus(const std::string& text) override { log.push_back({-1, text}); }
   void Warn(const Warning& w) override { log.push_back({w.offset, w.what}); }
 
@@ -285,8 +287,10 @@ TEST(UnicodeDiagnosticsTest, StatusTextsComeAfterTheWarningsOfTheBytesTheyCount)
   while (input.size() < 140000) input += "KHA ";
   input += "R9O TO9 PHYI9R\n";
   TempDir dir;
-  OrderHost host(dir.Write("in.acp", input), dir.Path("out.txt"));
-  UnicodeConverter().Convert(host, UnicodeFormat::kText);
+  OrderHost host;
+  UnicodeConverter converter;
+  ConvertUnicodeFile(converter, dir.Write("in.acp", input), dir.Path("out.txt"),
+                     UnicodeFormat::kText, host);
 
   ASSERT_FALSE(host.log.empty());
   EXPECT_EQ("Converted input file: " + std::to_string(input.size()) + " characters",
@@ -385,14 +389,16 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothingAtTheEdgesOfAKey) {
 
 TEST(UnicodeDiagnosticsTest, FileErrors) {
   TempDir dir;
-  RecordingUnicodeHost missing(dir.Path("none.acp"), dir.Path("out.txt"));
-  EXPECT_THROW(UnicodeConverter().Convert(missing, UnicodeFormat::kText), EFOpenError);
+  RecordingApiHost host;
+  UnicodeConverter converter;
+  EXPECT_THROW(ConvertUnicodeFile(converter, dir.Path("none.acp"), dir.Path("out.txt"),
+                                  UnicodeFormat::kText, host),
+               EFOpenError);
   EXPECT_FALSE(dir.Exists("out.txt"));
 
   const std::string input = dir.Write("in.acp", "KA KHA");
-  RecordingUnicodeHost same(input, input);
   try {
-    UnicodeConverter().Convert(same, UnicodeFormat::kHtml);
+    ConvertUnicodeFile(converter, input, input, UnicodeFormat::kHtml, host);
     FAIL() << "wrote over its input";
   } catch (const EFCreateError& e) {
     EXPECT_EQ(CreateErrorMessage(input, kSameFileReason), e.what());

@@ -390,10 +390,10 @@ TEST(TeiWriterTest, HeaderNamesTheSourceAndItsHash) {
   while (input.size() < 3 * 1024 * 1024 + 5) input += "KA KHA GA NGA, ";
   TempDir dir;
   dir.Write("in.acp", input);
-  RecordingUnicodeHost host(dir.Path("in.acp"), dir.Path("out.xml"));
+  RecordingApiHost host;
   UnicodeConverter converter;
   converter.SetDocumentNames("T<&>\"\x01\xFF \u0F40", "");
-  converter.Convert(host, UnicodeFormat::kTei);
+  ConvertUnicodeFile(converter, dir.Path("in.acp"), dir.Path("out.xml"), UnicodeFormat::kTei, host);
   const std::string tei = dir.Read("out.xml");
   Sha256 sha;
   sha.Update(input);
@@ -415,14 +415,14 @@ TEST(TeiWriterTest, HeaderNamesTheSourceAndItsHash) {
   ASSERT_EQ(0, ::mkfifo(dir.Path("fifo").c_str(), 0600));
   std::string piped;
   std::thread reader([&] { piped = ReadFileBytes(dir.Path("fifo")); });
-  RecordingUnicodeHost fifoHost(dir.Path("in.acp"), dir.Path("fifo"));
-  converter.Convert(fifoHost, UnicodeFormat::kTei);
+  ConvertUnicodeFile(converter, dir.Path("in.acp"), dir.Path("fifo"), UnicodeFormat::kTei, host);
   reader.join();
   EXPECT_TRUE(piped == tei);
 
   // No title given: the input's name, without its folder; an empty input.
   dir.Write("in.acp", "");
-  UnicodeConverter().Convert(host, UnicodeFormat::kTei);
+  UnicodeConverter fresh;
+  ConvertUnicodeFile(fresh, dir.Path("in.acp"), dir.Path("out.xml"), UnicodeFormat::kTei, host);
   const std::string empty = dir.Read("out.xml");
   EXPECT_NE(std::string::npos, empty.find("<title>in.acp</title>"));
   EXPECT_NE(std::string::npos,

@@ -217,9 +217,11 @@ TEST(UnicodeWritersTest, AWriteFailureMidRunIsThrown) {
   TempDir dir;
   std::string input;
   while (input.size() < 3'000'000) input += "BSGRUBS PA'I ";
-  RecordingUnicodeHost host(dir.Write("in.acp", input), "/dev/full");
+  RecordingApiHost host;
+  UnicodeConverter converter;
   try {
-    UnicodeConverter().Convert(host, UnicodeFormat::kRtf);
+    ConvertUnicodeFile(converter, dir.Write("in.acp", input), "/dev/full", UnicodeFormat::kRtf,
+                       host);
     FAIL() << "no error";
   } catch (const EWriteError& e) {
     EXPECT_EQ(WriteErrorMessage("/dev/full", "No space left on device"), e.what());
