@@ -11,12 +11,34 @@
 #   BUILD_DIR=build-release  KEEP=1 (keep the work folder)
 #   BASELINE=path/to/an/older/acip2rtf: compared on the text without repetition
 #   and in instructions per byte
+#   PIN=N (the core of the one-core figures; default: the last; "" pins none)
+#   THREADS="4 8" (one document on that many cores, pinned to as many)
+#   SECTIONS="all" (or a list of: glyphs unicode threads batch startup misc)
+#   CORPUS=folder of real texts (default: ../shared/corpus)
+# Every figure is timed beside iconv -f MACINTOSH -t UTF-8 in alternation
+# (one run of each in turn), pinned as said; the load of the machine is
+# printed before and after, as a busy machine moves wall times (the
+# instruction counts of callgrind do not move).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 runs=${RUNS:-5}
 sizes=${SIZES:-1 10 100}
 build=${BUILD_DIR:-build-release}
+threads=${THREADS:-4 8}
+sections=${SECTIONS:-all}
+want() { [ "$sections" = all ] || [[ " $sections " == *" $1 "* ]]; }
+pin=""
+if command -v taskset >/dev/null; then pin=${PIN-$(($(nproc) - 1))}; fi
+# on_cores N...: the cores of N threads: N cores ending at the pinned one.
+on_cores() {
+  local n=$1 last=${pin:-$(($(nproc) - 1))}
+  local first=$((last - n + 1))
+  [ "$first" -lt 0 ] && first=0
+  echo "$first-$((first + n - 1))"
+}
+pinned=()
+[ -n "$pin" ] && pinned=(taskset -c "$pin")
 
 # --- build -----------------------------------------------------------------
 app=${ACIP_BUILD_APP:-}
@@ -42,9 +64,10 @@ if [ "${KEEP:-0}" = 1 ]; then echo "work folder: $work"; else trap 'rm -rf "$wor
 # Every size repeats one unit of about 1 MB that holds the same share of each
 # source file, so the sizes differ in length only, not in the mix of text.
 unit=1000000
-if [ -d ../shared/corpus ]; then
-  source_name="../shared/corpus (real ACIP text)"
-  files=$(find ../shared/corpus -maxdepth 1 -type f ! -name '*.md' | LC_ALL=C sort)
+corpus=${CORPUS:-../shared/corpus}
+if [ -d "$corpus" ]; then
+  source_name="$corpus (real ACIP text)"
+  files=$(find "$corpus" -maxdepth 1 -type f ! -name '*.md' | LC_ALL=C sort)
 else
   source_name="examples/lama.acp repeated"
   files=examples/lama.acp
@@ -105,7 +128,7 @@ time_one() {
   shift
   local t0 t1
   t0=$(now)
-  /usr/bin/time -f %M -o "$work/rss" "$@" 2>/dev/null
+  "${pinned[@]}" /usr/bin/time -f %M -o "$work/rss" "$@" 2>/dev/null
   t1=$(now)
   echo "$(calc "$t1 - $t0") $(tail -1 "$work/rss")" >>"$log"
 }
@@ -158,13 +181,18 @@ instructions() {
 }
 
 # Status lines go to stderr, here /dev/null: they are made and written as usual.
-ltibetan=("$acip2rtf" --tables "$tables" -o "$work/out.rtf")
+ltibetan=("$acip2rtf" -j 1 --tables "$tables" -o "$work/out.rtf")
 to_utf8=(iconv -f MACINTOSH -t UTF-8 -o "$work/out.txt")
-convert=("$acip2rtf" -T)
+convert=("$acip2rtf" -j 1 -T)
 
 echo "acip2rtf $("$acip2rtf" --version | awk '{ print $2 }'), Release build in $build; input: $source_name"
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo); $runs runs each, medians; files in $scratch"
+echo "one-core figures pinned to core ${pin:-(none)}; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "iconv on the largest input ($largest MB), alone: $(
+  for _ in 1 2 3; do time_one "$work/iconv.log" "${to_utf8[@]}" "$work/in$largest.acp"; done
+  cut -d' ' -f1 "$work/iconv.log" | median) s"
 echo
+if want glyphs; then
 echo "LTibetan RTF, the example tables (target: at most 1.0x iconv at 100 MB):"
 beside_iconv "${ltibetan[@]}"
 echo "peak RSS is the largest of the runs (target: at most 16 MiB)"
@@ -208,19 +236,21 @@ if command -v valgrind >/dev/null; then
 else
   echo "  valgrind not installed (scripts/install-deps.sh installs it)"
 fi
+fi
 
+if want unicode; then
 echo
 # The Unicode engine: no tables; each format against iconv on the same files.
 for f in text unicode-rtf html tei ewts; do
-  echo "Unicode $f (--to $f, no tables; targets: at most 2x iconv, 16 MiB):"
-  beside_iconv "$acip2rtf" --to "$f" -o "$work/out.u"
+  echo "Unicode $f (--to $f, no tables, one thread; targets: text, html, ewts at most 1.3x iconv, tei 1.5x, unicode-rtf 2x; 16 MiB):"
+  beside_iconv "$acip2rtf" -j 1 --to "$f" -o "$work/out.u"
 done
 # TEI reads its input twice (the header's SHA-256 first): against HTML in
 # alternating runs on the largest input.
 rm -f "$work/h.log" "$work/t.log"
 for _ in $(seq "$runs"); do
-  time_one "$work/h.log" "$acip2rtf" --to html -o "$work/out.u" "$work/in$largest.acp"
-  time_one "$work/t.log" "$acip2rtf" --to tei -o "$work/out.u" "$work/in$largest.acp"
+  time_one "$work/h.log" "$acip2rtf" -j 1 --to html -o "$work/out.u" "$work/in$largest.acp"
+  time_one "$work/t.log" "$acip2rtf" -j 1 --to tei -o "$work/out.u" "$work/in$largest.acp"
 done
 h=$(cut -d' ' -f1 "$work/h.log" | median)
 t=$(cut -d' ' -f1 "$work/t.log" | median)
@@ -229,8 +259,8 @@ printf 'TEI beside HTML, %s MB: tei %.3f s, html %.3f s: %.2fx (target: at most 
 # EWTS against the plain text it transliterates, in alternating runs.
 rm -f "$work/x.log" "$work/w.log"
 for _ in $(seq "$runs"); do
-  time_one "$work/x.log" "$acip2rtf" --to text -o "$work/out.u" "$work/in$largest.acp"
-  time_one "$work/w.log" "$acip2rtf" --to ewts -o "$work/out.u" "$work/in$largest.acp"
+  time_one "$work/x.log" "$acip2rtf" -j 1 --to text -o "$work/out.u" "$work/in$largest.acp"
+  time_one "$work/w.log" "$acip2rtf" -j 1 --to ewts -o "$work/out.u" "$work/in$largest.acp"
 done
 x=$(cut -d' ' -f1 "$work/x.log" | median)
 w=$(cut -d' ' -f1 "$work/w.log" | median)
@@ -241,14 +271,87 @@ if command -v valgrind >/dev/null; then
   [ -f "$work/in10.acp" ] && in=$work/in10.acp
   printf 'Unicode instructions per byte (callgrind, %s MB; both threads):' "$(megabytes "$in")"
   for f in text unicode-rtf html tei ewts; do
-    printf ' %s %s,' "$f" "$(instructions "$in" "$acip2rtf" --to "$f" -o "$work/out.u")"
+    printf ' %s %s,' "$f" "$(instructions "$in" "$acip2rtf" -j 1 --to "$f" -o "$work/out.u")"
   done
   echo " iconv $(instructions "$in" "${to_utf8[@]}")"
 fi
 first=${sizes%% *}
 echo "the syllable cache (the ${first} MB input, text format, output to /dev/null):"
 "$build/bench/unicode_bench" --benchmark_min_time=0.2 "$work/in$first.acp" 2>&1 | grep -v '^\*\*\*WARNING'
+fi
 
+if want threads; then
+echo
+# One document on N cores: -j N pinned to N cores, beside iconv on one core
+# (pinned as the one-core figures), in alternation.
+in=$work/in$largest.acp
+echo "one document on several cores ($largest MB; targets: 4 cores at most 0.5x iconv's one-core time, 8 cores 0.3x; memory at most 16 MiB + 8 MiB a thread):"
+printf '  %-12s %-8s %10s %10s %8s %12s\n' format threads time iconv ratio "peak RSS"
+for f in ltibetan-rtf text unicode-rtf html tei ewts; do
+  for n in 1 $threads; do
+    [ "$n" -gt "$(nproc)" ] && continue
+    rm -f "$work/p.log" "$work/q.log"
+    saved=("${pinned[@]}")
+    for _ in $(seq "$runs"); do
+      [ -n "$pin" ] && pinned=(taskset -c "$(on_cores "$n")")
+      time_one "$work/p.log" "$acip2rtf" -q -j "$n" -T "$tables" -t "$f" -o "$work/out.u" "$in"
+      pinned=("${saved[@]}")
+      time_one "$work/q.log" "${to_utf8[@]}" "$in"
+    done
+    p=$(cut -d' ' -f1 "$work/p.log" | median)
+    q=$(cut -d' ' -f1 "$work/q.log" | median)
+    printf '  %-12s %-8s %8.3f s %8.3f s %7.2fx %8.1f MiB\n' "$f" "$n" "$p" "$q" "$(calc "$p / $q")" \
+      "$(cut -d' ' -f2 "$work/p.log" | sort -n | tail -1 | awk '{ print $1 / 1024 }')"
+  done
+done
+# What one thread cannot share: the copy of the document into the file.
+for f in text unicode-rtf; do
+  "$acip2rtf" -q -t "$f" -o "$work/doc.$f" "$in"
+  rm -f "$work/c.log"
+  for _ in $(seq "$runs"); do rm -f "$work/copy"; time_one "$work/c.log" cp "$work/doc.$f" "$work/copy"; done
+  printf '  copying its %s document (%s MB) with cp alone takes %.3f s\n' "$f" \
+    "$(megabytes "$work/doc.$f")" "$(cut -d' ' -f1 "$work/c.log" | median)"
+  rm -f "$work/doc.$f" "$work/copy"
+done
+fi
+
+if want batch; then
+echo
+# A folder of many files, one thread: the same bytes as one file.
+mkdir -p "$work/batch"
+head -c 100000000 "$work/in$largest.acp" >"$work/whole.acp"
+count=$(($(stat -c %s "$work/whole.acp") / 100000))
+split -b 100000 -d -a 4 --additional-suffix=.acp "$work/whole.acp" "$work/batch/f"
+echo "$count files of 100 KB against the same bytes in one file (-j 1; target: at most 1.2x):"
+for f in text ltibetan-rtf; do
+  rm -f "$work/m.log" "$work/o.log"
+  for _ in $(seq "$runs"); do
+    rm -rf "$work/bout"
+    time_one "$work/m.log" "$acip2rtf" -q -j 1 -T "$tables" -t "$f" --output-dir "$work/bout" "$work"/batch/*.acp
+    time_one "$work/o.log" "$acip2rtf" -q -j 1 -T "$tables" -t "$f" -o "$work/out.u" "$work/whole.acp"
+  done
+  m=$(cut -d' ' -f1 "$work/m.log" | median)
+  o=$(cut -d' ' -f1 "$work/o.log" | median)
+  printf '  %-12s files %.3f s, one file %.3f s: %.2fx\n' "$f" "$m" "$o" "$(calc "$m / $o")"
+done
+rm -rf "$work/batch" "$work/bout" "$work/whole.acp"
+fi
+
+if want startup; then
+echo
+# A process for an empty input, beside iconv's, in alternation: many runs.
+rm -f "$work/s.log" "$work/e.log"
+for _ in $(seq $((runs * 40))); do
+  time_one "$work/s.log" "$acip2rtf" -q -t text -o "$work/out.u" "$work/empty.acp"
+  time_one "$work/e.log" "${to_utf8[@]}" "$work/empty.acp"
+done
+s=$(cut -d' ' -f1 "$work/s.log" | median)
+e=$(cut -d' ' -f1 "$work/e.log" | median)
+printf 'a process for an empty input: %.2f ms, iconv %.2f ms: %.2fx (target: at most 1.5x)\n' \
+  "$(calc "$s * 1000")" "$(calc "$e * 1000")" "$(calc "$s / $e")"
+fi
+
+if want misc; then
 echo
 echo "table set 100x the examples' ($(cat "$work"/tables100/*.txt | wc -l) entries against $(cat "$tables"/*.txt | wc -l)):"
 for s in $sizes; do
@@ -298,3 +401,6 @@ if [ "$app" = ON ]; then
   QT_QPA_PLATFORM=offscreen "$build/bench/window_bench" "$window_in" "$acip2rtf" 3 2>&1 |
     grep -v XDG_RUNTIME_DIR || true
 fi
+fi
+echo
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
