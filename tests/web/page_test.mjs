@@ -261,6 +261,26 @@ test('large files show their progress, and Cancel stops them', async () => {
   assert.equal(await page.locator('#preview').textContent(), native('text.acp', 'KA KHA', 'text').toString());
 });
 
+test('without workers the page converts on its own thread', async () => {
+  const alone = await context.newPage();
+  try {
+    await alone.addInitScript(() => {
+      window.Worker = function () {
+        throw new Error('no workers here');
+      };
+    });
+    await alone.goto(pathToFileURL(join(pageDir, 'index.html')).href);
+    await alone.waitForSelector('body[data-busy=no]');
+    assert.equal(await alone.evaluate(() => engine.worker), null);
+    await alone.locator('#input').fill("SANGS RGYAS LA PHYAG 'TSAL LO,");
+    await alone.waitForSelector('body[data-busy=no]');
+    assert.equal(await alone.locator('#preview').textContent(),
+                 native('text.acp', "SANGS RGYAS LA PHYAG 'TSAL LO,", 'text').toString());
+  } finally {
+    await alone.close();
+  }
+});
+
 test('the page as a picture', async () => {
   await page.selectOption('#to', 'text');
   await page.locator('#input').fill(
