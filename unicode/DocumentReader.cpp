@@ -200,8 +200,9 @@ void DocumentReader::Dispatch(unsigned char c) {
     DropIllegal(c);
     return;
   }
-  const bool afterLetters = syllableLength != 0;
+  const bool syllableInHand = syllableLength != 0;
   EndWord();
+  const bool afterLetters = syllableInHand && syllableWroteText;
   switch (k) {
     case ByteClass::kSpace:
       layout->Space();

@@ -122,6 +122,7 @@ class DocumentReader : public MarkupRepairs {
     const SyllableReading reading = cache->ReadPadded(syllable, syllableLength);
     if (reading.reportCount != 0 || keepingWord) Reported(reading);
     layout->Syllable(reading.text, reading.last);
+    syllableWroteText = !reading.text.empty();
     std::memset(syllable, 0, SyllableCache::kMaxKey);
     syllableLength = 0;
     MaybeRelease();
@@ -227,6 +228,9 @@ class DocumentReader : public MarkupRepairs {
   // The syllable being read: its bytes and where it starts.
   // Zeros past the length in the first SyllableCache::kMaxKey bytes.
   char syllable[kMaxSyllable] = {};
+  // The syllable ended last wrote something a mark can stand on (a lone '-'
+  // or '+' writes nothing).
+  bool syllableWroteText = false;
   std::size_t syllableLength = 0;
   std::int64_t syllableStart = 0;  // on the line being read
 

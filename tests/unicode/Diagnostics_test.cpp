@@ -70,6 +70,10 @@ TEST(UnicodeDiagnosticsTest, EachSlipWithItsPosition) {
        "KA [#A [B] KA",
        {"1:4 '[' with no ']' before the end of its block '['"}},
       {"a lone virama", "KA \\", {"1:4 '\\' with no letter before it '\\'"}},
+      // A lone '-' writes no letter for the virama to stand under.
+      {"a virama after a lone '-'",
+       "KA -\\",
+       {"1:4 '-' with nothing before it '-'", "1:5 '\\' with no letter before it '\\'"}},
       {"a lone visarga", "KA :", {"1:4 ':' with no letter before it ':'"}},
       {"a CR alone among CR LF line ends",
        "KA\r\nKA\rKA",
