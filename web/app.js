@@ -253,7 +253,14 @@ const kFound = 'auto';
 const kMimeTypes = {
   'ltibetan-rtf': 'application/rtf', 'unicode-rtf': 'application/rtf', html: 'text/html;charset=utf-8',
   tei: 'application/xml', text: 'text/plain;charset=utf-8', ewts: 'text/plain;charset=us-ascii',
+  acip: 'text/plain;charset=us-ascii',
 };
+
+// The type a download of format is given.
+function mimeType(format) {
+  return kMimeTypes[format] || 'application/octet-stream';
+}
+
 let formats = [];
 let inputFormats = [];
 let current = null;  // the typed text's conversion: {text, format, bytes, warnings}
@@ -394,7 +401,7 @@ function outputName(name, format) {
 
 $('download').addEventListener('click', () => {
   if (!current) return;
-  save(new Blob([current.bytes], { type: kMimeTypes[current.format] }),
+  save(new Blob([current.bytes], { type: mimeType(current.format) }),
        outputName(current.name.split('/').pop(), current.format));
 });
 
@@ -470,7 +477,7 @@ async function convertFiles(files) {
         results.push({ name, outName, bytes: result.document, format });
         const link = document.createElement('a');
         link.textContent = outName;
-        link.href = URL.createObjectURL(new Blob([result.document], { type: kMimeTypes[format] }));
+        link.href = URL.createObjectURL(new Blob([result.document], { type: mimeType(format) }));
         link.download = outName.split('/').pop();
         item.append(`${name} → `, link);
         if (result.warningCount > 0) item.append(` (${result.warningCount} warnings)`);
@@ -513,7 +520,7 @@ $('download-zip').addEventListener('click', () => {
 
 $('download-each').addEventListener('click', async () => {
   for (const r of results) {
-    save(new Blob([r.bytes], { type: kMimeTypes[r.format] }), r.outName.split('/').pop());
+    save(new Blob([r.bytes], { type: mimeType(r.format) }), r.outName.split('/').pop());
     // Browsers let a page start several downloads only a little apart.
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
