@@ -24,7 +24,7 @@ std::string TableFolderOf(const ConvertOptions& options) {
 // columns, when wanted, found in a second reading of the input.
 class GlyphHost : public ConverterHost {
  public:
-  GlyphHost(Host& host, const Source* input, bool spots) : host(host), spots(spots) {
+  GlyphHost(Host& host, const Source* input, bool locate) : host(host), locate(locate) {
     ReadFrom(input);
     warning.what = kNoTableWhat;
   }
@@ -46,7 +46,7 @@ class GlyphHost : public ConverterHost {
     warning.length = length;
     warning.line = 0;
     warning.column = 0;
-    if (spots) {
+    if (locate) {
       const LinePosition at = lines->Locate(offset);
       warning.line = at.line;
       warning.column = at.column;
@@ -60,7 +60,7 @@ class GlyphHost : public ConverterHost {
  private:
   Host& host;
   std::optional<LineCounter> lines;
-  bool spots;
+  bool locate;
   Warning warning;
 };
 
@@ -174,7 +174,7 @@ void Converter::Convert(Source& in, Sink& out, const ConvertOptions& options, Ho
     const std::string folder = TableFolderOf(options);
     RefuseNulInName(folder);
     converter.SetTableFolder(folder);
-    GlyphHost glyphHost(host, &in, options.spots);
+    GlyphHost glyphHost(host, &in, options.locateWarnings);
     converter.LoadTables(glyphHost);
     converter.Convert(in, out, glyphHost);
     return;
@@ -214,7 +214,7 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
   for (const std::string* name : {&input, &output, &folder}) RefuseNulInName(*name);
   CConvertACIP* converter = glyphRun ? &Glyphs() : nullptr;
   std::vector<ProtectedFile> mustNotBe;
-  GlyphHost glyphHost(host, nullptr, options.spots);
+  GlyphHost glyphHost(host, nullptr, options.locateWarnings);
   if (glyphRun) {
     converter->SetTableFolder(folder);
     converter->LoadTables(glyphHost);
@@ -235,7 +235,8 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
   }
   // The lines of the glyph engine's warnings are counted in a second
   // reading, which standard input and pipes do not allow: a copy has them.
-  if (glyphRun && options.spots && options.from == InputFormat::kAcip && !in->CanReadAgain()) {
+  if (glyphRun && options.locateWarnings && options.from == InputFormat::kAcip &&
+      !in->CanReadAgain()) {
     in = std::make_unique<SpooledSource>(*in);
   }
   if (input != kStandardStream) {

@@ -24,10 +24,10 @@ struct ConvertOptions {
   // format refuses to write over them); "" is the current directory. None:
   // DefaultTableFolder().
   std::optional<std::string> tableFolder;
-  bool spots = false;     // find the line and column of every warning
-  bool notes = false;     // warn of doubtful but legal spellings too
-  std::string inputName;  // the input as messages, the HTML title and TEI's source name it
-  std::string title;      // of a TEI document; empty: its source's name
+  bool locateWarnings = false;  // find the line and column of every warning
+  bool notes = false;           // warn of doubtful but legal spellings too
+  std::string inputName;        // the input as messages, the HTML title and TEI's source name it
+  std::string title;            // of a TEI document; empty: its source's name
   // The threads that convert one large input (text, HTML, Unicode RTF,
   // EWTS): cut after blank lines, its parts converted side by side, the
   // same document and warnings as on one thread. 1: one thread.
@@ -41,7 +41,7 @@ struct ConvertOptions {
 // reads ACIP: other input is converted to ACIP in memory first, and its
 // clusters in no table are placed in that ACIP. Nothing is
 // written to a temporary file, except for tei from a source that cannot be
-// read again (a pipe): its header's digest needs a copy. With spots, the
+// read again (a pipe): its header's digest needs a copy. With locateWarnings, the
 // glyph format finds lines and columns in a second reading of in, and gives
 // 0 for them when in cannot be read again. Throws EFileStreamError as in and
 // out do; out then holds part of a document.

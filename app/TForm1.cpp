@@ -373,7 +373,7 @@ void TForm1::Button3Click() {
             options.from = from;
             // The tables are looked for as the command line looks for them.
             options.tableFolder = DefaultTableFolder();
-            options.spots = true;
+            options.locateWarnings = true;
             // The window's own converter: the glyph engine's tables and
             // state last from one run to the next.
             converter.ConvertFile(input, output, options, host);

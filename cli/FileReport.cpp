@@ -21,12 +21,12 @@ constexpr std::size_t kMostDistinctClusters = 1 << 16;
 }  // namespace
 
 FileReport::FileReport(Console& console, std::string fileName, Format format, bool statusTexts,
-                       bool spots, bool notes)
+                       bool listing, bool notes)
     : console(console),
       fileName(ShownName(fileName)),
       glyphs(format == Format::kLTibetanRtf),
       statusTexts(statusTexts),
-      spots(spots),
+      listing(listing),
       notes(notes) {}
 
 void FileReport::ShowStatus(const std::string& text) {
@@ -85,13 +85,13 @@ void FileReport::Warn(const Warning& spot) {
   } else if (!note) {
     ++warnings;
   }
-  if (!spots || (note && !notes)) return;
+  if (!listing || (note && !notes)) return;
   Line(fileName + ":" + std::to_string(spot.line) + ":" + std::to_string(spot.column) +
        (note ? ": note: " : ": warning: ") + spot.what + " '" + ShownText(spot.text) + "'");
 }
 
 std::string FileReport::WarningSummary() const {
-  if (warnings == 0 || spots) return "";
+  if (warnings == 0 || listing) return "";
   return "acip2rtf: " + fileName + ": " + std::to_string(warnings) +
          (warnings == 1 ? " warning" : " warnings") + "; --warn lists them";
 }
@@ -107,7 +107,7 @@ void FileReport::CountNoTable(std::string_view written) {
 }
 
 std::string FileReport::NoTableSummary() const {
-  if (noTable == 0 || spots) return "";
+  if (noTable == 0 || listing) return "";
   std::vector<std::pair<std::string, std::int64_t>> counts(noTableCounts.begin(),
                                                            noTableCounts.end());
   const std::size_t shown = std::min(kSummaryClusters, counts.size());

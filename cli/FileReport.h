@@ -18,10 +18,10 @@
 class FileReport : public Host {
  public:
   // fileName is the input as the user named it, converted into format.
-  // Status texts reach the console only when statusTexts; warnings at spots
-  // only when spots, notes only when notes too. *console must outlive the
+  // Status texts reach the console only when statusTexts; warnings at their
+  // places only when listing, notes only when notes too. *console must outlive the
   // report.
-  FileReport(Console& console, std::string fileName, Format format, bool statusTexts, bool spots,
+  FileReport(Console& console, std::string fileName, Format format, bool statusTexts, bool listing,
              bool notes = false);
 
   // Shows a status text of the conversion. The progress texts ("Convert
@@ -44,14 +44,14 @@ class FileReport : public Host {
   // A table file the conversion could not open, by the path it tried.
   void TableMissing(const std::string& path) override;
 
-  // A warning is printed as "FILE:LINE:COL: warning: what 'text'" when spots
+  // A warning is printed as "FILE:LINE:COL: warning: what 'text'" when listing
   // are wanted, a note ("note:") when notes are wanted too. The glyph
   // format's are counted in the summary of clusters in no table, the
   // others' in the summary of warnings.
   void Warn(const Warning& warning) override;
 
-  // Without spots, the Unicode engine's warnings are only counted.
-  bool ListsWarnings() override { return spots; }
+  // Without listing, the Unicode engine's warnings are only counted.
+  bool ListsWarnings() override { return listing; }
   void CountWarnings(std::int64_t count) override { warnings += count; }
 
   // "acip2rtf: FILE: N warnings; --warn lists them" when warnings were
@@ -60,7 +60,7 @@ class FileReport : public Host {
 
   // "acip2rtf: FILE: N clusters in no table: 'A' xK, ..." with the five most
   // frequent, most frequent first; "" when every cluster was in a table, or
-  // when spots are shown, which list them.
+  // when the warnings are listed, which name them.
   std::string NoTableSummary() const;
 
   // The warnings given or counted: spots of the Unicode engine that are not
@@ -78,7 +78,7 @@ class FileReport : public Host {
   bool statusTexts;
   bool progress = false;
   std::int64_t inputSize = -1;
-  bool spots;
+  bool listing;  // each warning printed at its place
   bool notes;
   std::int64_t warnings = 0;
   std::int64_t noTable = 0;

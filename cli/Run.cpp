@@ -131,7 +131,7 @@ class Conversions {
       : options(options), console(console), showProgress(options.progress || console.Live()) {
     convertOptions.format = options.format->format;
     convertOptions.tableFolder = std::move(tableFolder);
-    convertOptions.spots = options.warn;
+    convertOptions.locateWarnings = options.warn;
     convertOptions.notes = options.notes;
     convertOptions.title = options.title;
   }

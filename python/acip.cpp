@@ -255,7 +255,7 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
   options.tableFolder = tables.is_none()
                             ? FindTableFolder(nullptr, std::getenv("ACIP_TABLES"), installedTables)
                             : std::string(tables.cast<py::bytes>());
-  options.spots = find != 0;
+  options.locateWarnings = find != 0;
   options.notes = find == 2;
   options.inputName = name;
   options.title = title;
@@ -286,7 +286,7 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
     in = std::make_unique<FileObjectSource>(source, options.inputName);
   }
   // The glyph engine counts the lines of its warnings in a second reading.
-  if (format.format == Format::kLTibetanRtf && options.spots && !in->CanReadAgain()) {
+  if (format.format == Format::kLTibetanRtf && options.locateWarnings && !in->CanReadAgain()) {
     py::gil_scoped_release release;
     in = std::make_unique<SpooledSource>(*in);
   }

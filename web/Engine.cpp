@@ -104,7 +104,7 @@ val ConvertBuffer(std::uintptr_t address, std::size_t length, val options, val p
   const val warnings = options["warnings"];
   const bool all = warnings.isString() && warnings.as<std::string>() == "all";
   const bool lists = all || (warnings.isTrue());
-  convertOptions.spots = lists;
+  convertOptions.locateWarnings = lists;
   convertOptions.notes = all;
   convertOptions.title = StringOption(options, "title", "");
 

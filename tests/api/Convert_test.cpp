@@ -97,7 +97,7 @@ TEST_F(ConvertTest, WarningsCarryTheRawBytesAndTheirLength) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(InfoOf(c.format).name));
     ConvertOptions options = Options(c.format);
-    options.spots = true;
+    options.locateWarnings = true;
     RecordingApiHost host;
     ConvertString(kInput, options, &host);
     const std::vector<Warning>& got = host.warnings;
@@ -129,7 +129,7 @@ TEST_F(ConvertTest, ASpotSpansTheInputBytesOfItsText) {
       SCOPED_TRACE(std::string(InfoOf(format).name) + " " + std::to_string(i));
       const std::string& input = inputs[i];
       ConvertOptions options = Options(format);
-      options.spots = true;
+      options.locateWarnings = true;
       RecordingApiHost host;
       ConvertString(input, options, &host);
       ASSERT_FALSE(host.warnings.empty());
@@ -149,7 +149,7 @@ TEST_F(ConvertTest, ASpotSpansTheInputBytesOfItsText) {
 // lie in the input, so a jump to them selects the digit.
 TEST_F(ConvertTest, ADigitInsideASyllableIsItsSpot) {
   ConvertOptions options = Options(Format::kText);
-  options.spots = true;
+  options.locateWarnings = true;
   RecordingApiHost host;
   ConvertString("KA TO9", options, &host);
   ASSERT_EQ(1u, host.warnings.size());

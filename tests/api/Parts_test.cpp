@@ -56,7 +56,7 @@ Outcome Convert(const std::string& input, Format format, bool spots, bool notes,
   Outcome run;
   ConvertOptions options;
   options.format = format;
-  options.spots = spots;
+  options.locateWarnings = spots;
   options.notes = notes;
   options.inputName = "in.acp";
   options.threads = threads;

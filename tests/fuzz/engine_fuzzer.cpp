@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   try {
     ConvertOptions options;  // the glyph format
     options.tableFolder = folder.Path();
-    options.spots = true;
+    options.locateWarnings = true;
     RecordingApiHost host;
     check(host.statuses, ConvertString(acip, options, &host));
 

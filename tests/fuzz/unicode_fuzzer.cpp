@@ -205,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const FormatCheck& c = kChecks[size % std::size(kChecks)];
   ConvertOptions options;
   options.format = c.format;
-  options.spots = true;
+  options.locateWarnings = true;
   options.notes = true;
   options.inputName = "in.acp";  // as RunUnicode names it
   RecordingApiHost host;

@@ -99,7 +99,7 @@ Converted ConvertIn(std::string_view text, InputFormat from, Format to) {
   ConvertOptions options;
   options.from = from;
   options.format = to;
-  options.spots = true;
+  options.locateWarnings = true;
   options.notes = true;
   options.inputName = "in";
   c.output = ConvertString(text, options, &host);
