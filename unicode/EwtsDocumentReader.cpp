@@ -79,11 +79,19 @@ constexpr std::string_view kBareStacks[] = {"dzr", "shr", "snr", "tsw", "drw"};
 
 // The letters no EWTS letter or vowel begins with, read as it is or in
 // lower case, are no part of a syllable: they are kept as Latin.
-bool IsEwtsSyllableByte(unsigned char c) {
-  if (c == 'q' || c == 'x' || c == 'Q') return false;
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '+' || c == '.' ||
-         c == '-' || c == '~' || c == '`' || c == '?';
+constexpr std::array<bool, 256> MakeSyllableBytes() {
+  std::array<bool, 256> is{};
+  for (int c = 0; c < 256; ++c) {
+    is[c] = ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '+' ||
+             c == '.' || c == '-' || c == '~' || c == '`' || c == '?') &&
+            c != 'q' && c != 'x' && c != 'Q';
+  }
+  return is;
 }
+
+constexpr std::array<bool, 256> kSyllableBytes = MakeSyllableBytes();
+
+bool IsEwtsSyllableByte(unsigned char c) { return kSyllableBytes[c]; }
 
 bool IsPrintableAscii(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
@@ -440,8 +448,20 @@ std::u32string EwtsDocumentReader::ReadSyllable(std::string_view ewts,
 void EwtsDocumentReader::EndSyllable() {
   if (syllable.empty()) return;
   FlushSyllable();
+  // A syllable read before with no report reads the same again.
+  std::string_view known;
+  if (readings.Find(syllable, &known)) {
+    codePoints.assign(reinterpret_cast<const char32_t*>(known.data()),
+                      known.size() / sizeof(char32_t));
+    syllable.clear();
+    return;
+  }
   issues.clear();
   SyllableParser(syllable, &codePoints, &issues).Parse();
+  if (issues.empty()) {
+    readings.Add(syllable, std::string_view(reinterpret_cast<const char*>(codePoints.data()),
+                                            codePoints.size() * sizeof(char32_t)));
+  }
   // In input order: a stack's report is known only when its vowel comes.
   std::stable_sort(
       issues.begin(), issues.end(),

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "unicode/FlatCache.h"
 #include "unicode/Letters.h"
 #include "unicode/SpelledLayout.h"
 
@@ -42,6 +43,7 @@ class EwtsDocumentReader : public SpelledReader {
   std::string syllable;
   std::int64_t syllableAt = 0;
   std::u32string codePoints;
+  FlatCache readings;  // the code points of syllables that reported nothing, by their bytes
   std::vector<SyllableIssue> issues;
   int depth = 0;  // of brackets open
   std::int64_t openAt = 0;

@@ -13,7 +13,6 @@ constexpr char32_t kAttachedMark = 0x0F85;
 }  // namespace
 
 SpelledLayout::SpelledLayout(DocumentWriter* writer) : writer(writer) {
-  syllables.reserve(kMostSyllables);
   std::string shad;
   writer->Encode(std::u32string(1, kShad), &shad);
   writer->Encode(std::u32string(2, kShad), &shadAfterShad);
@@ -25,14 +24,20 @@ SpelledLayout::SpelledLayout(DocumentWriter* writer) : writer(writer) {
 }
 
 void SpelledLayout::Syllable(std::u32string_view codePoints) {
-  auto found = syllables.find(codePoints);
-  if (found == syllables.end()) {
-    if (syllables.size() >= kMostSyllables) syllables.clear();
+  const std::string_view key(reinterpret_cast<const char*>(codePoints.data()),
+                             codePoints.size() * sizeof(char32_t));
+  std::string_view encoded;
+  if (!syllables.Find(key, &encoded)) {
     scratch.clear();
     EncodeSyllable(codePoints, &scratch);
-    found = syllables.emplace(std::u32string(codePoints), scratch).first;
+    encoded = scratch;
+    syllables.Add(key, scratch);
   }
-  const std::string& encoded = found->second;
+  SyllableForm(encoded);
+}
+
+void SpelledLayout::SyllableForm(std::string_view encoded) {
+  lastForm = encoded;
   if (afterSyllable) {
     writer->TibetanAfterSyllable(tail, encoded);
   } else {
@@ -40,6 +45,7 @@ void SpelledLayout::Syllable(std::u32string_view codePoints) {
   }
   afterSyllable = true;
   afterShad = false;
+  // The end of the form, for what may follow it with nothing between.
   constexpr std::size_t kTail = 16;
   tail.assign(encoded.size() > kTail ? encoded.substr(encoded.size() - kTail) : encoded);
 }
@@ -116,6 +122,7 @@ void SpelledLayout::Tibetan(char32_t c) {
 
 void SpelledReader::Warn(std::int64_t offset, std::string_view what, std::string_view text,
                          std::int64_t length, IssueSeverity severity) {
+  ++warningCount;
   if (!diagnostics->Listing()) {
     diagnostics->Count(severity);
     return;

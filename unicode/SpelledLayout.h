@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "unicode/AcipSpelling.h"
 #include "unicode/Diagnostics.h"
 #include "unicode/DocumentWriter.h"
+#include "unicode/FlatCache.h"
 #include "unicode/InputBuffer.h"
 #include "unicode/Syllable.h"
 
@@ -29,6 +29,12 @@ class SpelledLayout {
   // One syllable: its stacks, each a letter, the letters under it and its
   // signs in the writers' order. REQUIRES: not empty.
   void Syllable(std::u32string_view codePoints);
+
+  // A syllable in the writer's form, as Syllable gave it before.
+  void SyllableForm(std::string_view encoded);
+
+  // The form of the syllable handed on last. Valid until the next call.
+  std::string_view LastForm() const { return lastForm; }
 
   // A character that stands on its own: a mark, a digit, a space, or text
   // that is neither Tibetan nor printable ASCII.
@@ -69,21 +75,15 @@ class SpelledLayout {
   // first (EWTS writes two as no double shad).
   std::string shadAfterShad;
   std::string tail;  // the last bytes of the last syllable's form
+  std::string_view lastForm;
   std::string scratch;
   // The writer's forms of the characters of the Tibetan block, made once.
   std::string tibetan[256];
   bool tibetanMade[256] = {};
   std::string other;  // of the last other character
-  // The forms of syllables met, the reading of a syllable being its code
-  // points alone; emptied when full, so memory stays bounded.
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::u32string_view s) const {
-      return std::hash<std::u32string_view>{}(s);
-    }
-  };
-  std::unordered_map<std::u32string, std::string, Hash, std::equal_to<>> syllables;
-  static constexpr std::size_t kMostSyllables = 16384;
+  // The forms of syllables met, by their code points: the form depends on
+  // them alone.
+  FlatCache syllables;
 };
 
 // What the readers of such input share: the position of every byte, the
@@ -154,6 +154,7 @@ class SpelledReader : public MarkupRepairs {
   InputBuffer* input;
   SpelledLayout* layout;
   Diagnostics* diagnostics;
+  std::int64_t warningCount = 0;  // given by Warn
   std::int64_t line = 1;
   std::int64_t lineStart = 0;
 };

@@ -2,6 +2,8 @@
 #include "unicode/UnicodeDocumentReader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -47,6 +49,29 @@ int Decode(const unsigned char* p, std::size_t n, char32_t* c) {
   return 0;
 }
 
+// What a code point of the Tibetan block is to a syllable, by its low byte.
+enum class Kind : std::uint8_t { kOther, kBase, kSub, kSign, kComposed };
+
+constexpr std::array<Kind, 256> MakeKinds() {
+  std::array<Kind, 256> kinds{};
+  for (char32_t c = 0x0F00; c <= 0x0FFF; ++c) {
+    Kind k = Kind::kOther;
+    if (DecompositionOf(c).length != 0) {
+      k = Kind::kComposed;
+    } else if (IsBaseLetter(c)) {
+      k = Kind::kBase;
+    } else if (IsSubjoinedLetter(c)) {
+      k = Kind::kSub;
+    } else if (IsSignCodePoint(c)) {
+      k = Kind::kSign;
+    }
+    kinds[c & 0xFF] = k;
+  }
+  return kinds;
+}
+
+constexpr std::array<Kind, 256> kKinds = MakeKinds();
+
 }  // namespace
 
 void UnicodeDocumentReader::Run() {
@@ -80,6 +105,61 @@ void UnicodeDocumentReader::Run() {
         Skip(1);
       }
       first = false;
+      continue;
+    }
+    if (b == 0xE0 && n >= 3 && (p[1] & 0xFC) == 0xBC && (p[2] & 0xC0) == 0x80) {
+      // The Tibetan block, nearly every character of such a text: three
+      // bytes, E0 BC..BF xx.
+      const char32_t c = 0x0F00 | (static_cast<char32_t>(p[1] & 0x03) << 6) | (p[2] & 0x3F);
+      const Kind kind = kKinds[c & 0xFF];
+      if (kind == Kind::kOther) {
+        // Ends the syllable before it, which ends here.
+        EndSyllable();
+        Skip(3);
+        first = false;
+        layout->Tibetan(c);
+        continue;
+      }
+      if (syllable.empty() && kind == Kind::kBase && QuietSyllable(p)) {
+        first = false;
+        continue;
+      }
+      std::memcpy(sequence, p, 3);
+      sequenceLength = 3;
+      Skip(3);
+      first = false;
+      switch (kind) {
+        case Kind::kBase:
+          if (inStack && syllable.size() - signsStart > 1) EndStack();
+          if (syllable.size() >= kMaxSyllable) EndSyllable();
+          stackStart = syllable.size();
+          syllable.push_back(c);
+          signsStart = syllable.size();
+          inStack = true;
+          break;
+        case Kind::kSub:
+          if (inStack && signsStart == syllable.size()) {
+            syllable.push_back(c);
+            signsStart = syllable.size();
+          } else {
+            AddLetter(c, offset, 3);
+          }
+          break;
+        case Kind::kSign:
+          if (inStack && signsStart == syllable.size()) {
+            syllable.push_back(c);
+          } else {
+            AddSign(c, offset, 3);
+          }
+          break;
+        case Kind::kComposed:
+          AddToSyllable(c, offset, 3);
+          break;
+        case Kind::kOther:
+          EndSyllable();
+          layout->Tibetan(c);
+          break;
+      }
       continue;
     }
     char32_t c = 0;
@@ -117,6 +197,34 @@ void UnicodeDocumentReader::Run() {
   }
   EndSyllable();
   Finish();
+}
+
+bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
+  // The run of letters and signs from p, when the block holds the byte
+  // after it: the whole syllable, as its bytes, hashed as it is scanned.
+  const unsigned char* q = p;
+  const unsigned char* end = input->end;
+  std::uint64_t h = 0xCBF29CE484222325ULL;
+  while (end - q >= 3 && q[0] == 0xE0 && (q[1] & 0xFC) == 0xBC && (q[2] & 0xC0) == 0x80 &&
+         kKinds[((q[1] & 0x03) << 6) | (q[2] & 0x3F)] != Kind::kOther) {
+    h = (h ^ ((static_cast<std::uint64_t>(q[1]) << 8) | q[2])) * 0x100000001B3ULL;
+    q += 3;
+  }
+  quietEnd = nullptr;
+  if (q == end || static_cast<std::size_t>(q - p) > kMostQuietBytes) return false;
+  const std::string_view key(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
+  std::string_view encoded;
+  if (quiet.Find(key, h, &encoded)) {
+    layout->SyllableForm(encoded);
+    input->next = q;
+    return true;
+  }
+  // Read as any syllable; kept for the next time unless it warns.
+  quietStart = p;
+  quietEnd = q;
+  quietHash = h;
+  quietWarnings = warningCount;
+  return false;
 }
 
 void UnicodeDocumentReader::BadBytes(std::int64_t offset, std::int64_t count,

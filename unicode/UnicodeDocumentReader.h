@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "unicode/FlatCache.h"
 #include "unicode/SpelledLayout.h"
 
 class UnicodeDocumentReader : public SpelledReader {
@@ -32,8 +33,18 @@ class UnicodeDocumentReader : public SpelledReader {
     if (syllable.empty()) return;
     EndStack();
     layout->Syllable(syllable);
+    if (quietEnd == input->next && warningCount == quietWarnings) {
+      quiet.Add(std::string_view(reinterpret_cast<const char*>(quietStart),
+                                 static_cast<std::size_t>(quietEnd - quietStart)),
+                quietHash, layout->LastForm());
+    }
+    quietEnd = nullptr;
     syllable.clear();
   }
+  // Hands on the syllable whose first letter is at p, in the block in hand,
+  // when its bytes were read before and warned of nothing; else notes where
+  // it ends, to keep its form. Returns true when it was handed on.
+  bool QuietSyllable(const unsigned char* p);
   // count bytes from offset on are no UTF-8; bytes are (the first of) them.
   void BadBytes(std::int64_t offset, std::int64_t count, std::string_view bytes);
 
@@ -41,6 +52,13 @@ class UnicodeDocumentReader : public SpelledReader {
   char sequence[4] = {};
   int sequenceLength = 0;
   std::u32string syllable;
+  // The forms of syllables by their bytes, those that warned of nothing.
+  FlatCache quiet;
+  static constexpr std::size_t kMostQuietBytes = 240;
+  const unsigned char* quietStart = nullptr;
+  const unsigned char* quietEnd = nullptr;  // null: the syllable in hand is kept by no bytes
+  std::int64_t quietWarnings = 0;
+  std::uint64_t quietHash = 0;
   std::size_t stackStart = 0;  // where the stack in hand starts in syllable
   std::size_t signsStart = 0;  // where its signs start
   bool inStack = false;        // a letter heads the stack in hand
