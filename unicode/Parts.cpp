@@ -358,15 +358,23 @@ class PartedRun {
     return size;
   }
 
+  // What a thread keeps from part to part: the writer and its buffers (it
+  // holds nothing back where a part ends), the layout (settled there, as
+  // new), and the readings of syllables in the writer's form.
+  struct Kept {
+    explicit Kept(PartedRun& run)
+        : sink(&run.blocks),
+          writer(run.makeWriter(&sink)),
+          layout(writer.get()),
+          cache(writer.get(), run.plan.cacheSlots) {}
+    PartSink sink;
+    std::unique_ptr<DocumentWriter> writer;
+    Layout layout;
+    SyllableCache cache;
+  };
+
   void Work() {
-    // Kept from part to part: the writer and its buffers (it holds nothing
-    // back where a part ends), the layout (settled there, as new), and the
-    // readings of syllables in the writer's form.
-    PartSink sink(&blocks);
-    const std::unique_ptr<DocumentWriter> writer = makeWriter(&sink);
-    Layout layout(writer.get());
-    SyllableCache cache(writer.get(), plan.cacheSlots);
-    Kept kept{&sink, writer.get(), &layout, &cache};
+    auto kept = std::make_unique<Kept>(*this);
     std::size_t k;
     while (Claim(&k)) {
       Part* part;
@@ -377,9 +385,16 @@ class PartedRun {
         cut = cuts[k];
       }
       try {
-        Convert(k, cut, part, kept);
+        Convert(k, cut, part, *kept);
       } catch (...) {
         part->failure = std::current_exception();
+        // The writer's thread may still hand it bytes: they go with it, and
+        // the next part starts on new objects, not on what this one left.
+        try {
+          kept->writer->EndPart();
+        } catch (...) {
+        }
+        kept = std::make_unique<Kept>(*this);
       }
       {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -389,28 +404,20 @@ class PartedRun {
     }
   }
 
-  // What a thread keeps from part to part.
-  struct Kept {
-    PartSink* sink;
-    DocumentWriter* writer;
-    Layout* layout;
-    SyllableCache* cache;
-  };
-
-  void Convert(std::size_t k, const Cut& cut, Part* part, const Kept& kept) {
+  void Convert(std::size_t k, const Cut& cut, Part* part, Kept& kept) {
     part->start = cut.offset;
     std::size_t upTo = k + 1;  // the cut up to which it reads
     bool last = false;         // the part ends with the input
     std::int64_t limit = EndAfter(k, &last);
     if (limit < 0) return;
-    kept.sink->HandTo(&part->document);
-    DocumentWriter* const writer = kept.writer;
+    kept.sink.HandTo(&part->document);
+    DocumentWriter* const writer = kept.writer.get();
     Recorder recorder(&part->events, listing);
     PartSource source(in.ReadAgain(), cut.offset, limit);
     Diagnostics diagnostics(&recorder);
     const auto buffer = std::make_unique<InputBuffer>(&source, &recorder);
     buffer->StartAt(cut.offset);
-    DocumentReader reader(buffer.get(), kept.cache, kept.layout, &diagnostics);
+    DocumentReader reader(buffer.get(), &kept.cache, &kept.layout, &diagnostics);
     if (k == 0) {
       writer->Begin();
     } else {
@@ -424,7 +431,7 @@ class PartedRun {
         writer->End();
         break;
       }
-      if (kept.layout->Settled()) {
+      if (kept.layout.Settled()) {
         diagnostics.HandCounts();
         writer->EndPart();
         break;

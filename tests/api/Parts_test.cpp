@@ -2,6 +2,7 @@
 // text as on one thread, for made-up and random texts cut into many parts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,17 +33,18 @@ class Log : public Host {
 };
 
 // A string source that says how often it was read again (each part of a
-// run in parts reads it again).
+// run in parts reads it again, on threads of their own).
 class CountedSource : public StringSource {
  public:
-  CountedSource(std::string_view bytes, int* readings) : StringSource(bytes), readings(readings) {}
+  CountedSource(std::string_view bytes, std::atomic<int>* readings)
+      : StringSource(bytes), readings(readings) {}
   std::unique_ptr<Source> ReadAgain() const override {
     ++*readings;
     return StringSource::ReadAgain();
   }
 
  private:
-  int* readings;
+  std::atomic<int>* readings;
 };
 
 struct Outcome {
@@ -61,11 +63,13 @@ Outcome Convert(const std::string& input, Format format, bool spots, bool notes,
   options.inputName = "in.acp";
   options.threads = threads;
   options.partBytes = partBytes;
-  CountedSource in(input, &run.readings);
+  std::atomic<int> readings = 0;
+  CountedSource in(input, &readings);
   StringSink out(&run.document);
   Log log(spots);
   Convert(in, out, options, log);
   run.calls = std::move(log.calls);
+  run.readings = readings;
   return run;
 }
 
