@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::size_t kSummaryClusters = 5;
 
+// Off a terminal, the progress of an input of no known size is a line per
+// this many bytes.
+constexpr std::int64_t kUnsizedProgressStep = 1 << 20;
+
 // Distinct clusters counted one by one; past this many, new ones count only
 // in the total, so that memory stays bounded whatever the input.
 constexpr std::size_t kMostDistinctClusters = 1 << 16;
@@ -39,10 +43,19 @@ void FileReport::ShowStatus(const std::string& text) {
   } else if (count < 0) {
     console.Status(text);
   } else if (progress) {
+    // Rewritten in place on a terminal, every text shows; off one, each is
+    // a line of its own, so only a step of a percent (or, of an input of no
+    // known size, of kUnsizedProgressStep bytes) gets one.
+    const bool everyText = console.Live();
     if (inputSize <= 0) {
+      const std::int64_t step = count / kUnsizedProgressStep;
+      if (!everyText && step <= lastStep) return;
+      lastStep = step;
       console.Status(text);
     } else {
       const std::int64_t percent = std::min<std::int64_t>(100, count * 100 / inputSize);
+      if (!everyText && percent <= lastStep) return;
+      lastStep = percent;
       console.Status(text + " (" + std::to_string(percent) + "%)");
     }
   }

@@ -26,7 +26,8 @@ class FileReport : public Host {
 
   // Shows a status text of the conversion. The progress texts ("Convert
   // input file: N characters converted.") only when ShowProgress was
-  // called, with the share of the input done when its size is known.
+  // called, with the share of the input done when its size is known; off
+  // a terminal, at most one a percent.
   void ShowStatus(const std::string& text) override;
 
   // Sends the report's lines (warnings, missing tables) to *lines as those
@@ -78,7 +79,8 @@ class FileReport : public Host {
   bool statusTexts;
   bool progress = false;
   std::int64_t inputSize = -1;
-  bool listing;  // each warning printed at its place
+  std::int64_t lastStep = 0;  // the last percent (or step) a progress line showed
+  bool listing;               // each warning printed at its place
   bool notes;
   std::int64_t warnings = 0;
   std::int64_t noTable = 0;

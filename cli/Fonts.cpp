@@ -86,6 +86,16 @@ std::vector<std::string> MissingGlyphFonts() {
   return missing;
 }
 
+std::string FontsVariableWarning() {
+  const char* answer = std::getenv("ACIP_LTIBETAN_FONTS");
+  if (answer == nullptr || std::strcmp(answer, "installed") == 0 ||
+      std::strcmp(answer, "missing") == 0) {
+    return "";
+  }
+  return "acip2rtf: warning: ACIP_LTIBETAN_FONTS is \"" + std::string(answer) +
+         "\", neither \"installed\" nor \"missing\"; fontconfig is asked";
+}
+
 std::string MissingFontsNotice(const std::vector<std::string>& missing) {
   std::string families;
   for (std::size_t i = 0; i < missing.size(); ++i) {

@@ -14,6 +14,10 @@ inline constexpr const char* kGlyphFontFamilies[] = {"LTibetan", "LTibetanExtens
 // machine, and for tests).
 std::vector<std::string> MissingGlyphFonts();
 
+// The warning of a value of $ACIP_LTIBETAN_FONTS that is neither of those
+// MissingGlyphFonts knows; "" when it is one of them or not set.
+std::string FontsVariableWarning();
+
 // The line that says the glyph RTF will show Latin letters for want of the
 // families missing, and which formats write Unicode Tibetan.
 // REQUIRES: missing is not empty.

@@ -42,7 +42,11 @@ class Lister {
   }
 
   InputPlan Plan() {
-    for (const std::string& input : options.inputs) Add(input);
+    for (const std::string& input : options.inputs) {
+      given = input;
+      Add(input);
+    }
+    KeepFolderNamesOnCollision();
     return std::move(plan);
   }
 
@@ -51,12 +55,12 @@ class Lister {
     // Only the part before a NUL would reach the system: another file.
     for (const std::string& name : {input, OutputFor(options, input)}) {
       if (name.find('\0') != std::string::npos) {
-        plan.files.push_back({input, "", NameErrorMessage(name), ""});
+        plan.files.push_back({input, "", NameErrorMessage(name), "", ""});
         return;
       }
     }
     if (input == kStandardStream) {
-      plan.files.push_back({input, OutputFor(options, input), "", ""});
+      plan.files.push_back({input, OutputFor(options, input), "", "", ""});
       return;
     }
     struct stat st;
@@ -67,14 +71,20 @@ class Lister {
     if (S_ISDIR(st.st_mode)) {
       plan.folderGiven = true;
       const std::size_t before = plan.files.size();
+      skipped = {};
       ListFolder(input, fs::path());
-      if (plan.files.size() == before) {
+      if (plan.files.size() != before) {
+        if (std::string note = SkippedNote(input); !note.empty()) {
+          plan.files.push_back({"", "", "", "", std::move(note)});
+        }
+      } else {
         std::string extensions;
         for (const auto& e : options.extensions) extensions += " " + e;
         plan.files.push_back({"", "", "",
                               "warning: no text in folder " + QuotedName(input) + " (" +
                                   extensions.substr(1) +
-                                  (options.recursive ? "" : "; -r searches its folders") + ")"});
+                                  (options.recursive ? "" : "; -r searches its folders") + ")",
+                              ""});
       }
       return;
     }
@@ -88,16 +98,86 @@ class Lister {
       }
       ::close(fd);
     }
-    plan.files.push_back({input, OutputFor(options, input), "", ""});
+    AddPlaced(input, fs::path());
+  }
+
+  // An entry whose output --output-dir names: the input given it came from
+  // and its path below that.
+  struct Placed {
+    std::size_t entry;
+    std::string given;
+    fs::path relative;
+  };
+
+  void AddPlaced(const std::string& input, const fs::path& relative) {
+    if (options.outputDir) placed.push_back({plan.files.size(), given, relative});
+    plan.files.push_back({input, OutputFor(options, input, relative.string()), "", "", ""});
+  }
+
+  // The name of the folder an input given is or is in: "coll" of "coll/",
+  // of "../coll" and of "coll/a.acp".
+  static fs::path FolderName(const std::string& given, bool isFolder) {
+    fs::path path = fs::path(given).lexically_normal();
+    if (!isFolder) path = path.parent_path();
+    if (path.filename().empty()) path = path.parent_path();
+    if (path.empty() || path.filename() == "." || path.filename() == "..") {
+      std::error_code error;
+      const fs::path absolute = fs::weakly_canonical(path.empty() ? "." : path, error);
+      if (!error) path = absolute;
+    }
+    return path.filename();
+  }
+
+  // Inputs of several folders into one --output-dir whose files would be
+  // written to one name (coll/a.acp and pycoll/a.acp both into DIR/a.acp.rtf)
+  // each keep the name of their folder: DIR/coll/a.acp.rtf.
+  void KeepFolderNamesOnCollision() {
+    if (placed.size() < 2) return;
+    std::set<std::string> outputs;
+    bool collide = false;
+    for (const Placed& p : placed) {
+      collide = !outputs.insert(plan.files[p.entry].output).second || collide;
+    }
+    if (!collide) return;
+    for (const Placed& p : placed) {
+      PlannedFile& file = plan.files[p.entry];
+      const bool fromFolder = p.given != file.input;
+      const fs::path relative = FolderName(p.given, fromFolder) /
+                                (fromFolder ? p.relative : fs::path(file.input).filename());
+      file.output = OutputFor(options, file.input, relative.string());
+    }
+  }
+
+  // What a folder had beside its texts and outputs, and was left alone.
+  struct SkippedCounts {
+    std::size_t others = 0;   // files of other extensions
+    std::size_t folders = 0;  // folders not searched, without -r
+  };
+
+  // "note: folder F: skipped 2 other files (not .acp ...), 1 folder (-r
+  // searches it)"; "" when nothing was skipped.
+  std::string SkippedNote(const std::string& folder) const {
+    std::string parts;
+    const auto add = [&](std::size_t n, const char* one, const char* many, std::string why) {
+      if (n == 0) return;
+      parts += (parts.empty() ? "" : ", ") + std::to_string(n) + " " + (n == 1 ? one : many) + why;
+    };
+    std::string extensions;
+    for (const auto& e : options.extensions) extensions += " " + e;
+    add(skipped.others, "other file", "other files", " (not" + extensions + ")");
+    add(skipped.folders, "folder", "folders",
+        skipped.folders == 1 ? " (-r searches it)" : " (-r searches them)");
+    if (parts.empty()) return "";
+    return "note: folder " + QuotedName(folder) + ": skipped " + parts;
   }
 
   // A warning in the place of a file of a folder that is no text.
   void Skipped(const std::string& path, const std::string& reason) {
-    plan.files.push_back({"", "", "", "warning: skipped " + QuotedName(path) + ": " + reason});
+    plan.files.push_back({"", "", "", "warning: skipped " + QuotedName(path) + ": " + reason, ""});
   }
 
   void Failed(const std::string& input, int error) {
-    plan.files.push_back({input, "", OpenErrorMessage(input, std::strerror(error)), ""});
+    plan.files.push_back({input, "", OpenErrorMessage(input, std::strerror(error)), "", ""});
   }
 
   // Adds the texts of root/below in the order of their names, and with -r
@@ -142,17 +222,22 @@ class Lister {
       if (S_ISDIR(st.st_mode)) {
         if (options.recursive && !IsOutputFolder(st) && !IsLinkedFolder(path)) {
           ListFolder(root, below / name);
+        } else if (!options.recursive) {
+          ++skipped.folders;
         }
         continue;
       }
-      if (!text) continue;
+      if (!text) {
+        // Outputs of this program are no news: only others are counted.
+        if (!IsOutputName(name, here)) ++skipped.others;
+        continue;
+      }
       // A pipe would wait for a writer, a device such as /dev/zero never end.
       if (!S_ISREG(st.st_mode)) {
         Skipped(path.string(), kNotRegularReason);
         continue;
       }
-      plan.files.push_back(
-          {path.string(), OutputFor(options, path.string(), (below / name).string()), "", ""});
+      AddPlaced(path.string(), below / name);
     }
   }
 
@@ -187,6 +272,9 @@ class Lister {
   std::pair<dev_t, ino_t> outputFolder{};
   bool outputFolderExists = false;
   InputPlan plan;
+  SkippedCounts skipped;  // of the folder given being listed
+  std::string given;      // the input being listed
+  std::vector<Placed> placed;
 };
 
 }  // namespace

@@ -16,6 +16,9 @@ struct PlannedFile {
   std::string warning;  // when not empty, a folder that gave no text, or an
                         // entry of one skipped: the message, and input and
                         // output are empty
+  std::string note;     // when not empty, what a folder's listing skipped
+                        // (other files, folders without -r): a line that
+                        // is no warning, and input and output are empty
 };
 
 struct InputPlan {
@@ -31,7 +34,8 @@ struct InputPlan {
 // after a text's name ("a.acp.txt") or after that of a file beside it. Of a
 // folder's names of texts, only regular files are read: a pipe, a device or
 // a link that leads nowhere is a warning; one that cannot be looked at (a
-// link loop) is an open error; other names are not looked at. Every other
+// link loop) is an open error; other names are not looked at, only counted
+// in a note after the folder's texts. Every other
 // input is checked before anything is read from it: one that does not exist
 // or cannot be opened gets its open error.
 InputPlan PlanInputs(const Options& options);

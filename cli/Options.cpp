@@ -64,6 +64,14 @@ const KnownOption* ByName(std::string_view name) {
   return nullptr;
 }
 
+// The extension of path's file name, with its dot; "" when it has none (a
+// name that only starts with a dot has none).
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+}
+
 bool IsFolder(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::is_directory(path.empty() ? "." : path, ignored);
@@ -242,7 +250,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.action != Options::Action::kConvert) return o;
   }
-  if (o.inputs.empty()) o.inputs.emplace_back(kDefaultInput);
+  if (o.inputs.empty()) {
+    o.inputs.emplace_back(kDefaultInput);
+    o.inputDefaulted = true;
+  }
   if (o.from != nullptr && !o.extensionsGiven) {
     // A folder gives the texts of the input format.
     o.extensions.assign(o.from->extensions.begin(), o.from->extensions.end());
@@ -257,8 +268,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
       return UsageError("option '-o' needs an input FILE, but " + Named(o.inputs[0]) +
                         " is a folder; use --output-dir");
     }
-    if (!o.formatGiven) {
-      if (const FormatInfo* f = FindFormatOfOutput(*o.output)) o.format = f;
+    if (!o.formatGiven && *o.output != kStandardStream) {
+      if (const FormatInfo* f = FindFormatOfOutput(*o.output)) {
+        o.format = f;
+      } else if (const std::string extension = ExtensionOf(*o.output); !extension.empty()) {
+        // Written in the default format, out.pdf would be a trap.
+        return UsageError("option '-o': no format has the extension '" + extension +
+                          "'; give it with --to (" + KnownFormatNames() + ")");
+      }
     }
   }
   if (o.tableFolderGiven && !IsFolder(o.tableFolder)) {
@@ -335,10 +352,13 @@ std::string UsageText() {
          "  -o, --output FILE  write the document to FILE ('-': standard output);\n"
          "                     only with a single input FILE; without --to, the\n"
          "                     format follows its extension (.txt, .html, .htm,\n"
-         "                     .unicode.rtf, ...; .rtf: ltibetan-rtf)\n"
+         "                     .unicode.rtf, .xml, .tei, ...; .rtf or none:\n"
+         "                     ltibetan-rtf; any other is an error)\n"
          "      --output-dir DIR\n"
          "                     write the documents into DIR, as the inputs'\n"
-         "                     folders are below the folders given; made as needed\n"
+         "                     folders are below the folders given; made as needed;\n"
+         "                     inputs whose files would meet keep their folders'\n"
+         "                     names\n"
          "  -f, --from FORMAT  what the inputs are written in:\n" +
          inputFormats +
          Wrapped(
@@ -361,9 +381,9 @@ std::string UsageText() {
          "                     each cluster that no table holds; for the Unicode\n"
          "                     formats each slip or illegal spot of the input\n"
          "      --warn=all     as -W, with the notes of doubtful but legal readings\n"
-         "      --strict       exit with 1 when there was any warning\n"
+         "      --strict       exit with 1 when there was any warning, saying so\n"
          "      --progress     show the progress also when standard error is no\n"
-         "                     terminal, one line each\n"
+         "                     terminal, one line each, at most one a percent\n"
          "  -q, --quiet        no status texts, per-file lines or summaries;\n"
          "                     errors and warnings still show\n"
          "  -h, --help         show this help and exit\n"

@@ -38,6 +38,7 @@ struct Options {
   // its dot.
   std::vector<std::string> extensions{std::begin(kAcipExtensions), std::end(kAcipExtensions)};
   std::vector<std::string> inputs;  // never empty for kConvert
+  bool inputDefaulted = false;      // no FILE was given: inputs is lama.acp
   std::string error;                // for kUsageError: what was wrong
 };
 
@@ -46,7 +47,9 @@ struct Options {
 // with the options of UsageText(): short letters and long names, a value
 // also as --name=VALUE or joined to its letter (-j4); letters without a
 // value combine (-qW). "--" ends the options; a lone "-" is a FILE. No
-// FILE: lama.acp. Without --to, the format follows the extension of -o.
+// FILE: lama.acp. Without --to, the format follows the extension of -o, and
+// an extension no format has is a usage error (a name without one, or '-',
+// keeps the default format).
 // A tables folder that is not a folder is a usage error.
 Options ParseOptions(const std::vector<std::string>& args);
 

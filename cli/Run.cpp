@@ -222,7 +222,7 @@ class Conversions {
         if (!summary.empty()) console.Line(summary);
       }
     }
-    return options.strict && (report.Warnings() > 0 || console.WarnedOfTables()) ? kExitFailed : 0;
+    return Strict(report.Warnings(), report.Warnings() > 0 ? 1 : 0);
   }
 
   int Batch(const std::vector<Planned>& plans) {
@@ -238,9 +238,9 @@ class Conversions {
     if (!options.quiet) {
       console.Line(std::to_string(converted) + " converted, " + std::to_string(failed) + " failed");
     }
+    const int strict = Strict(warnings, warnedFiles);
     console.Finish();
-    const bool warned = warnings > 0 || console.WarnedOfTables();
-    return failed > 0 || (options.strict && warned) ? kExitFailed : 0;
+    return failed > 0 ? kExitFailed : strict;
   }
 
   // True when a document was written. REQUIRES: Single or Batch has returned.
@@ -263,6 +263,11 @@ class Conversions {
                         options.notes);
       report.PrintInOrder(&*ordered, i);
       Outcome outcome;
+      if (!plan.note.empty()) {
+        if (!options.quiet) report.Line("acip2rtf: " + plan.note);
+        Ended(i, Outcome{});
+        continue;
+      }
       if (!plan.warning.empty() || !plan.error.empty()) {
         report.Line("acip2rtf: " + (plan.error.empty() ? plan.warning : plan.error));
         outcome.failed = !plan.error.empty();
@@ -289,6 +294,23 @@ class Conversions {
     }
   }
 
+  // With --strict and a warning, says why the run fails, -q or not, and
+  // returns its status; 0 otherwise.
+  int Strict(std::int64_t warned, std::size_t files) {
+    const bool tables = console.WarnedOfTables();
+    if (!options.strict || (warned == 0 && !tables)) return 0;
+    std::string line = "acip2rtf: --strict: ";
+    if (warned > 0) {
+      line += std::to_string(warned) + (warned == 1 ? " warning in " : " warnings in ") +
+              std::to_string(files) + (files == 1 ? " file" : " files");
+    }
+    if (tables) line += warned > 0 ? ", and a table file missing" : "a table file missing";
+    console.Clear();
+    console.Line(line);
+    console.Finish();
+    return kExitFailed;
+  }
+
   void Ended(std::size_t i, const Outcome& outcome) {
     std::size_t done;
     {
@@ -296,6 +318,7 @@ class Conversions {
       converted += outcome.converted ? 1 : 0;
       failed += outcome.failed ? 1 : 0;
       warnings += outcome.warnings;
+      warnedFiles += outcome.warnings > 0 ? 1 : 0;
       done = ++ended;
     }
     ordered->Done(i);
@@ -321,6 +344,7 @@ class Conversions {
   int converted = 0;
   int failed = 0;
   std::int64_t warnings = 0;
+  std::size_t warnedFiles = 0;  // entries with a warning
 };
 
 }  // namespace
@@ -338,6 +362,11 @@ int RunConversions(const Options& options, Console& console) {
   // Fontconfig takes milliseconds to answer: it is asked while the files are
   // converted, and the answer stands last, where it is seen.
   std::future<std::vector<std::string>> missingFonts;
+  if (options.format->format == Format::kLTibetanRtf) {
+    if (const std::string warning = FontsVariableWarning(); !warning.empty()) {
+      console.Line(warning);
+    }
+  }
   if (options.format->format == Format::kLTibetanRtf && !options.quiet) {
     try {
       missingFonts = std::async(std::launch::async, MissingGlyphFonts);

@@ -46,6 +46,16 @@ int main(int argc, char** argv) {
     case Options::Action::kConvert:
       break;
   }
+  // Run bare where there is no lama.acp, the program is being tried out: it
+  // says how it is used, not that a file never named cannot be opened.
+  if (options.inputDefaulted && ::access(options.inputs[0].c_str(), F_OK) != 0) {
+    std::fprintf(stderr,
+                 "Usage: acip2rtf [OPTION]... [FILE]...\n"
+                 "acip2rtf: no FILE given, and no %s here to convert\n"
+                 "Try 'acip2rtf --help' for more information.\n",
+                 options.inputs[0].c_str());
+    return 2;
+  }
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   // The console holds lines and writes them whole, each batch in one write

@@ -63,7 +63,8 @@ TEST(DirectionsCliTest, SlipsOfOtherInputAreWarnedAtTheirSpots) {
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(r.err,
             "a.txt:2:1: warning: bytes that are no UTF-8, kept as U+FFFD '\\xFF'\n"
-            "a.txt:2:2: warning: sign with no letter before it '\\xE0\\xBD\\xB2'\n");
+            "a.txt:2:2: warning: sign with no letter before it '\\xE0\\xBD\\xB2'\n"
+            "acip2rtf: --strict: 2 warnings in 1 file\n");
 }
 
 }  // namespace

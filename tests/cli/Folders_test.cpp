@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ class FoldersTest : public ::testing::Test {
                              "texts/gone.acp.txt", "texts/.a.acp.txt.Xy12Ab34"}) {
       dir.Write(name, "an output");
     }
+  }
+
+  // err without the notes of what folders skipped, which
+  // SaysWhatItSkippedAndKeepsFolderNamesApart checks.
+  static std::string WithoutSkipNotes(const std::string& err) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+      const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+      const std::string line = err.substr(start, end - start);
+      if (!line.starts_with("acip2rtf: note: folder ")) kept += line;
+      start = end;
+    }
+    return kept;
   }
 
   // The per-file lines of a run: the files it converted, in its order.
@@ -71,7 +86,7 @@ TEST_F(FoldersTest, AFolderGivesItsTextsInTheOrderOfTheirNames) {
     SCOPED_TRACE(c.name);
     const ProgramResult r = RunAcip2rtf(dir.Path(), c.args);
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(Converted(c.converted), r.err);
+    EXPECT_EQ(Converted(c.converted), WithoutSkipNotes(r.err));
     for (std::size_t i = 1; i < c.converted.size(); i += 2) {
       EXPECT_NE(std::string::npos, dir.Read(c.converted[i]).find("\u0F40")) << c.converted[i];
     }
@@ -90,7 +105,7 @@ TEST_F(FoldersTest, OutputDirMirrorsTheTreeAndIsNeverAnInput) {
         Converted({"texts/B.ACT", "texts/html/B.ACT.html", "texts/a.acp", "texts/html/a.acp.html",
                    "texts/sub/c.inc", "texts/html/sub/c.inc.html", "texts/sub/deeper/d.ace",
                    "texts/html/sub/deeper/d.ace.html", "texts/x.txt", "texts/html/x.txt.html"}),
-        r.err);
+        WithoutSkipNotes(r.err));
   }
   EXPECT_EQ(0u, dir.Read("texts/html/sub/deeper/d.ace.html").find("<!DOCTYPE html>"));
   EXPECT_EQ("an output", dir.Read("texts/sub/c.inc.html"));
@@ -104,7 +119,40 @@ TEST_F(FoldersTest, OutputDirMirrorsTheTreeAndIsNeverAnInput) {
       "acip2rtf: Cannot create file \"file/x/B.ACT.txt\": Not a directory\n"
       "acip2rtf: Cannot create file \"file/x/a.acp.txt\": Not a directory\n"
       "0 converted, 2 failed\n",
-      r.err);
+      WithoutSkipNotes(r.err));
+}
+
+// A folder's run names what it left alone in one line; two folders into one
+// --output-dir whose files would meet keep their folders' names there.
+TEST_F(FoldersTest, SaysWhatItSkippedAndKeepsFolderNamesApart) {
+  ProgramResult r = RunAcip2rtf(dir.Path(), {"-t", "text", "texts"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos,
+            r.err.find("acip2rtf: note: folder \"texts\": skipped 3 other files (not .acp .act "
+                       ".ace .inc), 1 folder (-r searches it)\n"))
+      << r.err;
+  r = RunAcip2rtf(dir.Path(), {"-r", "--ext", "acp,ace,act,inc,md", "-t", "text", "texts"});
+  EXPECT_NE(std::string::npos,
+            r.err.find("note: folder \"texts\": skipped 2 other files (not .acp .ace .act .inc "
+                       ".md)\n"))
+      << r.err;
+  EXPECT_EQ("", RunAcip2rtf(dir.Path(), {"-q", "-t", "text", "texts"}).err);
+
+  std::filesystem::create_directories(dir.Path("py/coll"));
+  dir.Write("py/coll/a.acp", "KHA\n");
+  dir.Write("py/coll/B.ACT", "GA\n");
+  r = RunAcip2rtf(dir.Path(), {"-q", "-t", "text", "--output-dir", "out", "texts", "py/coll/",
+                               "texts/sub/c.inc"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(dir.Read("texts/a.acp.txt"), dir.Read("out/texts/a.acp.txt"));
+  EXPECT_NE(dir.Read("out/texts/a.acp.txt"), dir.Read("out/coll/a.acp.txt"));
+  EXPECT_TRUE(dir.Exists("out/coll/B.ACT.txt"));
+  EXPECT_TRUE(dir.Exists("out/sub/c.inc.txt"));
+  // Without a meeting, the names are as they were.
+  r = RunAcip2rtf(dir.Path(), {"-q", "-t", "text", "--output-dir", "out2", "texts", "py"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_TRUE(dir.Exists("out2/a.acp.txt"));
+  EXPECT_FALSE(dir.Exists("out2/texts"));
 }
 
 TEST_F(FoldersTest, AFolderWithoutTextsIsAWarningAndAMissingInputAnError) {
@@ -117,7 +165,7 @@ TEST_F(FoldersTest, AFolderWithoutTextsIsAWarningAndAMissingInputAnError) {
       "acip2rtf: Cannot open file \"missing.acp\": No such file or directory\n"
       "texts/sub/c.inc -> texts/sub/c.inc.txt\n"
       "1 converted, 1 failed\n",
-      r.err);
+      WithoutSkipNotes(r.err));
   r = RunAcip2rtf(dir.Path(), {"-q", "-r", "--ext", "xyz", "texts"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("acip2rtf: warning: no text in folder \"texts\" (.xyz)\n", r.err);

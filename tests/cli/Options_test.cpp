@@ -128,7 +128,9 @@ TEST(OptionsTest, FormatByNameOrOutputExtension) {
       {{"-o", "out.xml"}, "tei"},
       {{"-o", "out.EWTS"}, "ewts"},
       {{"-t", "XML"}, "tei"},
-      {{"-o", "out.doc"}, "ltibetan-rtf"},
+      {{"-o", "out.tei"}, "tei"},
+      {{"-o", "dir.x/out"}, "ltibetan-rtf"},
+      {{"-t", "text", "-o", "out.md"}, "text"},
       {{"-o", "-"}, "ltibetan-rtf"},
       {{"-t", "text", "-o", "out.html"}, "text"},
       {{"-o", "out.html", "--to", "unicode-rtf"}, "unicode-rtf"},
@@ -204,6 +206,12 @@ TEST(OptionsTest, UsageErrors) {
        "unknown format 'pdf' (known: ltibetan-rtf, text, unicode-rtf, html, tei, ewts, acip)"},
       {{"--strict=yes"}, "option '--strict' takes no value"},
       {{"--to"}, "option '--to' needs a format"},
+      {{"-o", "out.md"},
+       "option '-o': no format has the extension '.md'; give it with --to (ltibetan-rtf, text, "
+       "unicode-rtf, html, tei, ewts, acip)"},
+      {{"-o", "dir/OUT.PDF"},
+       "option '-o': no format has the extension '.PDF'; give it with --to (ltibetan-rtf, text, "
+       "unicode-rtf, html, tei, ewts, acip)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.error);

@@ -87,7 +87,7 @@ TEST_F(Acip2rtfTest, FileErrorsExitOneWithOneLineNamingTheFile) {
        "acip2rtf: Cannot create file \"no/out.rtf\": No such file or directory",
        true},
       {"output is the input",
-       {"-o", "./lama.acp", "lama.acp"},
+       {"-t", "rtf", "-o", "./lama.acp", "lama.acp"},
        "acip2rtf: Cannot create file \"./lama.acp\": it is the input file",
        true},
       {"full disk",
@@ -239,8 +239,54 @@ TEST_F(Acip2rtfTest, StrictFailsARunWithAnyWarning) {
     args.insert(args.begin(), "--strict");
     const ProgramResult r = RunAcip2rtf(dir.Path(), args);
     EXPECT_EQ(c.status, r.status) << r.err;
+    // A failure says why in one line, -q as it is.
+    EXPECT_EQ(c.status == 1, r.err.find("acip2rtf: --strict: ") != std::string::npos) << r.err;
   }
   EXPECT_FALSE(dir.Read("digit.acp.txt").empty());
+  dir.Write("two.acp", "KA TO9 TA8,");
+  ProgramResult r =
+      RunAcip2rtf(dir.Path(), {"-q", "--strict", "-t", "text", "lama.acp", "digit.acp", "two.acp"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("acip2rtf: --strict: 3 warnings in 2 files\n", r.err);
+  std::filesystem::create_directory(dir.Path("empty"));
+  r = RunAcip2rtf(dir.Path(), {"-q", "--strict", "-T", "empty", "lama.acp"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find(", and a table file missing\n")) << r.err;
+}
+
+// Run bare in a folder without lama.acp, it says how it is used.
+TEST(Acip2rtfBareTest, NoFileAndNoLamaAcpIsAUsageLine) {
+  TempDir empty;
+  const ProgramResult r = RunAcip2rtf(empty.Path(), {});
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ(
+      "Usage: acip2rtf [OPTION]... [FILE]...\n"
+      "acip2rtf: no FILE given, and no lama.acp here to convert\n"
+      "Try 'acip2rtf --help' for more information.\n",
+      r.err);
+  // Named, a missing file is an open error as ever.
+  EXPECT_EQ(1, RunAcip2rtf(empty.Path(), {"lama.acp"}).status);
+}
+
+// Off a terminal, --progress gives at most a line a percent.
+TEST_F(Acip2rtfTest, ProgressOffATerminalIsALinePerPercentAtMost) {
+  std::string text;
+  while (text.size() < 600000) text += "KA KHA GA NGA,\n";
+  dir.Write("long.acp", text);
+  const ProgramResult r = RunAcip2rtf(dir.Path(), {"--progress", "-t", "text", "long.acp"});
+  EXPECT_EQ(0, r.status);
+  int lines = 0;
+  int last = -1;
+  for (std::size_t at = r.err.find(" converted. ("); at != std::string::npos;
+       at = r.err.find(" converted. (", at + 1)) {
+    const int percent = std::stoi(r.err.substr(at + 13));
+    EXPECT_GT(percent, last);
+    last = percent;
+    ++lines;
+  }
+  EXPECT_EQ(100, last);
+  EXPECT_GT(lines, 50);  // the steps are there, not only the end
+  EXPECT_LE(lines, 100);
 }
 
 // A redirected stderr gets no progress lines unless --progress; a terminal
@@ -335,6 +381,14 @@ TEST_F(Acip2rtfTest, MissingGlyphFontsAreNamedOncePerRun) {
                            RunSetup{.environment = {"ACIP_LTIBETAN_FONTS=missing"}})
                    .status);
   EXPECT_EQ(std::string::npos, RunAcip2rtf(dir.Path(), {"lama.acp"}).err.find("note:"));
+  // A value it does not know is said, not taken silently.
+  const ProgramResult yes = RunAcip2rtf(dir.Path(), {"-q", "lama.acp"},
+                                        RunSetup{.environment = {"ACIP_LTIBETAN_FONTS=yes"}});
+  EXPECT_EQ(0, yes.status);
+  EXPECT_EQ(
+      "acip2rtf: warning: ACIP_LTIBETAN_FONTS is \"yes\", neither \"installed\" nor "
+      "\"missing\"; fontconfig is asked\n",
+      yes.err);
 
   const std::string font = AnyFontFile();
   if (font.empty()) GTEST_SKIP() << "no font to stand for the glyph fonts";

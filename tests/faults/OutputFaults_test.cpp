@@ -140,7 +140,8 @@ TEST_F(OutputFaults, OutputThatIsTheInputIsRefusedInEverySpelling) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string message = CreateErrorMessage(c.output, kSameFileReason);
-    EXPECT_TRUE(FailedWith(RunAcip2rtf(dir.Path(), {"-T", ".", "-o", c.output, c.input}), message));
+    EXPECT_TRUE(FailedWith(
+        RunAcip2rtf(dir.Path(), {"-T", ".", "-t", "rtf", "-o", c.output, c.input}), message));
     ExpectInputsUnchanged();
 
     // The engine refuses before the output pane is emptied or anything is read.
