@@ -44,7 +44,7 @@ constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
 // The size the controls are laid out for.
 constexpr QSize kLaidOutSize(696, 480);
 constexpr char kWindowFontName[] = "MS Sans Serif";
-constexpr char kGlyphFontName[] = "LTibetan";
+constexpr const char* kGlyphFontName = kGlyphFontFamilies[0];
 
 // The font the Unicode RTF sets Tibetan in.
 QString UnicodeFontName() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The font families the glyph RTF names for its Tibetan.
-inline constexpr const char* kGlyphFontFamilies[] = {"LTibetan", "LTibetanExtension", "LMantra"};
+#include "api/Display.h"
+
 
 // The families of kGlyphFontFamilies that fontconfig does not know, in
 // their order; none when it cannot be asked. $ACIP_LTIBETAN_FONTS, when
