@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -37,7 +38,8 @@ TEST(ByteScansTest, EachScanEqualsItsTwin) {
       ASSERT_EQ(0, std::memcmp(twin.key, end.key, sizeof end.key));
       const unsigned char* limit = p + at + random() % 17;
       ASSERT_EQ(SkipIllegalOneByOne(p + at, limit), SkipIllegal(p + at, limit));
-      const std::size_t n = random() % 64;
+      // At most the bytes there are from at on.
+      const std::size_t n = random() % std::min<std::size_t>(64, bytes.size() - at + 1);
       ASSERT_EQ(FindEitherOneByOne(p + at, n, '[', ']'), FindEither(p + at, n, '[', ']'));
       ASSERT_EQ(FindEitherOneByOne(p + at, n, '{', '}'), FindEither(p + at, n, '{', '}'));
       const CommentLoad load = ClassifyCommentLoad(p + at, '{', '}');
