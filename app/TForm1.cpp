@@ -110,7 +110,7 @@ TForm1::TForm1(Converter& converter, Dialogs& dialogs, const std::string& input,
   ConnectCommands();
   Edit1->setText(QFile::decodeName(input.c_str()));
   Edit2->setText(QFile::decodeName(DefaultOutputName(input, shownFormat).c_str()));
-  RichEdit1->LoadFromFile(FileName(Edit1));
+  LoadInput(FileName(Edit1));
   inputShown = FileName(Edit1);
 }
 
@@ -304,7 +304,7 @@ void TForm1::SelectInput(const QString& name) {
   ForgetWarnings();
   if (RichEdit1->Lines() > 0) RichEdit1->Clear();
   inputShown.clear();
-  RichEdit1->LoadFromFile(FileName(Edit1));
+  LoadInput(FileName(Edit1));
   inputShown = FileName(Edit1);
   if (!CanOpenForReading(FileName(Edit2))) return;
   if (RichEdit2->Lines() > 0) RichEdit2->Clear();
@@ -402,6 +402,14 @@ void TForm1::Button3Click() {
                  std::string(InfoOf(from).name) + ")");
     }
   });
+}
+
+void TForm1::LoadInput(const std::string& input) {
+  // Unicode input is shown as the Unicode it is; ACIP and EWTS are ASCII.
+  bool guessed = false;
+  RichEdit1->LoadFromFile(input, ChosenInputFormat(input, &guessed) == InputFormat::kUnicode
+                                     ? TRichEdit::Content::kDocument
+                                     : TRichEdit::Content::kRtfOrWindows1252);
 }
 
 InputFormat TForm1::ChosenInputFormat(const std::string& input, bool* guessed) const {
@@ -526,7 +534,7 @@ void TForm1::JumpToWarning(int index) {
     // A name typed into Edit1 is converted without being shown; the places
     // are in the file the run read.
     if (inputShown != warningsInput) {
-      RichEdit1->LoadFromFile(warningsInput);
+      LoadInput(warningsInput);
       inputShown = warningsInput;
     }
     const ListedWarning& w = warnings[static_cast<std::size_t>(index)];

@@ -119,6 +119,8 @@ class TForm1 : public QWidget, public RunWindow {
   // What the input is written in: the choice of InputList, else guessed
   // from its name and first bytes (*guessed then true).
   InputFormat ChosenInputFormat(const std::string& input, bool* guessed) const;
+  // Shows input in the input pane, Unicode input as Unicode.
+  void LoadInput(const std::string& input);
 
   // A format was chosen: the default output name follows it, and the
   // Unicode box shows whether it is Unicode RTF.

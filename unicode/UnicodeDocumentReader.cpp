@@ -211,7 +211,10 @@ bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
     q += 3;
   }
   quietEnd = nullptr;
-  if (q == end || static_cast<std::size_t>(q - p) > kMostQuietBytes) return false;
+  // The character that ends the run must lie whole in the block: else the
+  // syllable may go on past it.
+  const bool endsHere = end - q >= 3 || (q != end && *q < 0x80);
+  if (!endsHere || static_cast<std::size_t>(q - p) > kMostQuietBytes) return false;
   const std::string_view key(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
   std::string_view encoded;
   if (quiet.Find(key, h, &encoded)) {

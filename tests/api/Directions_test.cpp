@@ -193,6 +193,20 @@ TEST(DirectionsTest, RoundTripsKeepGeneratedText) {
   }
 }
 
+// A syllable read before is found by its bytes, also where the block the
+// reader reads ends inside the syllable's next character.
+TEST(DirectionsTest, ASyllableAcrossTheEndOfABlockIsReadWhole) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::string text = "\u0F51\u0F0B";  // DA, read before
+  const std::string filler = "\u0F40\u0F0B";
+  while (text.size() + filler.size() + 5 <= kBlock) text += filler;
+  text.append(kBlock - 5 - text.size(), ' ');  // DU's sign across the end of the block
+  text += "\u0F51\u0F74\u0F0B";
+  const Converted c = ConvertIn(text, InputFormat::kUnicode, Format::kText);
+  EXPECT_TRUE(c.warnings.empty()) << c.warnings[0].what;
+  EXPECT_EQ(c.output.substr(c.output.size() - 9), "\u0F51\u0F74\u0F0B");
+}
+
 // The format of an input: by its name for EWTS, by its first bytes for
 // Unicode, ACIP otherwise.
 TEST(DirectionsTest, InputFormatIsGuessedFromNameAndFirstBytes) {

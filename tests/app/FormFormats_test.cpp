@@ -160,3 +160,10 @@ TEST_F(FormTest, InputFormatIsChosenOrGuessed) {
   EXPECT_EQ(dir.Read(Text("Edit2").toStdString()), "BKRA SHIS,\n");
   EXPECT_TRUE(Status().endsWith("(read as unicode)")) << Status().toStdString();
 }
+
+// Unicode input shows as Unicode in the input pane.
+TEST_F(FormTest, UnicodeInputIsShownAsUnicode) {
+  Start("\u0F56\u0F40\u0FB2\u0F0B\u0F64\u0F72\u0F66\u0F0D\n");
+  EXPECT_TRUE(PaneText("RichEdit1").startsWith(QString::fromUtf8("\u0F56\u0F40\u0FB2")))
+      << PaneText("RichEdit1").toStdString();
+}
