@@ -416,6 +416,9 @@ InputFormat TForm1::ChosenInputFormat(const std::string& input, bool* guessed) c
   const std::string chosen = InputList->currentData().toString().toStdString();
   *guessed = chosen.empty();
   if (const InputFormatInfo* f = FindInputFormat(chosen)) return f->format;
+  // Only a regular file is read ahead: a pipe's bytes would be gone, or wait.
+  struct stat st;
+  if (::stat(input.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DetectInputFormat(input, "");
   std::string head(kDetectionBytes, '\0');
   std::ifstream file(input, std::ios::binary);
   file.read(head.data(), static_cast<std::streamsize>(head.size()));
