@@ -451,8 +451,9 @@ void EwtsDocumentReader::EndSyllable() {
   // A syllable read before with no report reads the same again.
   std::string_view known;
   if (readings.Find(syllable, &known)) {
-    codePoints.assign(reinterpret_cast<const char32_t*>(known.data()),
-                      known.size() / sizeof(char32_t));
+    // The table's bytes need not be aligned for char32_t.
+    codePoints.resize(known.size() / sizeof(char32_t));
+    std::memcpy(codePoints.data(), known.data(), known.size());
     syllable.clear();
     return;
   }
