@@ -2,6 +2,7 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -20,10 +21,18 @@ int RunProgram(Converter& converter, Dialogs& dialogs, const std::optional<Deskt
     // relative to the starting folder must still find its file.
     if (desktop && input) name = std::filesystem::absolute(name).lexically_normal().string();
     if (desktop) EnterDesktopFolder(*desktop);
+    // Started with no input where there is no lama.acp, the window opens
+    // empty for one to be chosen; a file named must open.
+    std::error_code ignored;
+    if (!input && !std::filesystem::exists(name, ignored)) name.clear();
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
     TForm1 form(converter, dialogs, name);
+    form.ChooseFormat(settings.value(kFormatSetting).toString().toStdString());
     if (desktop) form.SetSampleFolder(QString::fromStdString(desktop->folder.string()));
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    settings.setValue(kFormatSetting, QString::fromStdString(form.FormatName()));
+    return status;
   } catch (const std::exception& e) {
     dialogs.ShowError(nullptr, QString::fromLocal8Bit(e.what()));
   } catch (...) {

@@ -12,10 +12,19 @@
 
 inline constexpr char kApplicationTitle[] = "ACIP to Mervallon Conversion Program";
 
+// Where the window keeps what it remembers (QSettings: on Linux
+// $XDG_CONFIG_HOME/acip-convert/acip-convert.conf), and the key of the
+// last output format chosen.
+inline constexpr char kSettingsOrganization[] = "acip-convert";
+inline constexpr char kSettingsApplication[] = "acip-convert";
+inline constexpr char kFormatSetting[] = "format";
+
 // REQUIRES: a QApplication exists. Installs the signal handlers below,
 // titles the application, builds the main
-// window on input (default: "lama.acp" in the working directory) and runs
-// the event loop until the window is closed; returns the loop's exit code.
+// window on input (default: "lama.acp" in the working directory, and when
+// there is none, an empty window) with the output format last chosen, and
+// runs the event loop until the window is closed, keeping the format
+// chosen then; returns the loop's exit code.
 // With desktop, first enters (and on the first start fills) the desktop
 // folder, so the window opens on its "lama.acp"; a relative input is taken
 // from the folder the program started in. When that fails or the window

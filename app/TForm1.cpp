@@ -28,10 +28,12 @@
 #include <QUrl>
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 #include "api/Convert.h"
 #include "api/Display.h"
 #include "api/Format.h"
+#include "api/Progress.h"
 #include "api/TableFolder.h"
 #include "app/Background.h"
 #include "app/TRichEdit.h"
@@ -45,6 +47,15 @@ constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
 constexpr QSize kLaidOutSize(696, 480);
 constexpr char kWindowFontName[] = "MS Sans Serif";
 constexpr const char* kGlyphFontName = kGlyphFontFamilies[0];
+// The font of the output formats that are text to read, not a page.
+constexpr char kPlainFontName[] = "Liberation Mono";
+constexpr int kPlainFontPixels = 14;
+
+// True for the formats the pane shows as text in kPlainFontName: all but
+// the pages, the two RTFs and HTML.
+bool IsPlainTextFormat(const FormatInfo& format) {
+  return !format.binary && format.format != Format::kHtml;
+}
 
 // The font the Unicode RTF sets Tibetan in.
 QString UnicodeFontName() {
@@ -108,10 +119,28 @@ TForm1::TForm1(Converter& converter, Dialogs& dialogs, const std::string& input,
   BuildControls();
   SetTabOrder();
   ConnectCommands();
+  // No input: the window opens empty, for one to be chosen.
+  if (input.empty()) return;
   Edit1->setText(QFile::decodeName(input.c_str()));
   Edit2->setText(QFile::decodeName(DefaultOutputName(input, shownFormat).c_str()));
   LoadInput(FileName(Edit1));
   inputShown = FileName(Edit1);
+}
+
+std::string TForm1::FormatName() const { return std::string(CurrentFormat().name); }
+
+void TForm1::ChooseFormat(const std::string& name) {
+  if (const FormatInfo* format = FindFormat(name)) {
+    FormatList->setCurrentIndex(FormatList->findData(Latin(format->name)));
+  }
+}
+
+void TForm1::FollowOutputName() {
+  const FormatInfo* named = FindFormatOfOutput(FileName(Edit2));
+  if (named == nullptr || named->format == CurrentFormat().format) return;
+  // The name is the user's: choosing the format must not rename it.
+  shownFormat = named->format;
+  ChooseFormat(std::string(named->name));
 }
 
 void TForm1::BuildControls() {
@@ -269,6 +298,8 @@ void TForm1::ConnectCommands() {
   connect(CancelButton, &QPushButton::clicked, this, &TForm1::CancelClick);
   connect(FormatList, &QComboBox::currentIndexChanged, this, &TForm1::FormatChosen);
   connect(UnicodeOutput, &QCheckBox::toggled, this, &TForm1::UnicodeToggled);
+  // A typed output name with a format's extension chooses that format.
+  connect(Edit2, &QLineEdit::editingFinished, this, &TForm1::FollowOutputName);
 }
 
 void TForm1::Guarded(const std::function<void()>& command) {
@@ -333,6 +364,7 @@ void TForm1::Button2Click() {
     if (!chosen) return;
     if (*chosen == Edit1->text()) return;
     Edit2->setText(*chosen);
+    FollowOutputName();
     if (RichEdit2->Lines() > 0) RichEdit2->Clear();
     LoadOutput();
     UpdateFontNotice();
@@ -350,8 +382,15 @@ void TForm1::Button3Click() {
     } lastStatus{this};
     ForgetWarnings();
     warningsInput = FileName(Edit1);
+    // A name typed and not yet left still says the format.
+    FollowOutputName();
     const std::string input = FileName(Edit1), output = FileName(Edit2);
+    if (input.empty()) throw std::runtime_error("Select an input file to convert first.");
     RefuseNoRegularFile(input);
+    struct stat inputStat;
+    runInputSize = ::stat(input.c_str(), &inputStat) == 0 && S_ISREG(inputStat.st_mode)
+                       ? static_cast<std::int64_t>(inputStat.st_size)
+                       : -1;
     const Format format = CurrentFormat().format;
     bool guessed = false;
     const InputFormat from = ChosenInputFormat(input, &guessed);
@@ -429,8 +468,15 @@ InputFormat TForm1::ChosenInputFormat(const std::string& input, bool* guessed) c
 void TForm1::LoadOutput() {
   RichEdit2->LoadFromFile(FileName(Edit2), TRichEdit::Content::kDocument);
   // Unicode text in the pane is shown in the Unicode Tibetan font, so that
-  // View Tibetan and the font notice take it as the Unicode RTF.
-  if (RichEdit2->ShowsUnicodeText()) RichEdit2->SetFont(UnicodeFontName(), 30);
+  // View Tibetan and the font notice take it as the Unicode RTF; markup and
+  // transliterations (TEI, HTML, EWTS, ACIP) and plain text are read in a
+  // plain font, their Tibetan in whatever font has it.
+  const FormatInfo* named = FindFormatOfOutput(FileName(Edit2));
+  if (IsPlainTextFormat(named != nullptr ? *named : CurrentFormat())) {
+    RichEdit2->SetFont(kPlainFontName, kPlainFontPixels);
+  } else if (RichEdit2->ShowsUnicodeText()) {
+    RichEdit2->SetFont(UnicodeFontName(), 30);
+  }
 }
 
 void TForm1::ShowTableNotice(const std::vector<std::string>& missing) {
@@ -596,7 +642,14 @@ void TForm1::ClearOutputPane() { RichEdit2->Clear(); }
 void TForm1::ShowList(const TStringList& list) { RichEdit2->SetLines(list); }
 
 void TForm1::ShowStatus(const std::string& text) {
-  Label2->setText(QString::fromLocal8Bit(text));
+  const std::int64_t count = ProgressCount(text);
+  if (count >= 0 && runInputSize > 0) {
+    // The share of the input done, as the command line shows it.
+    const std::int64_t percent = std::min<std::int64_t>(100, count * 100 / runInputSize);
+    Label2->setText(QString::fromLocal8Bit(text) + QString(" (%1%)").arg(percent));
+  } else {
+    Label2->setText(QString::fromLocal8Bit(text));
+  }
   // Painting the window costs far more than converting 2000 characters, so
   // texts that follow the last paint closely wait for the next one; the run
   // holds the event loop, so nothing else paints them.

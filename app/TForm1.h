@@ -39,7 +39,8 @@ class TForm1 : public QWidget, public RunWindow {
   static constexpr char kDefaultInput[] = "lama.acp";
 
   // Builds the window and loads input (relative names from the working
-  // directory) into RichEdit1; the output is named after it. Throws
+  // directory) into RichEdit1; the output is named after it. An empty
+  // input leaves both names and panes empty. Throws
   // EFOpenError (or EReadError) when that file cannot be loaded. *converter
   // and *dialogs must outlive the window.
   TForm1(Converter& converter, Dialogs& dialogs, const std::string& input = kDefaultInput,
@@ -49,6 +50,11 @@ class TForm1 : public QWidget, public RunWindow {
   // that would start there, out of sight in the user's data, start in the
   // home folder instead.
   void SetSampleFolder(const QString& folder) { sampleFolder = folder; }
+
+  // The name of the format chosen in the list; ChooseFormat chooses the
+  // format called name (an unknown name does nothing), as the list does.
+  std::string FormatName() const;
+  void ChooseFormat(const std::string& name);
 
   // "Select Input File": asks for the ACIP file, names the output after it,
   // shows the input and, when it exists, the output.
@@ -122,6 +128,10 @@ class TForm1 : public QWidget, public RunWindow {
   // Shows input in the input pane, Unicode input as Unicode.
   void LoadInput(const std::string& input);
 
+  // An output name that ends in a format's extension chooses that format,
+  // the name staying as it is.
+  void FollowOutputName();
+
   // A format was chosen: the default output name follows it, and the
   // Unicode box shows whether it is Unicode RTF.
   void FormatChosen();
@@ -177,6 +187,7 @@ class TForm1 : public QWidget, public RunWindow {
   bool busy = false;               // a command runs
   bool closeAfterCommand = false;  // the window was closed meanwhile
   RunHost* run = nullptr;          // the conversion in progress
+  std::int64_t runInputSize = -1;  // of the input of the last run; -1: unknown
 
   QLabel* Label1;
   QLabel* Label2;

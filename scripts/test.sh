@@ -3,12 +3,33 @@
 # test, builds the Debian package and runs it from a scratch folder, then
 # every test again pinned to one core, the tests in a build
 # without SSE2, and last the sanitizer build and the fuzzers. Ends with
-# one line: all passed, or what failed.
+# one line: all passed, or what failed, with the time it took and the disk its
+# build folders hold. The whole run takes some 15-25 minutes (the fuzzers
+# alone 5) and about 1 GB of build folders.
+#   bash scripts/test.sh --quick   the build and ctest only (a few minutes)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *)
+    echo "usage: bash scripts/test.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
+started=$SECONDS
+
+# "in 12 min 3 s, build folders 1.1G".
+took() {
+  local s=$((SECONDS - started)) disk
+  disk=$(du -sch build build-* 2>/dev/null | tail -n 1 | cut -f1)
+  echo "in $((s / 60)) min $((s % 60)) s, build folders ${disk:-0}"
+}
+
 fail() {
-  echo "FAILED: $*"
+  echo "FAILED: $* ($(took))"
   exit 1
 }
 
@@ -31,6 +52,10 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 run_ctest "the tests" ctest --test-dir build -j"$(nproc)"
 all=$tests
+if $quick; then
+  echo "all $all tests passed (--quick: no package, one-core, SSE2-less or sanitizer run) $(took)"
+  exit 0
+fi
 
 # The Debian package, unpacked into a scratch folder, runs what it installs.
 echo "== the Debian package (build-deb/)"
@@ -52,4 +77,4 @@ nosse=$tests
 
 bash scripts/hardening.sh 2>&1 | tee "$log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "$(tail -n 1 "$log")"
-echo "all $all tests passed, on one core too, $nosse without SSE2; $(tail -n 1 "$log")"
+echo "all $all tests passed, on one core too, $nosse without SSE2; $(tail -n 1 "$log") $(took)"

@@ -167,3 +167,63 @@ TEST_F(FormTest, UnicodeInputIsShownAsUnicode) {
   EXPECT_TRUE(PaneText("RichEdit1").startsWith(QString::fromUtf8("\u0F56\u0F40\u0FB2")))
       << PaneText("RichEdit1").toStdString();
 }
+
+// A typed output name with a format's extension chooses that format, left
+// or not before Convert; a name no format has keeps the format chosen.
+TEST_F(FormTest, ATypedOutputNameChoosesItsFormat) {
+  Start();
+  auto* list = Child<QComboBox>("FormatList");
+  auto* edit = Child<QLineEdit>("Edit2");
+  static const struct {
+    const char* name;
+    const char* format;
+    const char* start;
+  } kCases[] = {
+      {"mine.html", "html", "<!DOCTYPE html>"},       {"mine.tei", "tei", "<?xml"},
+      {"mine.unicode.rtf", "unicode-rtf", "{\\rtf1"}, {"mine.TXT", "text", "\u0F40"},
+      {"mine.rtf", "ltibetan-rtf", "{\\rtf1\\mac"},
+  };
+  list->setCurrentIndex(list->findData("ewts"));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    edit->setText(c.name);
+    Click("Button3");
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(form->FormatName(), c.format);
+    EXPECT_EQ(Text("Edit2"), c.name);
+    EXPECT_EQ(dir.Read(c.name).find(c.start), 0u) << dir.Read(c.name).substr(0, 30);
+  }
+  edit->setText("mine.html");
+  QMetaObject::invokeMethod(edit, "editingFinished");
+  EXPECT_EQ(form->FormatName(), "html");
+  edit->setText("mine.md");
+  Click("Button3");
+  EXPECT_EQ(form->FormatName(), "html");
+  EXPECT_EQ(dir.Read("mine.md").find("<!DOCTYPE html>"), 0u);
+}
+
+// Text formats are read in a plain font, not the Tibetan one at 30 pixels;
+// a run's progress shows the share of the input done.
+TEST_F(FormTest, TextFormatsShowInAPlainFontAndTheProgressInPercent) {
+  std::string text;
+  while (text.size() < 20000) text += "KA KHA GA ";
+  Start(text);
+  auto* list = Child<QComboBox>("FormatList");
+  for (const char* format : {"ewts", "tei", "text"}) {
+    SCOPED_TRACE(format);
+    list->setCurrentIndex(list->findData(format));
+    Click("Button3");
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    const QFont font = Pane("RichEdit2")->font();
+    EXPECT_EQ(font.family(), "Liberation Mono");
+    EXPECT_LT(font.pixelSize(), 20);
+  }
+  bool percent = false;
+  for (const auto& s : form->statuses) {
+    if (s.text.starts_with("Convert input file: 2000 ")) {
+      EXPECT_EQ(s.shown, s.text + " (" + std::to_string(2000 * 100 / text.size()) + "%)");
+      percent = true;
+    }
+  }
+  EXPECT_TRUE(percent);
+}

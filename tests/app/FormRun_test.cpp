@@ -134,7 +134,8 @@ TEST_F(FormTest, TheWindowAnswersDuringARunAndShowsEveryStatus) {
   for (const auto& s : form->statuses) {
     SCOPED_TRACE(s.text);
     texts.push_back(s.text);
-    EXPECT_EQ(s.text, s.shown);  // the text is set every time
+    // The text is set every time, a progress text with its share.
+    EXPECT_EQ(s.shown.substr(0, s.text.size()), s.text);
     EXPECT_TRUE(s.eventsProcessed);
     EXPECT_TRUE(s.onWindowThread);
   }

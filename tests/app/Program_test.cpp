@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -66,25 +67,72 @@ int VisibleWindows() {
   return visible;
 }
 
-TEST(ProgramTest, WithoutLamaAcpTheErrorIsShownAndNoWindowAppears) {
+// Started bare where there is no lama.acp, the window opens empty, with no
+// error to click away.
+TEST(ProgramTest, WithoutLamaAcpTheWindowOpensEmpty) {
   TempDir dir;
   WorkingDirectory cwd(dir.Path());
   Converter converter;
   FakeDialogs dialogs;
   bool windowSeen = false;
-  // Should the loop run after all, this ends it and records the window.
+  QString input = "unset";
+  QString output = "unset";
   QTimer::singleShot(0, [&] {
-    windowSeen = VisibleWindows() > 0;
-    QApplication::quit();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* form = qobject_cast<TForm1*>(w);
+      if (form == nullptr || !form->isVisible()) continue;
+      windowSeen = true;
+      input = form->findChild<QLineEdit*>("Edit1")->text();
+      output = form->findChild<QLineEdit*>("Edit2")->text();
+      form->close();
+    }
   });
 
-  EXPECT_EQ(RunProgram(converter, dialogs), 1);
-  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
-                                OpenErrorMessage("lama.acp", std::strerror(ENOENT)))});
+  EXPECT_EQ(RunProgram(converter, dialogs), 0);
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.at(0).toStdString();
   EXPECT_EQ(QApplication::applicationName(), "ACIP to Mervallon Conversion Program");
+  EXPECT_TRUE(windowSeen);
+  EXPECT_EQ(input, "");
+  EXPECT_EQ(output, "");
+  // A file named that is not there is still an error.
+  EXPECT_EQ(RunProgram(converter, dialogs, std::nullopt, std::string("none.acp")), 1);
+  EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString(
+                                OpenErrorMessage("none.acp", std::strerror(ENOENT)))});
   EXPECT_EQ(VisibleWindows(), 0);
-  QApplication::processEvents();
-  EXPECT_FALSE(windowSeen);
+}
+
+// The format chosen when the window closed is the one it opens with, kept
+// in the settings folder (here a folder of the test's own).
+TEST(ProgramTest, TheWindowRemembersItsLastFormat) {
+  TempDir dir;
+  dir.Write("lama.acp", "KA");
+  TempDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(settings.Path()));
+  WorkingDirectory cwd(dir.Path());
+  Converter converter;
+  FakeDialogs dialogs;
+  const auto run = [&](const char* choose) {
+    std::string opened;
+    QString output;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TForm1*>(w);
+        if (form == nullptr || !form->isVisible()) continue;
+        opened = form->FormatName();
+        output = form->findChild<QLineEdit*>("Edit2")->text();
+        if (choose != nullptr) form->ChooseFormat(choose);
+        form->close();
+      }
+    });
+    EXPECT_EQ(RunProgram(converter, dialogs), 0);
+    return std::make_pair(opened, output);
+  };
+  EXPECT_EQ(run("tei").first, "ltibetan-rtf");
+  EXPECT_EQ(run(nullptr), std::make_pair(std::string("tei"), QString("lama.acp.xml")));
+  EXPECT_EQ(run("EWTS").first, "tei");
+  EXPECT_EQ(run(nullptr).first, "ewts");
+  EXPECT_TRUE(std::filesystem::exists(settings.Path() + "/acip-convert/acip-convert.conf"));
 }
 
 TEST(ProgramTest, WithLamaAcpTheWindowRunsUntilItIsClosed) {
