@@ -359,6 +359,9 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
   // carries the vowel, but none on a prefix (G-YANG, not GAYANG); a '-' or
   // a '+' costs more than an 'A' (PADMA, not P-DMA), a '-' before an a-chen
   // more still.
+  // Likewise none on a last letter that may stand as a suffix (DANG, not DNGA).
+  const bool lastMayBeSuffix = count > 1 && stacks[count - 1].letterCount == 1 &&
+                               IsSuffix(LetterOf(text[stackStarts[count - 1]], true));
   const bool firstMayBePrefix =
       count > 1 && stacks[0].letterCount == 1 &&
       MayBePrefix(text, stackStarts[0], stackStarts[1], count > 2 ? stackStarts[2] : text.size());
@@ -370,8 +373,9 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
         case Choice::kVowelA: {
           const std::size_t k = choices[b].stack;
           // Before an a-chen the vowel A is what ma.i writes: MA-AI.
+          const bool unlikely = (k == 0 && firstMayBePrefix) || (k + 1 == count && lastMayBeSuffix);
           cost += k + 1 < count && text[stackStarts[k + 1]] == kLetterAchen ? kVowelBeforeAchenCost
-                  : k == 0 && firstMayBePrefix                              ? kPrefixVowelCost
+                  : unlikely                                                ? kPrefixVowelCost
                                                                             : kVowelCost;
           break;
         }

@@ -2,6 +2,7 @@
 // gives them in, Latin in comments, line ends the reader keeps as they are.
 #include "unicode/AcipWriter.h"
 
+#include "unicode/CodePoints.h"
 #include "unicode/TibetanCodePoints.h"
 
 namespace {
@@ -67,6 +68,11 @@ AcipWriter::AcipWriter(Sink* sink) : DocumentWriter(sink) {
 }
 
 void AcipWriter::Encode(std::u32string_view text, std::string* encoded) const {
+  if (text.size() == 1 && text[0] == kVirama) {
+    // The virama the ACIP reader joins to the syllable before it.
+    encoded->push_back('\\');
+    return;
+  }
   if (!text.empty() && IsSyllableCodePoint(text[0])) {
     speller.SpellSyllable(text, encoded);
     return;

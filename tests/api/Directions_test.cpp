@@ -30,6 +30,11 @@ TEST(DirectionsTest, ExamplesReadAndWriteAsTheSheetsSay) {
   } kRows[] = {
       {InputFormat::kEwts, "bsgrubs", "0F56 0F66 0F92 0FB2 0F74 0F56 0F66", "BSGRUBS", "bsgrubs"},
       {InputFormat::kEwts, "g.yang", "0F42 0F61 0F44", "G-YANG", "g.yang"},
+      {InputFormat::kEwts, "dang dag bdag dga'",
+       "0F51 0F44 0F0B 0F51 0F42 0F0B 0F56 0F51 0F42 0F0B 0F51 0F42 0F60", "DANG DAG BDAG DGA'",
+       "dang dag bdag dga'"},
+      {InputFormat::kAcip, "PHAt\\; DANG,", "0F55 0F4A 0F84 0F11 0020 0F51 0F44 0F0C 0F0D",
+       "PHAt\\; DANG,", "phaT?|_dang*/"},
       {InputFormat::kEwts, "gyang", "0F42 0FB1 0F44", "GYANG", "gyang"},
       {InputFormat::kEwts, "pad+ma", "0F54 0F51 0FA8", "PADMA", "pad+ma"},
       {InputFormat::kEwts, "Bkra shis", "0F56 0F40 0FB2 0F0B 0F64 0F72 0F66", "BKRA SHIS",
