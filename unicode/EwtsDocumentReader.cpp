@@ -154,7 +154,9 @@ char32_t MarkOfByte(unsigned char c) {
   }
 }
 
-constexpr std::size_t kMostStackLetters = 8;
+// The letters of one run, before a vowel or between two: past them the run is
+// read as it stands and the next letter starts afresh.
+constexpr std::size_t kMostStackLetters = 64;
 
 // One letter of a syllable as read.
 struct ReadLetter {

@@ -138,7 +138,8 @@ void UnicodeDocumentReader::Run() {
           inStack = true;
           break;
         case Kind::kSub:
-          if (inStack && signsStart == syllable.size()) {
+          if (inStack && signsStart == syllable.size() &&
+              syllable.size() - stackStart < kMostStackLetters) {
             syllable.push_back(c);
             signsStart = syllable.size();
           } else {
@@ -276,6 +277,10 @@ void UnicodeDocumentReader::AddLetter(char32_t c, std::int64_t offset, int lengt
     signsStart = syllable.size();
     inStack = true;
     return;
+  }
+  if (syllable.size() - stackStart == kMostStackLetters) {
+    // No transliteration writes so tall a stack so that it reads back.
+    Warn(offset, "stack of more letters than any script stacks", bytes);
   }
   if (signsStart != syllable.size()) {
     Warn(offset, "subjoined letter after a sign of its stack", bytes);

@@ -21,6 +21,8 @@ class UnicodeDocumentReader : public SpelledReader {
   // A syllable longer than this, in code points, is handed on in pieces cut
   // between stacks.
   static constexpr std::size_t kMaxSyllable = 256;
+  // A stack of more letters than this is warned of (once).
+  static constexpr std::size_t kMostStackLetters = 16;
 
  private:
   // Takes one code point of a syllable, read at offset from length bytes.
