@@ -15,12 +15,18 @@ constexpr char32_t kAttachedMark = 0x0F85;
 SpelledLayout::SpelledLayout(DocumentWriter* writer) : writer(writer) {
   std::string shad;
   writer->Encode(std::u32string(1, kShad), &shad);
-  writer->Encode(std::u32string(2, kShad), &shadAfterShad);
-  if (shadAfterShad.starts_with(shad)) {
-    shadAfterShad.erase(0, shad.size());
-  } else {
-    shadAfterShad = shad;
-  }
+  // What a shad or a double shad adds to a shad before it.
+  const auto after = [&](std::u32string_view pair, std::string* form) {
+    writer->Encode(pair, form);
+    if (form->starts_with(shad)) {
+      form->erase(0, shad.size());
+    } else {
+      form->clear();
+      writer->Encode(pair.substr(1), form);
+    }
+  };
+  after(U"\u0F0D\u0F0D", &shadAfterShad);
+  after(U"\u0F0D\u0F0E", &doubleAfterShad);
 }
 
 void SpelledLayout::Syllable(std::u32string_view codePoints) {
@@ -110,7 +116,9 @@ const std::string& SpelledLayout::Encoded(char32_t c) {
 }
 
 void SpelledLayout::Tibetan(char32_t c) {
-  const std::string& encoded = afterShad && c == kShad ? shadAfterShad : Encoded(c);
+  const std::string& encoded = afterShad && c == kShad         ? shadAfterShad
+                               : afterShad && c == kDoubleShad ? doubleAfterShad
+                                                               : Encoded(c);
   if (afterSyllable && c == kAttachedMark) {
     writer->TibetanAfterSyllable(tail, encoded);
   } else {

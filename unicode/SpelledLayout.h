@@ -74,6 +74,7 @@ class SpelledLayout {
   // A shad right after a shad: the second may be written otherwise than the
   // first (EWTS writes two as no double shad).
   std::string shadAfterShad;
+  std::string doubleAfterShad;
   std::string tail;  // the last bytes of the last syllable's form
   std::string_view lastForm;
   std::string scratch;

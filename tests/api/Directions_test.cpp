@@ -42,6 +42,8 @@ TEST(DirectionsTest, ExamplesReadAndWriteAsTheSheetsSay) {
       {InputFormat::kUnicode, "\u0F43\u0F72", "0F42 0FB7 0F72", "GHI", "g+hi"},
       {InputFormat::kUnicode, "\u0F40\u0F74\u0F71", "0F40 0F71 0F74", "K'U", "kU"},
       {InputFormat::kUnicode, "\u0F72", "0F72", "[#U+0F72]", "\\u0f72"},
+      {InputFormat::kUnicode, "\u0F40\u0F0D\u0F0E", "0F40 0F0D 0F0E", "", "ka/\\u0f0e"},
+      {InputFormat::kEwts, "ka/\\u0f0e", "0F40 0F0D 0F0E", "", "ka/\\u0f0e"},
       {InputFormat::kEwts, "'gyur", "0F60 0F42 0FB1 0F74 0F62", "'GYUR", "'gyur"},
       {InputFormat::kEwts, "dmigs", "0F51 0F58 0F72 0F42 0F66", "DMIGS", "dmigs"},
       {InputFormat::kEwts, "mkha'", "0F58 0F41 0F60", "MKHA'", "mkha'"},
