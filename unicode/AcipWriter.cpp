@@ -348,6 +348,14 @@ void AcipWriter::LineEnd(std::string_view eol) {
   }
   WriteYigMgo();
   if (latinOpen) {
+    // A bracketed note that goes on past the line end is kept whole: the
+    // reader keeps a line end inside a comment as it is.
+    const std::size_t open = latin.rfind('[');
+    if (open != std::string::npos && latin.find(']', open) == std::string::npos &&
+        latin.size() < kMaxLatin) {
+      latin.append(eol);
+      return;
+    }
     WriteLatin();
     latinOpen = false;
   }
