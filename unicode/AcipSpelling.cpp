@@ -109,8 +109,6 @@ std::string_view SubSpelling(char32_t c) {
       return "W";
     case 0x0FBB:
       return "Y";
-    case 0x0FB0:
-      return {};  // the reader takes '\'' before a vowel as the long mark
     default:
       if (c >= 0x0F90 && c <= 0x0FB8) return BaseSpelling(c - 0x50);
       return {};

@@ -42,6 +42,7 @@ TEST(DirectionsTest, ExamplesReadAndWriteAsTheSheetsSay) {
       {InputFormat::kUnicode, "\u0F43\u0F72", "0F42 0FB7 0F72", "GHI", "g+hi"},
       {InputFormat::kUnicode, "\u0F40\u0F74\u0F71", "0F40 0F71 0F74", "K'U", "kU"},
       {InputFormat::kUnicode, "\u0F72", "0F72", "[#U+0F72]", "\\u0f72"},
+      {InputFormat::kUnicode, "\u0F51\u0FB0\u0FA1\u0F74", "0F51 0FB0 0FA1 0F74", "D'DU", ""},
       {InputFormat::kUnicode, "\u0F40\u0F0D\u0F0E", "0F40 0F0D 0F0E", "", "ka/\\u0f0e"},
       {InputFormat::kEwts, "ka/\\u0f0e", "0F40 0F0D 0F0E", "", "ka/\\u0f0e"},
       {InputFormat::kEwts, "'gyur", "0F60 0F42 0FB1 0F74 0F62", "'GYUR", "'gyur"},
