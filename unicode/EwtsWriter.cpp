@@ -86,8 +86,12 @@ void EwtsWriter::AfterSyllable(std::string_view encoded, std::string_view afterL
     seamOpen = false;
     asIs = true;
   }
-  if (!afterLetter.empty()) {
+  if (!afterLetter.empty() && !out.LastBytes().ends_with(afterLetter)) {
     out.Append(afterLetter);
+  } else if (!afterLetter.empty()) {
+    // The stack carries that mark already (the syllables between wrote
+    // nothing): a second one in its letter form reads as the mark twice.
+    out.Append(encoded);
   } else {
     if (JoinsLetterBefore(encoded)) out.Append('.');
     out.Append(encoded);

@@ -216,6 +216,7 @@ TEST(EwtsTest, Documents) {
       {"empty comments and a '-' in one seam", "D{}{}A G{}-YA KA{}A{}D", "d.a g.ya ka.a.d"},
       {"two shads with an empty comment between", "KA,{},KHA", "ka/\\u0f0dkha"},
       {"an empty comment after a mark's code", "YA&&{}TA", "ya&\\u0f85ta"},
+      {"a mark again past syllables that wrote nothing", "HA&--&A", "ha&\\u0f85a"},
       {"marks after a passage's mark and a dropped byte", "G_-\\\x01-\\--GAY",
        "g[_]\\u0f84\\u0f84gay"},
       {"an empty comment after an escape", "KA,,{}A ^{}KA", "ka/\\u0f0da \\u0f38ka"},
