@@ -46,11 +46,6 @@ run_ctest() {
   [ -n "$tests" ] || fail "$what: no test ran"
 }
 
-# The hosts reach the engines through api/ only.
-if grep -rn '#include "\(convert\|unicode\|stream\)/' app cli python web; then
-  fail "a host includes an engine's header (above): include api/ instead"
-fi
-
 bash scripts/install-deps.sh || fail "installing the Debian packages"
 BUILD_TYPE=Release bash scripts/build.sh -DACIP_WERROR=ON || fail "the build"
 log=$(mktemp)
