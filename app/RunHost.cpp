@@ -33,16 +33,14 @@ void RunHost::Warn(const Warning& warning) {
   if (warning.level != WarningLevel::kWarning) return;
   ++warningCount;
   if (found.size() >= kListedWarnings) return;
-  QString text;
+  // Worded as the command line and Python word it: what, then the spot.
+  QString text = QString::fromStdString(warning.what) + " '";
   if (warning.what == kNoTableWhat) {
-    // The cluster's letters as the document's Latin shows them.
-    const std::u16string name = DecodeWindows1252(
-        std::string_view(warning.text).substr(0, static_cast<std::size_t>(warning.clusterBytes)));
-    text = "cluster '" + QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())) +
-           "' is in no table";
+    // The cluster and its vowels as the document's Latin shows them.
+    const std::u16string name = DecodeWindows1252(warning.text);
+    text += QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())) + "'";
   } else {
-    text = QString::fromStdString(warning.what) + " '" +
-           QString::fromLatin1(ShownText(warning.text)) + "'";
+    text += QString::fromLatin1(ShownText(warning.text)) + "'";
   }
   found.push_back({warning.offset, warning.line, warning.column, warning.length, text});
 }

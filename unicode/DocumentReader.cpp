@@ -16,6 +16,9 @@
 
 namespace {
 
+// A closing bracket with none open; the spot names the bracket.
+constexpr std::string_view kUnmatchedClose = "closing bracket with none open";
+
 constexpr std::u32string_view kDigits[] = {U"\u0F20", U"\u0F21", U"\u0F22", U"\u0F23", U"\u0F24",
                                            U"\u0F25", U"\u0F26", U"\u0F27", U"\u0F28", U"\u0F29"};
 
@@ -239,7 +242,7 @@ void DocumentReader::Dispatch(unsigned char c) {
     case ByteClass::kStrayClose: {
       const char text[] = {static_cast<char>(c), 0};
       if (Listing()) {
-        Warn(Here(), std::string("unmatched '") + text + "'", text);
+        Warn(Here(), kUnmatchedClose, text);
       } else {
         diagnostics->Count(IssueSeverity::kWarning);
       }
@@ -559,7 +562,7 @@ void DocumentReader::CloseSmall(Nesting& nesting, unsigned char c) {
   if (nesting.depth == 0) {
     const char text[] = {static_cast<char>(c), 0};
     if (Listing()) {
-      Warn(Here(), std::string("unmatched '") + text + "'", text);
+      Warn(Here(), kUnmatchedClose, text);
     } else {
       diagnostics->Count(IssueSeverity::kWarning);
     }

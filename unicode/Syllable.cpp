@@ -2,6 +2,7 @@
 // rules of Tibetan spelling allow one, else the Sanskrit reading.
 #include "unicode/Syllable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,7 @@ struct SyllableScratch {
   std::vector<SyllableIssue> sorted;       // the issues in order of offset
   std::vector<std::uint32_t> positions;    // per offset, for that order
   const SyllableIssue* reports = nullptr;  // in order: issues or sorted
+  std::size_t reportCount = 0;             // of reports
 };
 
 namespace {
@@ -488,7 +490,7 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
 // Puts the issues of a syllable of length bytes in order of offset, those of
 // one offset in the order they came: a few by insertion, more counted by
 // offset and placed, so that no syllable costs the square of its issues.
-const SyllableIssue* SortIssues(Scratch& s, std::size_t length) {
+SyllableIssue* SortIssues(Scratch& s, std::size_t length) {
   std::vector<SyllableIssue>& issues = s.issues;
   constexpr std::size_t kFew = 16;
   if (issues.size() <= kFew) {
@@ -508,6 +510,59 @@ const SyllableIssue* SortIssues(Scratch& s, std::size_t length) {
   s.sorted.resize(issues.size());
   for (const SyllableIssue& issue : issues) s.sorted[positions[issue.offset]++] = issue;
   return s.sorted.data();
+}
+
+// How ReadLetters' reports of lower-case letters that mean nothing begin.
+constexpr std::string_view kLowerLetterReport = "lower-case letter";
+
+// True when syllable is a word typed in lower case: letters, none of them
+// upper case.
+bool IsLowerCaseWord(std::string_view syllable) {
+  bool lower = false;
+  for (const char c : syllable) {
+    if (c >= 'A' && c <= 'Z') return false;
+    lower = lower || (c >= 'a' && c <= 'z');
+  }
+  return lower;
+}
+
+// A word typed in lower case is one slip, whatever its letters then read
+// as: when a letter of it means nothing in lower case, its warnings (that
+// letter, a vowel missing where its vowel was lower case) are one, over the
+// word; its notes stay. (A word of letters ACIP lacks in either case, 'x',
+// keeps its own warnings.)
+void OneWarningForTheWord(Scratch& s, std::size_t length) {
+  const bool lowerSlip = std::any_of(s.issues.begin(), s.issues.end(), [](const SyllableIssue& i) {
+    return i.what.starts_with(kLowerLetterReport);
+  });
+  if (!lowerSlip) return;
+  std::size_t kept = 0;
+  for (const SyllableIssue& issue : s.issues) {
+    if (issue.severity != IssueSeverity::kWarning) s.issues[kept++] = issue;
+  }
+  s.issues.resize(kept);
+  s.issues.push_back({0, length, IssueSeverity::kWarning, kLowerCaseWord});
+}
+
+// Of the warnings at one offset, the first is the cause ("letter that ACIP
+// does not use 'x'"), the rest its consequences ("syllable without a
+// vowel"): only it is kept. Compacts reports, the syllable's issues in
+// order; returns how many stay.
+std::size_t OneWarningPerSpot(Scratch& s, SyllableIssue* reports) {
+  if (reports == nullptr) return 0;
+  std::size_t kept = 0;
+  std::size_t lastWarning = 0;
+  bool anyWarning = false;
+  for (std::size_t i = 0; i < s.issues.size(); ++i) {
+    const SyllableIssue issue = reports[i];
+    if (issue.severity == IssueSeverity::kWarning) {
+      if (anyWarning && issue.offset == lastWarning) continue;
+      anyWarning = true;
+      lastWarning = issue.offset;
+    }
+    reports[kept++] = issue;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -559,9 +614,12 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
     }
   }
   const LastStack last = ReadPart(s, syllable.substr(begin), begin, out, bareVowels);
-  s.reports = s.issues.empty() ? nullptr : SortIssues(s, n);
+  if (!s.issues.empty() && IsLowerCaseWord(syllable)) OneWarningForTheWord(s, n);
+  SyllableIssue* const reports = s.issues.empty() ? nullptr : SortIssues(s, n);
+  s.reports = reports;
+  s.reportCount = OneWarningPerSpot(s, reports);
   if (sink != nullptr) {
-    for (std::size_t i = 0; i < s.issues.size(); ++i) {
+    for (std::size_t i = 0; i < s.reportCount; ++i) {
       const SyllableIssue& issue = s.reports[i];
       sink->Report(issue.offset, issue.length, issue.severity, issue.what);
     }
@@ -570,5 +628,5 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
 }
 
 std::span<const SyllableIssue> SyllableReader::Reports() const {
-  return {scratch->reports, scratch->issues.size()};
+  return {scratch->reports, scratch->reportCount};
 }

@@ -27,6 +27,8 @@ using IssueSeverity = WarningLevel;
 // reader that cut a word into syllables at a digit leaves them out for the
 // pieces: the digit's own warning says what is wrong there.
 inline constexpr std::string_view kNoVowel = "syllable without a vowel";
+// A syllable typed in lower case, which ACIP writes in upper case.
+inline constexpr std::string_view kLowerCaseWord = "word in lower case";
 inline constexpr std::string_view kOnlyAVowel = "syllable of only a vowel";
 inline constexpr std::string_view kLastStackNoVowel = "last stack without a vowel";
 inline constexpr std::string_view kVowelFirst =

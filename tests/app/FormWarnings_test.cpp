@@ -13,6 +13,7 @@
 
 #include "app/RunHost.h"
 #include "tests/app/FormTest.h"
+#include "tests/support/ProgramRun.h"
 
 // Clusters in no table: their count after the status text, the list of
 // them, and a double click that selects one in the input pane.
@@ -30,8 +31,15 @@ TEST_F(FormTest, WarningsAreCountedListedAndJumpedTo) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
   QStringList rows;
   for (int i = 0; i < list->count(); ++i) rows.append(list->item(i)->text());
-  EXPECT_EQ(rows, (QStringList{"2:4: cluster 'X' is in no table", "2:7: cluster 'Z' is in no table",
-                               "3:4: cluster 'Q' is in no table"}));
+  EXPECT_EQ(rows, (QStringList{"2:4: cluster in no table 'XA'", "2:7: cluster in no table 'ZI'",
+                               "3:4: cluster in no table 'QO'"}));
+  // Worded as the command line words them.
+  const ProgramResult cli = RunAcip2rtf(dir.Path(), {"-qW", "-o", "cli.rtf", "lama.acp"});
+  EXPECT_TRUE(
+      cli.err.ends_with("lama.acp:2:4: warning: cluster in no table 'XA'\n"
+                        "lama.acp:2:7: warning: cluster in no table 'ZI'\n"
+                        "lama.acp:3:4: warning: cluster in no table 'QO'\n"))
+      << cli.err;
 
   const struct {
     int row;
@@ -75,7 +83,7 @@ TEST_F(FormTest, PastTheBoundWarningsAreCountedNotKept) {
   auto* list = form->findChild<QListWidget*>("WarningsView");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), static_cast<int>(RunHost::kListedWarnings) + 1);
-  EXPECT_EQ(list->item(0)->text(), "1:1: cluster 'X' is in no table");
+  EXPECT_EQ(list->item(0)->text(), "1:1: cluster in no table 'XA'");
   EXPECT_EQ(list->item(list->count() - 1)->text().toStdString(),
             "(the first " + std::to_string(RunHost::kListedWarnings) + " of " +
                 std::to_string(count) + " warnings are shown)");

@@ -73,12 +73,18 @@ TEST(UnicodeSyllableTest, Readings) {
       {"retroflex with long vowel", "t'I", "0F4A 0F71 0F72", {}, ""},
       {"lower-case slip read as its capital", "kA", "0F40", {}, Lower(0)},
       {"lower-case h after a capital is H", "Kha", "0F41", {}, "1+2 warning: " + kLowerRun},
-      // Typed in lower case: one report for the run, the legal n as it stands.
+      // Typed in lower case: one report for the word, the legal n as it
+      // stands, the vowel its lower case hid no slip of its own.
       {"a word in lower case",
        "sangs",
        "0F66 0F4E 0F92 0FB6",
        {},
-       "0+5 warning: " + kLowerRun + "; 2+3 warning: last stack without a vowel"},
+       "0+5 warning: word in lower case"},
+      {"a word in lower case without a vowel",
+       "bo",
+       "0F56 0F37",
+       {},
+       "0+2 warning: word in lower case"},
       {"a run ends at a capital",
        "kAka",
        "0F40 0F40",
@@ -345,14 +351,12 @@ TEST(UnicodeSyllableTest, Readings) {
 }
 
 TEST(UnicodeSyllableTest, LongSyllablesKeepTheirOrder) {
-  // Twenty slips, each a run of its own, and the two reports of the whole
-  // syllable found after them: in order of offset, those of one offset in
-  // the order they were found.
+  // Twenty slips, each a run of its own, and the two warnings of the whole
+  // syllable found after them: in order of offset, and of one offset only
+  // the first found.
   std::string slips;
   std::string slipCodes = "0F40";
-  std::string slipReports =
-      "0+40 warning: fits neither Tibetan spelling nor a Sanskrit stack; "
-      "0+40 warning: syllable without a vowel";
+  std::string slipReports = "0+40 warning: fits neither Tibetan spelling nor a Sanskrit stack";
   // Thirty vowels, each parted from the next by '-': thirty syllables.
   std::string parts;
   std::string partCodes;
