@@ -2,6 +2,7 @@
 #include "cli/Console.h"
 
 #include "api/Names.h"
+#include "api/Signals.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ Console::~Console() {
 }
 
 void Console::WriteOut() {
-  if (!held.empty()) std::fwrite(held.data(), 1, held.size(), err);
+  // A closed pipe on standard output ends the run from another thread: the
+  // lines still land whole.
+  if (!held.empty()) WriteUnbroken(err, held);
   held.clear();
   std::fflush(err);
 }

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -69,6 +70,14 @@ class SignalsHeld {
   sigset_t before;
   bool held = false;
 };
+
+// Writes of WriteUnbroken under way, and whether a signal is ending the
+// program: a handler waits for the writes, and none starts after it.
+std::atomic<int> unbrokenWrites{0};
+std::atomic<bool> signalEnding{false};
+// A write blocked on a full pipe nobody reads is not waited for longer.
+constexpr int kUnbrokenWaitSteps = 1000;
+constexpr long kUnbrokenWaitStepNs = 1000 * 1000;
 
 // Claims a slot for path, its file about to be made; -1 when none is free.
 // REQUIRES: a SignalsHeld in this thread until the slot is held or freed.
@@ -343,6 +352,11 @@ namespace {
 
 extern "C" void RemoveTemporariesAndDie(int signal) {
   TFileStream::RemoveTemporaries();
+  signalEnding.store(true);
+  const struct timespec step = {0, kUnbrokenWaitStepNs};
+  for (int i = 0; i < kUnbrokenWaitSteps && unbrokenWrites.load() > 0; ++i) {
+    ::nanosleep(&step, nullptr);
+  }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -355,6 +369,13 @@ void TFileStream::RemoveTemporariesOnSignals(std::initializer_list<int> signals)
   for (int signal : signals) sigaddset(&removingSignals, signal);
   removingSignalsSet.store(true);
   for (int signal : signals) std::signal(signal, RemoveTemporariesAndDie);
+}
+
+void TFileStream::WriteUnbroken(std::FILE* stream, const void* data, std::size_t size) {
+  const SignalsHeld held;
+  ++unbrokenWrites;
+  if (!signalEnding.load()) std::fwrite(data, 1, size, stream);
+  --unbrokenWrites;
 }
 
 TFileStream::~TFileStream() {

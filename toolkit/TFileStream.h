@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -162,6 +163,13 @@ class TFileStream {
   // named temporary holds them meanwhile. REQUIRES: called before other
   // threads write files (at the start of the program).
   static void RemoveTemporariesOnSignals(std::initializer_list<int> signals);
+
+  // Writes size bytes at data to stream in one piece that such a signal does
+  // not cut: they are held in this thread meanwhile, and a handler on
+  // another thread waits for the write (a second at most) before the
+  // program ends, which would cut a write to a file short. Writes nothing
+  // once such a signal is ending the program.
+  static void WriteUnbroken(std::FILE* stream, const void* data, std::size_t size);
 
   // The identity of the open file.
   FileIdentity Identity() const { return identity; }
