@@ -440,6 +440,11 @@ void TForm1::Button3Click() {
       ShowStatus(Label2->text().toLocal8Bit().toStdString() + " (read as " +
                  std::string(InfoOf(from).name) + ")");
     }
+    // A name whose extension says no format: the format written is said.
+    if (FindFormatOfOutput(output) == nullptr) {
+      ShowStatus(Label2->text().toLocal8Bit().toStdString() + " (written as " +
+                 std::string(InfoOf(format).name) + ")");
+    }
   });
 }
 

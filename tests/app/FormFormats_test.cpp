@@ -200,6 +200,10 @@ TEST_F(FormTest, ATypedOutputNameChoosesItsFormat) {
   Click("Button3");
   EXPECT_EQ(form->FormatName(), "html");
   EXPECT_EQ(dir.Read("mine.md").find("<!DOCTYPE html>"), 0u);
+  EXPECT_TRUE(Status().endsWith("(written as html)")) << Status().toStdString();
+  edit->setText("mine.htm");
+  Click("Button3");
+  EXPECT_FALSE(Status().contains("written as")) << Status().toStdString();
 }
 
 // Text formats are read in a plain font, not the Tibetan one at 30 pixels;
