@@ -137,8 +137,9 @@ void SpelledReader::Warn(std::int64_t offset, std::string_view what, std::string
   }
   Warning w;
   w.offset = offset;
-  w.line = line;
-  w.column = offset - lineStart + 1;
+  const bool lineBefore = offset < lineStart && line > 1;
+  w.line = lineBefore ? line - 1 : line;
+  w.column = offset - (lineBefore ? previousLineStart : lineStart) + 1;
   w.length = length >= 0 ? length : static_cast<std::int64_t>(text.size());
   w.level = severity;
   w.what = what;

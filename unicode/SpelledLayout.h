@@ -135,6 +135,7 @@ class SpelledReader : public MarkupRepairs {
   // A line starts at offset.
   void NewLine(std::int64_t offset) {
     ++line;
+    previousLineStart = lineStart;
     lineStart = offset;
   }
   // Hands on the warnings so far and any progress texts owed.
@@ -158,6 +159,9 @@ class SpelledReader : public MarkupRepairs {
   std::int64_t warningCount = 0;  // given by Warn
   std::int64_t line = 1;
   std::int64_t lineStart = 0;
+  // Of the line before: a writer's repair at the byte read last may be
+  // about its line end, read before the next line started.
+  std::int64_t previousLineStart = 0;
 };
 
 #endif  // ACIP_UNICODE_SPELLEDLAYOUT_H_

@@ -101,8 +101,9 @@ void UnicodeDocumentReader::Run() {
         if (b != ' ' && b != '\t') {
           Warn(offset, "control character", std::string_view(reinterpret_cast<const char*>(p), 1));
         }
-        layout->Tibetan(b);
+        // Taken first, so that a writer's repair of it names its own place.
         Skip(1);
+        layout->Tibetan(b);
       }
       first = false;
       continue;

@@ -161,6 +161,22 @@ TEST(DirectionsTest, WhatAcipCannotSpellIsKeptInAComment) {
   }
 }
 
+// A repair the ACIP writer makes right after a line end names a place of the
+// input: the byte it is about, never a column 0 of the next line; a note held
+// across the line end and never closed, where that was found.
+TEST(DirectionsTest, RepairsAfterALineEndNameTheirPlace) {
+  for (const char* unicode : {"[x\n\x01", "\u0F40[x\r\n\x01", "[x\ry\n\x01"}) {
+    SCOPED_TRACE(unicode);
+    const Converted c = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
+    ASSERT_FALSE(c.warnings.empty());
+    for (const Warning& w : c.warnings) EXPECT_GE(w.column, 1) << w.what;
+    const Warning& last = c.warnings.back();
+    EXPECT_EQ(last.text, "[#U+0001]");
+    EXPECT_EQ(last.line, std::string_view(unicode).find('y') != std::string_view::npos ? 3 : 2);
+    EXPECT_EQ(last.column, 1);
+  }
+}
+
 // The layout ACIP gives a space, a shad or a line end by what stands before
 // it: the writer spells each so that it reads back as it was; EWTS writes two
 // shads as no double shad.

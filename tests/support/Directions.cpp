@@ -40,6 +40,22 @@ std::set<std::int64_t> WarnedLines(const std::vector<Warning>& warnings) {
   return lines;
 }
 
+// The lines of a conversion into through that reported something. The
+// ACIP writer keeps every line end and writes what it reports as a comment
+// of code points; when a note it held across line ends turns out never to
+// close, the warning names the line where that was found, a later one than
+// the comment's, so the comment's line counts as reported too.
+std::set<std::int64_t> ReportedLines(const Converted& there, Format through) {
+  std::set<std::int64_t> lines = WarnedLines(there.warnings);
+  if (through != Format::kAcip) return lines;
+  const std::vector<std::string> written = Lines(there.output);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i].find("[#U+") != std::string::npos)
+      lines.insert(static_cast<std::int64_t>(i + 1));
+  }
+  return lines;
+}
+
 // The syllables of a line of Unicode: runs between tshegs, shads and spaces.
 std::vector<std::u32string> Syllables(const std::string& line) {
   std::vector<std::u32string> syllables(1);
@@ -176,7 +192,7 @@ RoundTripCount CountRoundTrip(const std::string& unicode, Format through) {
   const Converted first = ConvertIn(unicode, InputFormat::kUnicode, Format::kText);
   const std::vector<std::string> before = Lines(first.output);
   const std::vector<std::string> after = Lines(again.output);
-  const std::set<std::int64_t> warned = WarnedLines(there.warnings);
+  const std::set<std::int64_t> warned = ReportedLines(there, through);
   count.lines = static_cast<std::int64_t>(before.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (warned.count(static_cast<std::int64_t>(i + 1)) != 0) continue;
@@ -201,7 +217,7 @@ std::string RoundTripFault(const std::string& unicode) {
     const InputFormat back = through == Format::kAcip ? InputFormat::kAcip : InputFormat::kEwts;
     const Converted again = ConvertIn(there.output, back, Format::kText);
     const std::vector<std::string> after = Lines(again.output);
-    const std::set<std::int64_t> warned = WarnedLines(there.warnings);
+    const std::set<std::int64_t> warned = ReportedLines(there, through);
     if (after.size() != before.size()) {
       return std::string(InfoOf(through).name) + ": " + std::to_string(before.size()) +
              " lines became " + std::to_string(after.size());
