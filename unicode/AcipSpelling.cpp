@@ -18,7 +18,7 @@ namespace {
 constexpr int kMostChoices = 14;
 constexpr std::size_t kMostStacks = 16;
 // The spellings read back at most for one syllable.
-constexpr int kMostTries = 2048;
+constexpr int kMostTries = 64;
 
 // The ACIP letter of a code point at the head of a stack; empty: none.
 std::string_view BaseSpelling(char32_t c) {

@@ -12,7 +12,8 @@ constexpr char32_t kAttachedMark = 0x0F85;
 
 }  // namespace
 
-SpelledLayout::SpelledLayout(DocumentWriter* writer) : writer(writer) {
+SpelledLayout::SpelledLayout(DocumentWriter* writer, bool spellsVowels)
+    : writer(writer), spellsVowels(spellsVowels) {
   std::string shad;
   writer->Encode(std::u32string(1, kShad), &shad);
   // What a shad or a double shad adds to a shad before it.
@@ -57,6 +58,10 @@ void SpelledLayout::SyllableForm(std::string_view encoded) {
 }
 
 void SpelledLayout::EncodeSyllable(std::u32string_view codePoints, std::string* encoded) {
+  if (!spellsVowels) {
+    writer->Encode(codePoints, encoded);
+    return;
+  }
   // The signs ACIP cannot spell are left out of the ACIP; the places of the
   // vowels A in what is left are found in the whole.
   acip.clear();

@@ -20,8 +20,10 @@
 
 class SpelledLayout {
  public:
-  // *writer must outlive the layout.
-  explicit SpelledLayout(DocumentWriter* writer);
+  // *writer must outlive the layout. spellsVowels: the writer spells a
+  // syllable out and writes its vowels A where the ACIP of the same code
+  // points has them (EWTS); then each new syllable's ACIP is found first.
+  SpelledLayout(DocumentWriter* writer, bool spellsVowels);
 
   SpelledLayout(const SpelledLayout&) = delete;
   SpelledLayout& operator=(const SpelledLayout&) = delete;
@@ -69,6 +71,7 @@ class SpelledLayout {
   std::vector<std::size_t> bareVowels;
 
   DocumentWriter* writer;
+  bool spellsVowels;
   bool afterSyllable = false;
   bool afterShad = false;
   // A shad right after a shad: the second may be written otherwise than the

@@ -146,7 +146,7 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
     writer->End();
     return;
   }
-  SpelledLayout layout(writer.get());
+  SpelledLayout layout(writer.get(), format == UnicodeFormat::kEwts);
   std::unique_ptr<SpelledReader> reader;
   if (inputForm == InputForm::kEwts) {
     reader = std::make_unique<EwtsDocumentReader>(buffer.get(), &layout, &diagnostics);

@@ -20,6 +20,14 @@ namespace {
   std::abort();
 }
 
+// The lines of text within its first kMostChecked bytes.
+std::string FirstLines(const std::string& text) {
+  constexpr std::size_t kMostChecked = 16 * 1024;
+  if (text.size() <= kMostChecked) return text;
+  const std::size_t end = text.find_last_of("\r\n", kMostChecked);
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w.offset < last && w.what != "'[' never closed") Fail("warnings out of order: " + w.what);
     last = w.offset;
   }
-  if (const std::string fault = RoundTripFault(text.output); !fault.empty()) Fail(fault);
+  // The round trips of the first lines only: a long input would cost a
+  // run many seconds, each new syllable's ACIP being sought afresh.
+  if (const std::string fault = RoundTripFault(FirstLines(text.output)); !fault.empty()) {
+    Fail(fault);
+  }
   return 0;
 }
