@@ -63,6 +63,9 @@ before(async () => {
     executablePath: findChromium(), headless: true, args: kFlags, acceptDownloads: true,
     viewport: { width: 1280, height: 900 },
   });
+  // Every wait is for an event, as long as it takes on a busy machine: the
+  // test's own time limit is ctest's.
+  context.setDefaultTimeout(0);
   page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -184,12 +187,19 @@ test('dropped files come back converted, one by one and in a zip', async () => {
     assert.equal(saved, `${name}.html`);
     assert.ok(bytes.equals(native(name, text, 'html')), name);
   }
+  // Both downloads, however far apart a busy machine starts them.
   const each = [];
-  const collect = (download) => each.push(download);
-  page.on('download', collect);
+  const both = new Promise((resolve) => {
+    const collect = (download) => {
+      each.push(download);
+      if (each.length < 2) return;
+      page.off('download', collect);
+      resolve();
+    };
+    page.on('download', collect);
+  });
   await page.click('#download-each');
-  for (let wait = 0; each.length < 2 && wait < 100; wait++) await page.waitForTimeout(100);
-  page.off('download', collect);
+  await both;
   assert.deepEqual(each.map((d) => d.suggestedFilename()), ['a.acp.html', 'b.acp.html']);
   const zip = await downloadOf(() => page.click('#download-zip'));
   assert.match(zip.name, /\.zip$/);
