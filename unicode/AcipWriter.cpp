@@ -350,9 +350,10 @@ void AcipWriter::LineEnd(std::string_view eol) {
   if (latinOpen) {
     // A bracketed note that goes on past the line end is kept whole: the
     // reader keeps a line end inside a comment as it is.
+    // Not a blank line, which ends a comment.
     const std::size_t open = latin.rfind('[');
     if (open != std::string::npos && latin.find(']', open) == std::string::npos &&
-        latin.size() < kMaxLatin) {
+        latin.size() < kMaxLatin && latin.back() != '\n' && latin.back() != '\r') {
       latin.append(eol);
       return;
     }
