@@ -102,6 +102,14 @@ void AcipWriter::Encode(std::u32string_view text, std::string* encoded) const {
   }
 }
 
+void AcipWriter::WriteDot() {
+  // A non-breaking tsheg that waited for a shad, which did not come.
+  if (!dotAfterSyllable) return;
+  out.Append('.');
+  dotAfterSyllable = false;
+  prev = Prev::kOther;
+}
+
 void AcipWriter::WriteYigMgo() {
   if (yigMgo == 0) return;
   if (yigMgo == 1) {
@@ -226,12 +234,14 @@ void AcipWriter::Latin(LatinKind kind, std::string_view text) {
   if (kind == LatinKind::kMarker && !inComment) {
     // A folio marker reads back as one.
     Settle();
+    WriteDot();
     out.Append(text);
     prev = Prev::kOther;
     return;
   }
   if (!latinOpen) {
     Settle();
+    WriteDot();
     latinOpen = true;
   }
   latin.append(text);
@@ -240,6 +250,7 @@ void AcipWriter::Latin(LatinKind kind, std::string_view text) {
 
 void AcipWriter::CommentStart(char open) {
   Settle();
+  WriteDot();
   inComment = true;
   latinOpen = true;
   if (open == '{') latin.push_back('{');
@@ -367,6 +378,7 @@ void AcipWriter::LineEnd(std::string_view eol) {
 
 void AcipWriter::Mark(Passage, bool, char mark) {
   Settle();
+  WriteDot();
   if (mark != 0) {
     out.Append(mark);
     prev = Prev::kOther;

@@ -39,6 +39,8 @@ class AcipWriter : public DocumentWriter {
   void Settle(bool atEnd = false);
   void WriteLatin();
   void WriteSyllable(std::string_view spelled);
+  // Writes a non-breaking tsheg that waits for what follows it.
+  void WriteDot();
   // Writes a yig mgo that waits for its closing marks.
   void WriteYigMgo();
 
