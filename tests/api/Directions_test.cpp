@@ -177,6 +177,37 @@ TEST(DirectionsTest, RepairsAfterALineEndNameTheirPlace) {
   }
 }
 
+// A note that never closes is held across one line end, not across a blank
+// line, where the reader ends the block: read back, the ACIP has the line
+// ends of the text it came from.
+TEST(DirectionsTest, ANoteNeverClosedKeepsTheBlankLinesAfterIt) {
+  for (const char* unicode : {"[x\n\n", "[[\r\r", "a[x\ny\n\nz", "[x\r\n\r\n\r\nKA"}) {
+    SCOPED_TRACE(unicode);
+    const Converted acip = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
+    const Converted back = ConvertIn(acip.output, InputFormat::kAcip, Format::kText);
+    auto lineEnds = [](std::string_view text) {
+      std::string ends;
+      for (char c : text) {
+        if (c == '\n' || c == '\r') ends += c;
+      }
+      return ends;
+    };
+    EXPECT_EQ(lineEnds(back.output), lineEnds(unicode)) << acip.output;
+  }
+}
+
+// A non-breaking tsheg after a syllable waits to see whether a shad follows;
+// before Latin text, a comment or an ang khang it is written at once.
+TEST(DirectionsTest, ANonBreakingTshegStaysBeforeWhatIsNoTibetan) {
+  for (const char* unicode : {"\u0F56\u0F0Ck", "\u0F56\u0F0C\u0F3C\u0F40\u0F3D",
+                              "\u0F56\u0F0C[x]"}) {
+    SCOPED_TRACE(unicode);
+    const Converted acip = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
+    EXPECT_EQ(ConvertIn(acip.output, InputFormat::kAcip, Format::kText).output, unicode)
+        << acip.output;
+  }
+}
+
 // The layout ACIP gives a space, a shad or a line end by what stands before
 // it: the writer spells each so that it reads back as it was; EWTS writes two
 // shads as no double shad.
