@@ -22,7 +22,7 @@ class EwtsDocumentReader : public SpelledReader {
   void Run() override;
 
   // A syllable longer than this, in bytes, is read in pieces.
-  static constexpr std::size_t kMaxSyllable = 256;
+  static constexpr std::size_t kMaxSyllable = 4096;
 
   // The code points of one syllable of EWTS, for tests and tools; the
   // reports of its slips, offsets within it, go to *issues when not null.
