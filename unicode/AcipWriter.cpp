@@ -145,6 +145,12 @@ void AcipWriter::Tibetan(std::string_view encoded) {
   }
   Settle();  // a yig mgo that waits is written first
   if (encoded == kYigMgoAlone) {
+    // A non-breaking tsheg that waited for a shad goes before it.
+    if (dotAfterSyllable) {
+      out.Append('.');
+      dotAfterSyllable = false;
+      prev = Prev::kOther;
+    }
     yigMgo = 1;
     return;
   }

@@ -199,8 +199,8 @@ TEST(DirectionsTest, ANoteNeverClosedKeepsTheBlankLinesAfterIt) {
 // A non-breaking tsheg after a syllable waits to see whether a shad follows;
 // before Latin text, a comment or an ang khang it is written at once.
 TEST(DirectionsTest, ANonBreakingTshegStaysBeforeWhatIsNoTibetan) {
-  for (const char* unicode : {"\u0F56\u0F0Ck", "\u0F56\u0F0C\u0F3C\u0F40\u0F3D",
-                              "\u0F56\u0F0C[x]"}) {
+  for (const char* unicode : {"\u0F56\u0F0Ck", "\u0F56\u0F0C\u0F3C\u0F40\u0F3D", "\u0F56\u0F0C[x]",
+                              "\u0F56\u0F0C\u0F04\u0F05k"}) {
     SCOPED_TRACE(unicode);
     const Converted acip = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
     EXPECT_EQ(ConvertIn(acip.output, InputFormat::kAcip, Format::kText).output, unicode)
