@@ -21,29 +21,13 @@ namespace {
   std::abort();
 }
 
-// The lines of text within its first kMostChecked bytes.
-std::string FirstLines(const std::string& text) {
-  constexpr std::size_t kMostChecked = 16 * 1024;
-  if (text.size() <= kMostChecked) return text;
-  const std::size_t end = text.find_last_of("\r\n", kMostChecked);
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const Converted text = ConvertIn(input, InputFormat::kUnicode, Format::kText);
   if (!IsValidUtf8(text.output)) Fail("the reading is no UTF-8");
-  std::int64_t last = -1;
-  for (const Warning& w : text.warnings) {
-    // (Input in UTF-16 is read as its UTF-8: offsets may pass its size.)
-    if (w.offset < 0 || w.line < 1 || w.column < 1) {
-      Fail("a warning outside the input: " + w.what);
-    }
-    if (w.offset < last) Fail("warnings out of order: " + w.what);
-    last = w.offset;
-  }
+  if (const std::string fault = WarningsFault(text.warnings); !fault.empty()) Fail(fault);
   // A valid input read with no warning is itself a reading: once more it
   // gives the same.
   // The round trips of the first lines only: a long input would cost a

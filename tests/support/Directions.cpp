@@ -238,6 +238,26 @@ std::string RoundTripFault(const std::string& unicode) {
   return "";
 }
 
+std::string FirstLines(const std::string& text) {
+  constexpr std::size_t kMostChecked = 16 * 1024;
+  if (text.size() <= kMostChecked) return text;
+  const std::size_t end = text.find_last_of("\r\n", kMostChecked);
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string WarningsFault(const std::vector<Warning>& warnings, std::string_view mayComeLate) {
+  std::int64_t last = -1;
+  for (const Warning& w : warnings) {
+    // (Input in UTF-16 is read as its UTF-8: offsets may pass its size.)
+    if (w.offset < 0 || w.line < 1 || w.column < 1) return "a warning outside the input: " + w.what;
+    if (w.offset < last && (mayComeLate.empty() || w.what != mayComeLate)) {
+      return "warnings out of order: " + w.what;
+    }
+    last = w.offset;
+  }
+  return "";
+}
+
 std::string AcipRoundTripFault(const std::string& acip, int* checked) {
   const Converted first = ConvertIn(acip, InputFormat::kAcip, Format::kText);
   const Converted back = ConvertIn(first.output, InputFormat::kUnicode, Format::kAcip);

@@ -41,6 +41,15 @@ std::string FirstDifference(const std::string& a, const std::string& b);
 // Unicode keeps the reading. Returns "" or what failed first.
 std::string RoundTripFault(const std::string& unicode);
 
+// The lines of text within its first 16 KiB (a fuzz input's round trips are
+// checked on those, so that a long one stays within the run's time).
+std::string FirstLines(const std::string& text);
+
+// A reading's warnings at spots of the input, in input order; mayComeLate is
+// a warning given where its block ends, after the spots it passed. Returns ""
+// or what failed first.
+std::string WarningsFault(const std::vector<Warning>& warnings, std::string_view mayComeLate = "");
+
 // ACIP -> Unicode -> ACIP -> Unicode gives the first Unicode again, on
 // every line on which neither the reading nor the writing reported
 // anything. Returns "" or the first line that differs. *checked, when not
