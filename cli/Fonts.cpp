@@ -3,11 +3,12 @@
 // more than an empty conversion does.
 #include "cli/Fonts.h"
 
-#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "toolkit/SharedLibrary.h"
 
 namespace {
 
@@ -26,27 +27,21 @@ struct Fontconfig {
   decltype(&FcFontSetDestroy) destroyFonts = nullptr;
 };
 
-template <typename F>
-bool Find(void* library, const char* name, F* f) {
-  *f = reinterpret_cast<F>(::dlsym(library, name));
-  return *f != nullptr;
-}
-
 // Kept loaded for the rest of the process.
 Fontconfig Load() {
   Fontconfig fc;
-  void* library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenSharedLibrary({"libfontconfig.so.1"});
   if (library == nullptr) return fc;
-  fc.loaded = Find(library, "FcInitLoadConfigAndFonts", &fc.loadConfig) &&
-              Find(library, "FcConfigDestroy", &fc.destroyConfig) &&
-              Find(library, "FcPatternCreate", &fc.newPattern) &&
-              Find(library, "FcPatternAddString", &fc.addString) &&
-              Find(library, "FcPatternDestroy", &fc.destroyPattern) &&
-              Find(library, "FcObjectSetCreate", &fc.newObjects) &&
-              Find(library, "FcObjectSetAdd", &fc.addObject) &&
-              Find(library, "FcObjectSetDestroy", &fc.destroyObjects) &&
-              Find(library, "FcFontList", &fc.list) &&
-              Find(library, "FcFontSetDestroy", &fc.destroyFonts);
+  fc.loaded = FindFunction(library, "FcInitLoadConfigAndFonts", &fc.loadConfig) &&
+              FindFunction(library, "FcConfigDestroy", &fc.destroyConfig) &&
+              FindFunction(library, "FcPatternCreate", &fc.newPattern) &&
+              FindFunction(library, "FcPatternAddString", &fc.addString) &&
+              FindFunction(library, "FcPatternDestroy", &fc.destroyPattern) &&
+              FindFunction(library, "FcObjectSetCreate", &fc.newObjects) &&
+              FindFunction(library, "FcObjectSetAdd", &fc.addObject) &&
+              FindFunction(library, "FcObjectSetDestroy", &fc.destroyObjects) &&
+              FindFunction(library, "FcFontList", &fc.list) &&
+              FindFunction(library, "FcFontSetDestroy", &fc.destroyFonts);
   return fc;
 }
 

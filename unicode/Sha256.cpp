@@ -5,7 +5,6 @@
 #include "unicode/Sha256.h"
 
 #if !defined(ACIP_PLAIN_SHA256)
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #endif
 
@@ -15,6 +14,9 @@
 
 #include "toolkit/FileErrors.h"
 #include "unicode/PlainSha256.h"
+#if !defined(ACIP_PLAIN_SHA256)
+#include "toolkit/SharedLibrary.h"
+#endif
 
 namespace {
 
@@ -44,26 +46,17 @@ struct Library {
   decltype(&EVP_DigestFinal_ex) final = nullptr;
 };
 
-template <typename F>
-bool Find(void* library, const char* name, F* f) {
-  *f = reinterpret_cast<F>(::dlsym(library, name));
-  return *f != nullptr;
-}
-
 Library Load() {
   Library l;
-  void* library = nullptr;
-  for (const char* name : {"libcrypto.so.3", "libcrypto.so"}) {
-    library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (library != nullptr) break;
-  }
+  void* library = OpenSharedLibrary({"libcrypto.so.3", "libcrypto.so"});
   if (library == nullptr) return l;
   // Kept loaded for the rest of the process.
-  l.loaded =
-      Find(library, "EVP_MD_CTX_new", &l.newContext) &&
-      Find(library, "EVP_MD_CTX_free", &l.freeContext) && Find(library, "EVP_sha256", &l.sha256) &&
-      Find(library, "EVP_DigestInit_ex", &l.init) && Find(library, "EVP_DigestUpdate", &l.update) &&
-      Find(library, "EVP_DigestFinal_ex", &l.final);
+  l.loaded = FindFunction(library, "EVP_MD_CTX_new", &l.newContext) &&
+             FindFunction(library, "EVP_MD_CTX_free", &l.freeContext) &&
+             FindFunction(library, "EVP_sha256", &l.sha256) &&
+             FindFunction(library, "EVP_DigestInit_ex", &l.init) &&
+             FindFunction(library, "EVP_DigestUpdate", &l.update) &&
+             FindFunction(library, "EVP_DigestFinal_ex", &l.final);
   return l;
 }
 
