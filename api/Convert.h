@@ -9,11 +9,16 @@
 #include <string_view>
 
 #include "api/Format.h"
-#include "api/Host.h"
-#include "api/Sink.h"
-#include "api/Source.h"
-#include "api/Warning.h"
 #include "toolkit/FileErrors.h"
+#include "toolkit/Host.h"
+#include "toolkit/Progress.h"
+#include "toolkit/Sink.h"
+#include "toolkit/Source.h"
+#include "toolkit/Warning.h"
+
+// The what of a glyph-format warning: a cluster that no table holds, whose
+// text (the cluster and the vowels after it) the document writes as Latin.
+inline constexpr std::string_view kNoTableWhat = "cluster in no table";
 
 struct ConvertOptions {
   Format format = Format::kLTibetanRtf;

@@ -4,9 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "api/Convert.h"
 #include "api/Display.h"
-#include "api/Progress.h"
-#include "api/Warning.h"
 #include "app/Codepages.h"
 
 namespace {}  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "api/Host.h"
+#include "api/Convert.h"
 #include "app/Background.h"
 #include "app/ListedWarning.h"
 #include "toolkit/TStringList.h"

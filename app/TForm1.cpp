@@ -33,7 +33,6 @@
 #include "api/Convert.h"
 #include "api/Display.h"
 #include "api/Format.h"
-#include "api/Progress.h"
 #include "api/TableFolder.h"
 #include "app/Background.h"
 #include "app/TRichEdit.h"

@@ -1,8 +1,8 @@
 // Writing to standard error: plain lines, and a live progress line.
 #include "cli/Console.h"
 
-#include "api/Names.h"
 #include "api/Signals.h"
+#include "toolkit/Escape.h"
 
 namespace {
 

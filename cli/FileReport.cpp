@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "api/Convert.h"
 #include "api/Display.h"
-#include "api/Names.h"
-#include "api/Progress.h"
+#include "toolkit/Escape.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "api/Convert.h"
 #include "api/Format.h"
-#include "api/Host.h"
 #include "cli/Console.h"
 #include "cli/OrderedLines.h"
 

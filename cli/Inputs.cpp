@@ -13,8 +13,8 @@
 #include <set>
 
 #include "api/Convert.h"
-#include "api/Names.h"
 #include "toolkit/Ascii.h"
+#include "toolkit/Escape.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "api/Names.h"
 #include "cli/FormatChoice.h"
 #include "toolkit/Ascii.h"
+#include "toolkit/Escape.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 
 #include "api/Convert.h"
 #include "api/Converter.h"
-#include "api/Names.h"
 #include "api/TableFolder.h"
 #include "cli/FileReport.h"
 #include "cli/Fonts.h"
 #include "cli/Inputs.h"
 #include "cli/OrderedLines.h"
+#include "toolkit/Escape.h"
 #include "toolkit/FileErrors.h"
 
 namespace {

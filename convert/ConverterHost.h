@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "stream/StatusReporter.h"
+#include "toolkit/StatusReporter.h"
 #include "toolkit/TStringList.h"
 
 class ConverterHost : public StatusReporter {

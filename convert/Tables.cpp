@@ -9,8 +9,8 @@
 
 #include "convert/CConvertACIP.h"
 #include "convert/Fonts.h"
-#include "stream/Progress.h"
 #include "toolkit/FileErrors.h"
+#include "toolkit/Progress.h"
 #include "toolkit/TFileStream.h"
 
 namespace {

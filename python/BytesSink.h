@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "api/Sink.h"
+#include "api/Convert.h"
 
 // Grows the bytes object in place (a large block is moved by the system, not
 // copied), taking the GIL only for that moment.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "api/Sink.h"
+#include "api/Convert.h"
 
 // Hands every block to file.write(), taking the GIL for each call: bytes to
 // a binary file; to a text file, str decoded from the UTF-8 of a text format

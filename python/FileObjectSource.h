@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "api/Source.h"
+#include "api/Convert.h"
 
 // Reads a block at a time from file.read(), taking the GIL for each call: a
 // binary file gives bytes, a text file str, read as its UTF-8 (a str read

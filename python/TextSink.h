@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "api/Sink.h"
+#include "api/Convert.h"
 
 // Decodes UTF-8 as it comes into the code units of a str, grown in place (a
 // large block is moved by the system, not copied), taking the GIL only for

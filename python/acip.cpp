@@ -15,10 +15,7 @@
 
 #include "api/Convert.h"
 #include "api/Format.h"
-#include "api/Host.h"
-#include "api/Progress.h"
 #include "api/TableFolder.h"
-#include "api/Warning.h"
 #include "python/BytesSink.h"
 #include "python/FileObjectSink.h"
 #include "python/FileObjectSource.h"

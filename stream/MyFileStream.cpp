@@ -1,7 +1,7 @@
 // The slow paths of MyFileStream: the end of the input and the progress report.
 #include "stream/MyFileStream.h"
 
-#include "stream/Progress.h"
+#include "toolkit/Progress.h"
 
 MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode,
                            StatusReporter* reporter, const std::vector<ProtectedFile>& mustNotBe)

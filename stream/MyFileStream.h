@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "stream/Progress.h"
-#include "stream/StatusReporter.h"
+#include "toolkit/Progress.h"
+#include "toolkit/StatusReporter.h"
 #include "toolkit/TFileStream.h"
 
 class MyFileStream : public TFileStream {

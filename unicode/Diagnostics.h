@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stream/Host.h"
+#include "toolkit/Host.h"
 
 class Diagnostics {
  public:

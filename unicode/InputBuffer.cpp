@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "stream/Progress.h"
+#include "toolkit/Progress.h"
 
 void InputBuffer::StartAt(std::int64_t offset) {
   blockStart = offset / kBlock * kBlock;

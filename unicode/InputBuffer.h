@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "stream/Progress.h"
-#include "stream/StatusReporter.h"
+#include "toolkit/Progress.h"
 #include "toolkit/Source.h"
+#include "toolkit/StatusReporter.h"
 
 class InputBuffer {
  public:

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "stream/Host.h"
+#include "toolkit/Host.h"
 #include "toolkit/Sink.h"
 #include "toolkit/Source.h"
 #include "unicode/DocumentWriter.h"

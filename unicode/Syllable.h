@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stream/Warning.h"
+#include "toolkit/Warning.h"
 
 // What the layout rules between syllables need to know of the last stack.
 enum class LastStack {

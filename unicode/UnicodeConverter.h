@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "stream/Host.h"
+#include "toolkit/Host.h"
 #include "toolkit/Sink.h"
 #include "toolkit/Source.h"
 

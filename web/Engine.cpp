@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "api/Convert.h"
-#include "api/Progress.h"
 
 namespace {
 

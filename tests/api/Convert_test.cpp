@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "api/Converter.h"
-#include "api/Progress.h"
 #include "api/TableFolder.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"

@@ -10,8 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "api/Sink.h"
-#include "api/Source.h"
+#include "api/Convert.h"
 #include "tests/support/TempDir.h"
 #include "toolkit/FileErrors.h"
 

@@ -15,9 +15,6 @@
 #include <vector>
 
 #include "api/Convert.h"
-#include "api/Progress.h"
-#include "api/Sink.h"
-#include "api/Source.h"
 #include "tests/support/EwtsReader.h"
 #include "tests/support/UnicodeFixture.h"
 #include "tests/support/Utf8.h"

@@ -2,7 +2,7 @@
 #include "tests/support/Documents.h"
 
 #include "convert/Fonts.h"
-#include "stream/Progress.h"
+#include "toolkit/Progress.h"
 
 std::string RtfHeader() {
   std::string h;

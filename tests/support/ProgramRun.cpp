@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "stream/Progress.h"
 #include "tests/support/Documents.h"
 #include "tests/support/TempDir.h"
+#include "toolkit/Progress.h"
 
 namespace {
 

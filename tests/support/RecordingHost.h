@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/Host.h"
+#include "api/Convert.h"
 #include "convert/ConverterHost.h"
 
 class FileNamesHost : public ConverterHost {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stream/StatusReporter.h"
+#include "toolkit/StatusReporter.h"
 
 class StatusRecorder : public StatusReporter {
  public:

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "api/Sink.h"
-#include "api/Source.h"
+#include "api/Convert.h"
 #include "toolkit/FileErrors.h"
 
 UnicodeRun RunUnicode(const std::string& acip, UnicodeFormat format, std::size_t cacheSlots) {

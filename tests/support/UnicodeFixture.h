@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "api/Host.h"
+#include "api/Convert.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Utf8.h"
 #include "unicode/UnicodeConverter.h"

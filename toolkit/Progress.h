@@ -1,8 +1,8 @@
 // The status texts of a conversion, the same for both engines and every host:
 // one as each table file is read, one every kProgressStep input bytes, and
 // the count at the end of the input.
-#ifndef ACIP_STREAM_PROGRESS_H_
-#define ACIP_STREAM_PROGRESS_H_
+#ifndef ACIP_TOOLKIT_PROGRESS_H_
+#define ACIP_TOOLKIT_PROGRESS_H_
 
 #include <charconv>
 #include <cstdint>
@@ -39,4 +39,4 @@ inline std::string ConvertedText(std::int64_t count) {
   return "Converted input file: " + std::to_string(count) + " characters";
 }
 
-#endif  // ACIP_STREAM_PROGRESS_H_
+#endif  // ACIP_TOOLKIT_PROGRESS_H_

@@ -1,6 +1,6 @@
 // The one host operation the reading stream needs: showing a status text.
-#ifndef ACIP_STREAM_STATUSREPORTER_H_
-#define ACIP_STREAM_STATUSREPORTER_H_
+#ifndef ACIP_TOOLKIT_STATUSREPORTER_H_
+#define ACIP_TOOLKIT_STATUSREPORTER_H_
 
 #include <string>
 
@@ -12,4 +12,4 @@ class StatusReporter {
   virtual void ShowStatus(const std::string& text) = 0;
 };
 
-#endif  // ACIP_STREAM_STATUSREPORTER_H_
+#endif  // ACIP_TOOLKIT_STATUSREPORTER_H_

@@ -1,6 +1,6 @@
 // One doubtful or illegal spot of the input, as both engines report it.
-#ifndef ACIP_STREAM_WARNING_H_
-#define ACIP_STREAM_WARNING_H_
+#ifndef ACIP_TOOLKIT_WARNING_H_
+#define ACIP_TOOLKIT_WARNING_H_
 
 #include <cstdint>
 #include <string>
@@ -23,4 +23,4 @@ struct Warning {
   std::int64_t clusterBytes = 0;
 };
 
-#endif  // ACIP_STREAM_WARNING_H_
+#endif  // ACIP_TOOLKIT_WARNING_H_

@@ -1,15 +1,15 @@
 // What a conversion tells its host (the command line, the window, a library
 // caller): status texts, warnings and missing table files. Every operation
 // does nothing unless the host wants it.
-#ifndef ACIP_STREAM_HOST_H_
-#define ACIP_STREAM_HOST_H_
+#ifndef ACIP_TOOLKIT_HOST_H_
+#define ACIP_TOOLKIT_HOST_H_
 
 #include <cstdint>
 #include <string>
 
-#include "stream/StatusReporter.h"
-#include "stream/Warning.h"
+#include "toolkit/StatusReporter.h"
 #include "toolkit/TStringList.h"
+#include "toolkit/Warning.h"
 
 class Host : public StatusReporter {
  public:
@@ -39,4 +39,4 @@ class Host : public StatusReporter {
   virtual void ClearOutputPane() {}
 };
 
-#endif  // ACIP_STREAM_HOST_H_
+#endif  // ACIP_TOOLKIT_HOST_H_
