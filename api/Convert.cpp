@@ -11,7 +11,6 @@
 #include "api/Converter.h"
 #include "api/TableFolder.h"
 #include "convert/CConvertACIP.h"
-#include "stream/LineCounter.h"
 #include "unicode/UnicodeConverter.h"
 
 namespace {
@@ -19,50 +18,6 @@ namespace {
 std::string TableFolderOf(const ConvertOptions& options) {
   return options.tableFolder ? *options.tableFolder : DefaultTableFolder();
 }
-
-// The glyph engine's reports as warnings of the API; their lines and
-// columns, when wanted, found in a second reading of the input.
-class GlyphHost : public ConverterHost {
- public:
-  GlyphHost(Host& host, const Source* input, bool locate) : host(host), locate(locate) {
-    ReadFrom(input);
-    warning.what = kNoTableWhat;
-  }
-
-  std::string InputFileName() override { return ""; }
-  std::string OutputFileName() override { return ""; }
-  void ClearOutputPane() override { host.ClearOutputPane(); }
-  void ShowList(const TStringList& list) override { host.ShowList(list); }
-  void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
-  void TableMissing(const std::string& path) override { host.TableMissing(path); }
-  void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
-                        std::string_view vowels) override {
-    // The spot is what the document writes as Latin: the cluster and the
-    // vowels after it.
-    warning.offset = offset;
-    warning.text.assign(cluster);
-    warning.text.append(vowels);
-    warning.clusterBytes = static_cast<std::int64_t>(cluster.size());
-    warning.length = length;
-    warning.line = 0;
-    warning.column = 0;
-    if (locate) {
-      const LinePosition at = lines->Locate(offset);
-      warning.line = at.line;
-      warning.column = at.column;
-    }
-    host.Warn(warning);
-  }
-
-  // Where the second reading comes from; set before the conversion.
-  void ReadFrom(const Source* input) { lines.emplace(input); }
-
- private:
-  Host& host;
-  std::optional<LineCounter> lines;
-  bool locate;
-  Warning warning;
-};
 
 // The Unicode engine's warnings, the notes only when asked for.
 class UnicodeRun : public Host {
@@ -174,9 +129,9 @@ void Converter::Convert(Source& in, Sink& out, const ConvertOptions& options, Ho
     const std::string folder = TableFolderOf(options);
     RefuseNulInName(folder);
     converter.SetTableFolder(folder);
-    GlyphHost glyphHost(host, &in, options.locateWarnings);
-    converter.LoadTables(glyphHost);
-    converter.Convert(in, out, glyphHost);
+    converter.SetLocateWarnings(options.locateWarnings);
+    converter.LoadTables(host);
+    converter.Convert(in, out, host);
     return;
   }
   const bool again = unicode != nullptr;
@@ -214,10 +169,10 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
   for (const std::string* name : {&input, &output, &folder}) RefuseNulInName(*name);
   CConvertACIP* converter = glyphRun ? &Glyphs() : nullptr;
   std::vector<ProtectedFile> mustNotBe;
-  GlyphHost glyphHost(host, nullptr, options.locateWarnings);
   if (glyphRun) {
     converter->SetTableFolder(folder);
-    converter->LoadTables(glyphHost);
+    converter->SetLocateWarnings(options.locateWarnings);
+    converter->LoadTables(host);
     mustNotBe = converter->TablesRead();
   } else {
     // No format may write over a table, read or not.
@@ -257,9 +212,8 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
     out = std::make_unique<FileSink>(output, mustNotBe);
   }
   if (glyphRun) {
-    glyphHost.ReadFrom(in.get());
     host.ClearOutputPane();
-    converter->Convert(*in, *out, glyphHost);
+    converter->Convert(*in, *out, host);
   } else {
     const bool again = unicode != nullptr;
     ConvertToUnicode(Unicode(), again, *in, *out, options,

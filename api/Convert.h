@@ -16,10 +16,6 @@
 #include "toolkit/Source.h"
 #include "toolkit/Warning.h"
 
-// The what of a glyph-format warning: a cluster that no table holds, whose
-// text (the cluster and the vowels after it) the document writes as Latin.
-inline constexpr std::string_view kNoTableWhat = "cluster in no table";
-
 struct ConvertOptions {
   Format format = Format::kLTibetanRtf;
   // What the input is written in; DetectInputFormat guesses it from a name

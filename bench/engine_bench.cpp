@@ -67,7 +67,7 @@ struct LoadedTables {
     dir.Write("empty.acp", "");
     FileNamesHost host(dir.Path("empty.acp"), dir.Path("empty.rtf"));
     converter.SetTableFolder(dir.Path());
-    converter.Convert(host);
+    converter.Convert(host.input, host.output, host);
     for (const std::string& t : Tokens(ReadFileBytes(dir.Path("Prefix.txt")))) keys.push_back(t);
     for (std::size_t i = 0; i < keys.size() / 2; ++i) keys[i] = keys[2 * i];
     keys.resize(keys.size() / 2);

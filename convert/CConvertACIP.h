@@ -1,18 +1,20 @@
 // The converter: one run turns an ACIP file into an RTF document set in the
-// LTibetan fonts, through a host that names the files and shows progress.
+// LTibetan fonts, telling its host of progress, tables and warnings.
 #ifndef ACIP_CONVERT_CCONVERTACIP_H_
 #define ACIP_CONVERT_CCONVERTACIP_H_
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "convert/CharSets.h"
 #include "convert/ClusterIndex.h"
-#include "convert/ConverterHost.h"
 #include "convert/ConverterState.h"
 #include "convert/Memo.h"
+#include "stream/LineCounter.h"
 #include "stream/MyFileStream.h"
+#include "toolkit/Host.h"
 #include "toolkit/TList.h"
 #include "toolkit/TStringList.h"
 
@@ -25,26 +27,32 @@ class CConvertACIP : public TList {
   CConvertACIP& operator=(const CConvertACIP&) = delete;
 
   // One whole run: loads the four tables (adding to what they hold), converts
-  // the host's input file into its output file and closes both.
+  // the file inputName into the file outputName, which it creates, and
+  // closes both; the host's output pane is cleared once the output exists.
   // Throws EFileStreamError when a table file that exists cannot be opened
   // or read (before anything is written), when the input cannot be opened or
   // read, or the output cannot be created (also when it is the input or a
   // table file that was read) or written; nothing is reported as success
   // then. A table file that does not exist is no error: the host hears of it.
   // *host must outlive the call.
-  void Convert(ConverterHost& host);
+  void Convert(const std::string& inputName, const std::string& outputName, Host& host);
 
   // Loads the four tables from the table folder, adding to what they hold;
   // the host is told of each and of those missing.
-  void LoadTables(ConverterHost& host);
+  void LoadTables(Host& host);
 
   // The table files the last LoadTables read, which an output must not be.
   const std::vector<ProtectedFile>& TablesRead() const { return filesRead; }
 
   // Converts in into out with the tables loaded: the whole document is
   // handed to out, which the caller closes. Throws EFileStreamError as the
-  // source and sink do. Input and output file names of the host are not used.
-  void Convert(Source& in, Sink& out, ConverterHost& host);
+  // source and sink do. Each cluster in no table is a warning (kNoTableWhat)
+  // told to the host in input order.
+  void Convert(Source& in, Sink& out, Host& host);
+
+  // With on, a warning's line and column are found, in a second reading of
+  // the input (Source::ReadAgain); off (the default), both are 0.
+  void SetLocateWarnings(bool on) { locateWarnings = on; }
 
   // Table files are read from folder (empty: the current directory, by
   // their bare names).
@@ -173,7 +181,9 @@ class CConvertACIP : public TList {
   std::int64_t clusterStart = 0;    // input offset of the last cluster's first byte
   std::int64_t clusterNuls = 0;     // NUL bytes passed inside it, which add nothing
   std::string latinVowels;          // the vowels WriteAsLatin copied, reused
-  std::int64_t noTableReports = 0;  // ClusterInNoTable calls, this run
+  std::int64_t noTableReports = 0;  // clusters in no table warned of, this run
+  bool locateWarnings = false;
+  Warning noTable;  // the warning of a cluster in no table, reused
 
   bool memoOn = true;
   std::int64_t bytesFromMemo = 0;
@@ -189,7 +199,8 @@ class CConvertACIP : public TList {
   bool runDone = false;  // the next byte to dispatch lies past the input
 
   // Valid only during a run.
-  ConverterHost* host = nullptr;
+  Host* host = nullptr;
+  std::optional<LineCounter> lines;      // of the input, when warnings are located
   std::vector<ProtectedFile> filesRead;  // the output must be none of them
   std::unique_ptr<MyFileStream> input;
   std::unique_ptr<MyFileStream> output;

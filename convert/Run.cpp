@@ -10,32 +10,34 @@
 
 namespace {
 
-// Releases the streams and the host however the run ends.
+// Releases the streams, the line counter and the host however the run ends.
 class RunScope {
  public:
-  RunScope(ConverterHost*& host, std::unique_ptr<MyFileStream>& input,
-           std::unique_ptr<MyFileStream>& output)
-      : host(host), input(input), output(output) {}
+  RunScope(Host*& host, std::unique_ptr<MyFileStream>& input, std::unique_ptr<MyFileStream>& output,
+           std::optional<LineCounter>& lines)
+      : host(host), input(input), output(output), lines(lines) {}
   ~RunScope() {
     input.reset();
     output.reset();
+    lines.reset();
     host = nullptr;
   }
 
  private:
-  ConverterHost*& host;
+  Host*& host;
   std::unique_ptr<MyFileStream>& input;
   std::unique_ptr<MyFileStream>& output;
+  std::optional<LineCounter>& lines;
 };
 
 }  // namespace
 
-CConvertACIP::CConvertACIP() = default;
+CConvertACIP::CConvertACIP() { noTable.what = kNoTableWhat; }
 CConvertACIP::~CConvertACIP() = default;
 
-void CConvertACIP::LoadTables(ConverterHost& runHost) {
+void CConvertACIP::LoadTables(Host& runHost) {
   host = &runHost;
-  RunScope scope(host, input, output);
+  RunScope scope(host, input, output, lines);
   filesRead.clear();
   TStringList* const loaded[] = {&prefixTable, &sanskritTable, &xtrasTable, &suffixTable};
   static_assert(std::size(loaded) == kTableFileNames.size());
@@ -47,21 +49,23 @@ void CConvertACIP::LoadTables(ConverterHost& runHost) {
   clusterIndex.Build(tables);
 }
 
-void CConvertACIP::Convert(ConverterHost& runHost) {
+void CConvertACIP::Convert(const std::string& inputName, const std::string& outputName,
+                           Host& runHost) {
   LoadTables(runHost);
-  FileSource in(runHost.InputFileName());
+  FileSource in(inputName);
   std::vector<ProtectedFile> mustNotBe = filesRead;
   mustNotBe.insert(mustNotBe.begin(), ProtectedFile{in.Identity(), kSameFileReason});
-  FileSink out(runHost.OutputFileName(), mustNotBe);
+  FileSink out(outputName, mustNotBe);
   runHost.ClearOutputPane();
   Convert(in, out, runHost);
   out.Close();
 }
 
-void CConvertACIP::Convert(Source& in, Sink& out, ConverterHost& runHost) {
+void CConvertACIP::Convert(Source& in, Sink& out, Host& runHost) {
   host = &runHost;
-  RunScope scope(host, input, output);
+  RunScope scope(host, input, output, lines);
   input = std::make_unique<MyFileStream>(in, host);
+  if (locateWarnings) lines.emplace(&in);
   output = std::make_unique<MyFileStream>(out);
 
   for (std::string_view part : kHeader) output->WriteText(part);

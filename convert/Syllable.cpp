@@ -89,7 +89,21 @@ void CConvertACIP::WriteAsLatin() {
   // The spot spans the NUL bytes the cluster passed too.
   const auto length =
       static_cast<std::int64_t>(state.cluster.size() + latinVowels.size()) + clusterNuls;
-  host->ClusterInNoTable(clusterStart, length, state.cluster, latinVowels);
+  // The spot is what the document writes as Latin: the cluster and the
+  // vowels after it.
+  noTable.offset = clusterStart;
+  noTable.length = length;
+  noTable.text.assign(state.cluster);
+  noTable.text.append(latinVowels);
+  noTable.clusterBytes = static_cast<std::int64_t>(state.cluster.size());
+  noTable.line = 0;
+  noTable.column = 0;
+  if (lines) {
+    const LinePosition at = lines->Locate(clusterStart);
+    noTable.line = at.line;
+    noTable.column = at.column;
+  }
+  host->Warn(noTable);
   if (atEnd) return;
   output->WriteChar(')');
   WriteFontGroup(kFontLTibetan);

@@ -3,14 +3,14 @@
 
 #include "toolkit/Progress.h"
 
-MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode,
-                           StatusReporter* reporter, const std::vector<ProtectedFile>& mustNotBe)
-    : TFileStream(fileName, mode, mustNotBe), reporter(reporter) {}
+MyFileStream::MyFileStream(const std::string& fileName, std::uint16_t mode, Host* host,
+                           const std::vector<ProtectedFile>& mustNotBe)
+    : TFileStream(fileName, mode, mustNotBe), host(host) {}
 
 unsigned char MyFileStream::ReadPastEnd() {
   // The message shows the count before this read is counted.
-  if (reporter != nullptr) {
-    reporter->ShowStatus(ConvertedText(charCount));
+  if (host != nullptr) {
+    host->ShowStatus(ConvertedText(charCount));
   }
   atEnd = true;
   if (++charCount == nextReport) ReportProgress();
@@ -19,7 +19,7 @@ unsigned char MyFileStream::ReadPastEnd() {
 
 void MyFileStream::ReportProgress() {
   nextReport = charCount + kProgressStep;
-  if (reporter != nullptr) {
-    reporter->ShowStatus(ProgressText(charCount));
+  if (host != nullptr) {
+    host->ShowStatus(ProgressText(charCount));
   }
 }

@@ -8,24 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/Host.h"
 #include "toolkit/Progress.h"
-#include "toolkit/StatusReporter.h"
 #include "toolkit/TFileStream.h"
 
 class MyFileStream : public TFileStream {
  public:
   // Opens fileName as TFileStream does (and throws as it does). Progress and
-  // end-of-input messages go to *reporter, which may be null for an output
-  // stream. *reporter must outlive the stream.
-  MyFileStream(const std::string& fileName, std::uint16_t mode, StatusReporter* reporter,
+  // end-of-input messages go to *host, which may be null for an output
+  // stream. *host must outlive the stream.
+  MyFileStream(const std::string& fileName, std::uint16_t mode, Host* host,
                const std::vector<ProtectedFile>& mustNotBe = {});
 
   // Reads *source, reporting as above; *source must outlive the stream.
-  MyFileStream(Source& source, StatusReporter* reporter)
-      : TFileStream(source), reporter(reporter) {}
+  MyFileStream(Source& source, Host* host) : TFileStream(source), host(host) {}
 
   // Writes into *sink; *sink must outlive the stream.
-  explicit MyFileStream(Sink& sink) : TFileStream(sink), reporter(nullptr) {}
+  explicit MyFileStream(Sink& sink) : TFileStream(sink), host(nullptr) {}
 
   // Reads one byte. At the end of the file shows the end-of-input message,
   // sets the end flag and returns 0. Every call counts, found or not.
@@ -143,7 +142,7 @@ class MyFileStream : public TFileStream {
     spanHigh = std::max(spanHigh, GetPos());
   }
 
-  StatusReporter* reporter;
+  Host* host;
   bool atEnd = false;
   std::int64_t charCount = 0;
   // The charCount at which the progress count reaches kProgressStep. One

@@ -1,23 +1,25 @@
 // What a conversion tells its host (the command line, the window, a library
-// caller): status texts, warnings and missing table files. Every operation
-// does nothing unless the host wants it.
+// caller, a test): status texts, warnings and missing table files. Every
+// operation does nothing unless the host wants it. Both engines and the
+// reading streams take it.
 #ifndef ACIP_TOOLKIT_HOST_H_
 #define ACIP_TOOLKIT_HOST_H_
 
 #include <cstdint>
 #include <string>
 
-#include "toolkit/StatusReporter.h"
 #include "toolkit/TStringList.h"
 #include "toolkit/Warning.h"
 
-class Host : public StatusReporter {
+class Host {
  public:
+  virtual ~Host() = default;
+
   // A status text (progress); shown at once when shown at all. Comes again
   // and again through a run, so a host stops a run by throwing from here
   // (the window's Cancel): the conversion unwinds, and a FileSink not yet
   // closed removes its temporary, leaving an earlier file as it was.
-  void ShowStatus(const std::string& text) override { (void)text; }
+  virtual void ShowStatus(const std::string& text) { (void)text; }
 
   // One warning or note; called in input order.
   virtual void Warn(const Warning& warning) { (void)warning; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum class WarningLevel { kWarning, kNote };
 
@@ -22,5 +23,9 @@ struct Warning {
   // rest are the vowels after it); 0 for every other warning.
   std::int64_t clusterBytes = 0;
 };
+
+// The what of a glyph-format warning: a cluster that no table holds, whose
+// text (the cluster and the vowels after it) the document writes as Latin.
+inline constexpr std::string_view kNoTableWhat = "cluster in no table";
 
 #endif  // ACIP_TOOLKIT_WARNING_H_

@@ -17,11 +17,11 @@ void InputBuffer::ShowProgress() {
   owed = false;
   // Every byte before the block in hand is taken.
   for (; nextReport <= progressUpTo; nextReport += kProgressStep) {
-    reporter->ShowStatus(ProgressText(nextReport));
+    host->ShowStatus(ProgressText(nextReport));
   }
   if (ended && !endShown) {
     endShown = true;
-    reporter->ShowStatus(ConvertedText(progressUpTo));
+    host->ShowStatus(ConvertedText(progressUpTo));
   }
 }
 

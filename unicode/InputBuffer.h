@@ -13,14 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/Host.h"
 #include "toolkit/Progress.h"
 #include "toolkit/Source.h"
-#include "toolkit/StatusReporter.h"
 
 class InputBuffer {
  public:
-  // *source and *reporter must outlive the buffer.
-  InputBuffer(Source* source, StatusReporter* reporter) : source(source), reporter(reporter) {}
+  // *source and *host must outlive the buffer.
+  InputBuffer(Source* source, Host* host) : source(source), host(host) {}
 
   InputBuffer(const InputBuffer&) = delete;
   InputBuffer& operator=(const InputBuffer&) = delete;
@@ -77,7 +77,7 @@ class InputBuffer {
 
  private:
   Source* source;
-  StatusReporter* reporter;
+  Host* host;
   bool ended = false;
   bool drained = false;  // a read found the end: the next Refill ends
   bool owed = false;

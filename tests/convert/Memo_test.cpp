@@ -21,10 +21,9 @@ class SequenceHost : public RecordingHost {
     RecordingHost::ShowStatus(text);
     sequence.push_back("status " + text);
   }
-  void ClusterInNoTable(std::int64_t offset, std::int64_t length, std::string_view cluster,
-                        std::string_view vowels) override {
-    RecordingHost::ClusterInNoTable(offset, length, cluster, vowels);
-    sequence.push_back("no table " + noTable.back());
+  void Warn(const Warning& warning) override {
+    RecordingHost::Warn(warning);
+    sequence.push_back("no table " + noTable.back() + " " + std::to_string(warning.length));
   }
   std::vector<std::string> sequence;
 };

@@ -124,7 +124,7 @@ TEST(RunTest, AMissingInputIsAnOpenErrorAndCreatesNothing) {
   CConvertACIP converter;
   converter.SetTableFolder(fixture.dir.Path());
   try {
-    converter.Convert(host);
+    converter.Convert(host.input, host.output, host);
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(
@@ -136,7 +136,7 @@ TEST(RunTest, AMissingInputIsAnOpenErrorAndCreatesNothing) {
   EXPECT_EQ(InitTexts(fixture.dir.Path()), host.statuses);
   // The converter is usable again afterwards.
   fixture.dir.Write("lama.acp", "K,");
-  converter.Convert(host);
+  converter.Convert(host.input, host.output, host);
   EXPECT_EQ(Document("k!"), fixture.dir.Read("lama.acp.rtf"));
 }
 
@@ -151,7 +151,7 @@ TEST(RunTest, AnOutputThatCannotBeCreatedLeavesTheInputAlone) {
     SCOPED_TRACE(output);
     RecordingHost host(input, output);
     CConvertACIP converter;
-    EXPECT_THROW(converter.Convert(host), EFCreateError);
+    EXPECT_THROW(converter.Convert(host.input, host.output, host), EFCreateError);
     EXPECT_EQ("KA KHA", fixture.dir.Read("lama.acp"));
     EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "clear"), 0);
   }
@@ -168,7 +168,7 @@ TEST(RunTest, TheOutputIsNeverATableFileThatWasRead) {
     CConvertACIP converter;
     converter.SetTableFolder(fixture.dir.Path());
     try {
-      converter.Convert(host);
+      converter.Convert(host.input, host.output, host);
       FAIL() << "no error";
     } catch (const EFCreateError& e) {
       EXPECT_EQ(CreateErrorMessage(output, kTableFileReason), e.what());
@@ -180,7 +180,7 @@ TEST(RunTest, TheOutputIsNeverATableFileThatWasRead) {
   RecordingHost host(input, fixture.dir.Path("Xtras.txt"));
   CConvertACIP converter;
   converter.SetTableFolder(fixture.dir.Path());
-  converter.Convert(host);
+  converter.Convert(host.input, host.output, host);
   EXPECT_EQ(Document("k!"), fixture.dir.Read("Xtras.txt"));
 }
 
@@ -190,7 +190,7 @@ TEST(RunTest, AFullDiskIsAWriteError) {
   RecordingHost host(input, "/dev/full");
   CConvertACIP converter;
   try {
-    converter.Convert(host);
+    converter.Convert(host.input, host.output, host);
     FAIL() << "no error";
   } catch (const EWriteError& e) {
     EXPECT_EQ("Cannot write file \"/dev/full\": No space left on device", std::string(e.what()));

@@ -28,12 +28,10 @@ class InputFaults : public ::testing::Test {
 
   // Converts with the engine; returns the error thrown, "" when none was.
   std::string EngineError(const std::string& input, RecordingHost* host) {
-    host->input = input;
-    host->output = dir.Path("out.rtf");
     CConvertACIP converter;
     converter.SetTableFolder(dir.Path());
     try {
-      converter.Convert(*host);
+      converter.Convert(input, dir.Path("out.rtf"), *host);
     } catch (const EFileStreamError& e) {
       EXPECT_EQ(input, e.FileName());
       return e.what();

@@ -95,7 +95,7 @@ TEST(LargeInput, ConversionCountsPast2GiB) {
   CountingHost host(SparseFile(dir, "big.acp", kSize), dir.Path("big.rtf"));
   CConvertACIP converter;
   converter.SetTableFolder(dir.Path());
-  converter.Convert(host);
+  converter.Convert(host.input, host.output, host);
   EXPECT_EQ(kSize / 2000, host.progressTexts);
   EXPECT_EQ("", host.outOfStep);
   ASSERT_FALSE(host.others.empty());

@@ -37,12 +37,10 @@ class OutputFaults : public ::testing::Test {
   // Converts with the engine; returns the error, or "" when none was thrown.
   std::string EngineError(const std::string& input, const std::string& output, RecordingHost* host,
                           bool namesOutput = true) {
-    host->input = input;
-    host->output = output;
     CConvertACIP converter;
     converter.SetTableFolder(dir.Path());
     try {
-      converter.Convert(*host);
+      converter.Convert(input, output, *host);
     } catch (const EFileStreamError& e) {
       if (namesOutput) {
         EXPECT_EQ(output, e.FileName());

@@ -184,7 +184,7 @@ TEST(TableFaults, NoDescriptorLeftIsAnErrorNotAMissingTable) {
     // One run with descriptors to spare first: the sanitizers' runtimes
     // need some of their own the first time they check a type.
     RecordingHost spare(fixture.dir.Path("in.acp"), fixture.dir.Path("spare.rtf"));
-    converter.Convert(spare);
+    converter.Convert(spare.input, spare.output, spare);
     try {
       throw EFOpenError(table, "warming up");
     } catch (const EFOpenError& e) {
@@ -196,7 +196,7 @@ TEST(TableFaults, NoDescriptorLeftIsAnErrorNotAMissingTable) {
     const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(2);
     try {
-      converter.Convert(host);
+      converter.Convert(host.input, host.output, host);
     } catch (const EFOpenError& e) {
       std::_Exit(e.what() == expected && host.missingTables.empty() ? 0 : 3);
     }

@@ -20,7 +20,7 @@ std::string ConversionFixture::Convert(const std::string& acip, CConvertACIP* co
   CConvertACIP ownConverter;
   CConvertACIP& c = converter != nullptr ? *converter : ownConverter;
   c.SetTableFolder(dir.Path());
-  c.Convert(h);
+  c.Convert(h.input, h.output, h);
   return dir.Read("in.acp.rtf");
 }
 

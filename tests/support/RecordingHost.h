@@ -1,28 +1,21 @@
 // Hosts for tests, benchmarks and fuzzers. Of the glyph engine: one that
-// names two files and ignores the rest, and one that records, in order, every
-// status text, shown list and pane clear, and the clusters in no table and
-// the table files missing. Of the API: one that records what it is told.
+// carries the names of the two files a run converts and ignores the rest, and
+// one that records, in order, every status text, shown list and pane clear,
+// and the clusters in no table and the table files missing. Of the API: one
+// that records what it is told.
 #ifndef ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 #define ACIP_TESTS_SUPPORT_RECORDINGHOST_H_
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "api/Convert.h"
-#include "convert/ConverterHost.h"
 
-class FileNamesHost : public ConverterHost {
+class FileNamesHost : public Host {
  public:
   FileNamesHost(std::string input, std::string output)
       : input(std::move(input)), output(std::move(output)) {}
-
-  std::string InputFileName() override { return input; }
-  std::string OutputFileName() override { return output; }
-  void ClearOutputPane() override {}
-  void ShowList(const TStringList&) override {}
-  void ShowStatus(const std::string&) override {}
 
   std::string input;
   std::string output;
@@ -43,10 +36,10 @@ class RecordingHost : public FileNamesHost {
     statuses.push_back(text);
     events.push_back("status");
   }
-  void ClusterInNoTable(std::int64_t offset, std::int64_t /*length*/, std::string_view cluster,
-                        std::string_view vowels) override {
-    noTable.push_back(std::to_string(offset) + ":" + std::string(cluster) + "|" +
-                      std::string(vowels));
+  void Warn(const Warning& warning) override {
+    const auto clusterBytes = static_cast<std::size_t>(warning.clusterBytes);
+    noTable.push_back(std::to_string(warning.offset) + ":" + warning.text.substr(0, clusterBytes) +
+                      "|" + warning.text.substr(clusterBytes));
   }
   void TableMissing(const std::string& path) override { missingTables.push_back(path); }
 

@@ -1,13 +1,13 @@
-// A status reporter for stream tests: keeps every text shown, in order.
+// A host for stream tests: keeps every status text shown, in order.
 #ifndef ACIP_TESTS_SUPPORT_STATUSRECORDER_H_
 #define ACIP_TESTS_SUPPORT_STATUSRECORDER_H_
 
 #include <string>
 #include <vector>
 
-#include "toolkit/StatusReporter.h"
+#include "toolkit/Host.h"
 
-class StatusRecorder : public StatusReporter {
+class StatusRecorder : public Host {
  public:
   void ShowStatus(const std::string& text) override { statuses.push_back(text); }
 
