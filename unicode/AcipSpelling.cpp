@@ -404,7 +404,7 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
         // Notes are legal readings: only warnings count against a spelling.
         bool quiet = true;
         for (const SyllableIssue& issue : reader.Reports()) {
-          quiet = quiet && issue.severity != IssueSeverity::kWarning;
+          quiet = quiet && issue.severity != WarningLevel::kWarning;
         }
         const int cost = costOf(mask);
         // A spelling the reader warns about only when nothing else reads back.

@@ -63,7 +63,7 @@ bool StartsSyllable(char c) {
 
 AcipWriter::AcipWriter(Sink* sink) : DocumentWriter(sink) {
   // Every piece is looked at: what a mark becomes depends on what is around it.
-  asIs = false;
+  tibetanAsIs = false;
   latin.reserve(kMaxLatin + 64);
 }
 

@@ -41,50 +41,50 @@ std::u32string_view MarkText(unsigned char c) {
   }
 }
 
-std::array<ByteClass, 256> MakeClasses() {
-  std::array<ByteClass, 256> classes;
+std::array<DocumentByteClass, 256> MakeClasses() {
+  std::array<DocumentByteClass, 256> classes;
   for (int i = 0; i < 256; ++i) {
     const auto c = static_cast<unsigned char>(i);
-    ByteClass k = ByteClass::kIllegal;
+    DocumentByteClass k = DocumentByteClass::kIllegal;
     if (IsSyllableByte(c)) {
-      k = ByteClass::kLetter;
+      k = DocumentByteClass::kLetter;
     } else if (c >= '0' && c <= '9') {
-      k = ByteClass::kDigit;
+      k = DocumentByteClass::kDigit;
     } else if (c >= 0x20 && c < 0x7F) {
-      k = ByteClass::kUnknown;
+      k = DocumentByteClass::kUnknown;
     }
     classes[i] = k;
   }
-  classes[' '] = ByteClass::kSpace;
-  classes['\t'] = ByteClass::kTab;
-  classes['\n'] = ByteClass::kLineFeed;
-  classes['\r'] = ByteClass::kReturn;
-  classes[','] = ByteClass::kShad;
-  for (unsigned char c : {'*', '#', ';', '.', '`', '&', '^'}) classes[c] = ByteClass::kMark;
-  classes['\\'] = ByteClass::kVirama;
-  classes['/'] = ByteClass::kSlash;
-  classes['['] = ByteClass::kOpenComment;
-  classes['{'] = ByteClass::kOpenComment;
-  classes[']'] = ByteClass::kStrayClose;
-  classes['}'] = ByteClass::kStrayClose;
-  classes['('] = ByteClass::kOpenParen;
-  classes[')'] = ByteClass::kCloseParen;
-  classes['<'] = ByteClass::kOpenAngle;
-  classes['>'] = ByteClass::kCloseAngle;
-  classes['_'] = ByteClass::kBold;
-  classes['@'] = ByteClass::kMarker;
+  classes[' '] = DocumentByteClass::kSpace;
+  classes['\t'] = DocumentByteClass::kTab;
+  classes['\n'] = DocumentByteClass::kLineFeed;
+  classes['\r'] = DocumentByteClass::kReturn;
+  classes[','] = DocumentByteClass::kShad;
+  for (unsigned char c : {'*', '#', ';', '.', '`', '&', '^'}) classes[c] = DocumentByteClass::kMark;
+  classes['\\'] = DocumentByteClass::kVirama;
+  classes['/'] = DocumentByteClass::kSlash;
+  classes['['] = DocumentByteClass::kOpenComment;
+  classes['{'] = DocumentByteClass::kOpenComment;
+  classes[']'] = DocumentByteClass::kStrayClose;
+  classes['}'] = DocumentByteClass::kStrayClose;
+  classes['('] = DocumentByteClass::kOpenParen;
+  classes[')'] = DocumentByteClass::kCloseParen;
+  classes['<'] = DocumentByteClass::kOpenAngle;
+  classes['>'] = DocumentByteClass::kCloseAngle;
+  classes['_'] = DocumentByteClass::kBold;
+  classes['@'] = DocumentByteClass::kMarker;
   return classes;
 }
 
 }  // namespace
 
-const std::array<ByteClass, 256> kClasses = MakeClasses();
+const std::array<DocumentByteClass, 256> kDocumentByteClasses = MakeClasses();
 
 namespace {
 
 std::array<bool, 256> MakeLetters() {
   std::array<bool, 256> letters;
-  for (int i = 0; i < 256; ++i) letters[i] = kClasses[i] == ByteClass::kLetter;
+  for (int i = 0; i < 256; ++i) letters[i] = kDocumentByteClasses[i] == DocumentByteClass::kLetter;
   return letters;
 }
 
@@ -136,7 +136,7 @@ void DocumentReader::ReadToEnd() {
       EndWord();
       layout->Space();
       MaybeRelease();
-    } else if (kClasses[c] == ByteClass::kIllegal) {
+    } else if (kDocumentByteClasses[c] == DocumentByteClass::kIllegal) {
       // As Dispatch would, one call sooner: text that is no ACIP is full of them.
       DropIllegal(c);
     } else {
@@ -168,11 +168,11 @@ void DocumentReader::SkipByteOrderMark() {
 }
 
 void DocumentReader::Repaired(std::string what, std::string_view text) {
-  Warn(Here(), std::move(what), text, IssueSeverity::kWarning, -1, true);
+  Warn(Here(), std::move(what), text, WarningLevel::kWarning, -1, true);
 }
 
-void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_view text,
-                          IssueSeverity severity, std::int64_t length, bool aside) {
+void DocumentReader::Warn(const BytePlace& at, std::string_view what, std::string_view text,
+                          WarningLevel severity, std::int64_t length, bool aside) {
   if (!Listing()) {
     if (aside) {
       diagnostics->CountAside(severity);
@@ -194,12 +194,12 @@ void DocumentReader::Warn(const Opener& at, std::string_view what, std::string_v
 
 // One case per class of byte, most of one line: the switch reads best whole.
 void DocumentReader::Dispatch(unsigned char c) {
-  const ByteClass k = kClasses[c];
-  if (k == ByteClass::kDigit) {
+  const DocumentByteClass k = kDocumentByteClasses[c];
+  if (k == DocumentByteClass::kDigit) {
     AddDigit(c);
     return;
   }
-  if (k == ByteClass::kIllegal) {
+  if (k == DocumentByteClass::kIllegal) {
     DropIllegal(c);
     return;
   }
@@ -207,24 +207,24 @@ void DocumentReader::Dispatch(unsigned char c) {
   EndWord();
   const bool afterLetters = syllableInHand && syllableWroteText;
   switch (k) {
-    case ByteClass::kSpace:
+    case DocumentByteClass::kSpace:
       layout->Space();
       break;
-    case ByteClass::kTab:
+    case DocumentByteClass::kTab:
       Warn(Here(), "tab taken as a space", "\t");
       layout->Space();
       break;
-    case ByteClass::kLineFeed:
-    case ByteClass::kReturn:
+    case DocumentByteClass::kLineFeed:
+    case DocumentByteClass::kReturn:
       LineEnd(c);
       break;
-    case ByteClass::kShad:
+    case DocumentByteClass::kShad:
       layout->Shad();
       break;
-    case ByteClass::kMark:
+    case DocumentByteClass::kMark:
       layout->Mark(MarkText(c));
       break;
-    case ByteClass::kVirama:
+    case DocumentByteClass::kVirama:
       if (afterLetters) {
         layout->AttachedMark(U"\u0F84");
       } else {
@@ -233,38 +233,38 @@ void DocumentReader::Dispatch(unsigned char c) {
         layout->Mark(U"\u25CC\u0F84");
       }
       break;
-    case ByteClass::kSlash:
+    case DocumentByteClass::kSlash:
       Slash();
       break;
-    case ByteClass::kOpenComment:
+    case DocumentByteClass::kOpenComment:
       Comment(c);
       break;
-    case ByteClass::kStrayClose: {
+    case DocumentByteClass::kStrayClose: {
       const char text[] = {static_cast<char>(c), 0};
       if (Listing()) {
         Warn(Here(), kUnmatchedClose, text);
       } else {
-        diagnostics->Count(IssueSeverity::kWarning);
+        diagnostics->Count(WarningLevel::kWarning);
       }
       layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
       break;
     }
-    case ByteClass::kOpenParen:
+    case DocumentByteClass::kOpenParen:
       OpenSmall(parens, c);
       break;
-    case ByteClass::kCloseParen:
+    case DocumentByteClass::kCloseParen:
       CloseSmall(parens, c);
       break;
-    case ByteClass::kOpenAngle:
+    case DocumentByteClass::kOpenAngle:
       OpenSmall(angles, c);
       break;
-    case ByteClass::kCloseAngle:
+    case DocumentByteClass::kCloseAngle:
       CloseSmall(angles, c);
       break;
-    case ByteClass::kBold:
+    case DocumentByteClass::kBold:
       Bold();
       break;
-    case ByteClass::kMarker:
+    case DocumentByteClass::kMarker:
       Marker();
       break;
     default: {  // kUnknown
@@ -377,7 +377,7 @@ void DocumentReader::AddDigit(unsigned char c) {
 // on its two sides never merge into one the text does not have.
 void DocumentReader::DropIllegal(unsigned char c) {
   EndWord();
-  const Opener at = Here();
+  const BytePlace at = Here();
   std::int64_t count = 1;
   bool control = c < 0x20 || c == 0x7F;
   char shown[kMostWarningBytes];
@@ -388,7 +388,7 @@ void DocumentReader::DropIllegal(unsigned char c) {
     const unsigned char* p = input->next;
     const unsigned char* const end = input->end;
     if (listing) {
-      while (p != end && kClasses[*p] == ByteClass::kIllegal) {
+      while (p != end && kDocumentByteClasses[*p] == DocumentByteClass::kIllegal) {
         if (kept < sizeof shown) shown[kept++] = static_cast<char>(*p);
         control = control && (*p < 0x20 || *p == 0x7F);
         ++p;
@@ -407,16 +407,16 @@ void DocumentReader::DropIllegal(unsigned char c) {
     } else {
       what = control ? "control byte " + HexByte(c) : "byte " + HexByte(c) + " that is no ACIP";
     }
-    Warn(at, what, std::string_view(shown, kept), IssueSeverity::kWarning, count);
+    Warn(at, what, std::string_view(shown, kept), WarningLevel::kWarning, count);
   } else {
-    diagnostics->Count(IssueSeverity::kWarning);
+    diagnostics->Count(WarningLevel::kWarning);
   }
   MaybeRelease();
 }
 
 void DocumentReader::Reported(const SyllableReading& reading) {
   const std::string_view bytes(syllable, syllableLength);
-  const Opener at = At(syllableStart);
+  const BytePlace at = At(syllableStart);
   // A digit that cuts a word gives one warning, not one more for each piece
   // that lost its vowel by the cut.
   const bool cutByDigit = hasDigitInside || wordSpent;
@@ -431,14 +431,14 @@ void DocumentReader::Reported(const SyllableReading& reading) {
     const auto delta = static_cast<std::int64_t>(r.offset);
     const std::string_view text =
         r.length == 0 || r.offset >= bytes.size() ? bytes : bytes.substr(r.offset, r.length);
-    Warn(Opener{at.offset + delta, at.line, at.column + delta}, r.what, text, r.severity);
+    Warn(BytePlace{at.offset + delta, at.line, at.column + delta}, r.what, text, r.severity);
   }
   if (keepingWord && word.size() <= kMaxShown) word.append(bytes);
 }
 
 // The spot is the digit that cuts the word; the text the whole word.
 void DocumentReader::WarnDigitInside() {
-  Warn(digitInside, "digit inside a syllable", word, IssueSeverity::kWarning, 1);
+  Warn(digitInside, "digit inside a syllable", word, WarningLevel::kWarning, 1);
 }
 
 void DocumentReader::EndWordWithDigits() {
@@ -510,7 +510,7 @@ void DocumentReader::LineEnd(unsigned char c) {
 }
 
 void DocumentReader::Marker() {
-  const Opener at = Here();
+  const BytePlace at = Here();
   std::string marker = "@";
   unsigned char c;
   while (marker.size() <= kMaxMarkerDigits && Peek(&c) && IsDigit(c)) {
@@ -564,7 +564,7 @@ void DocumentReader::CloseSmall(Nesting& nesting, unsigned char c) {
     if (Listing()) {
       Warn(Here(), kUnmatchedClose, text);
     } else {
-      diagnostics->Count(IssueSeverity::kWarning);
+      diagnostics->Count(WarningLevel::kWarning);
     }
     layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
     return;

@@ -55,7 +55,7 @@ class DocumentReader : public MarkupRepairs {
   void Finish();
 
   // Warns at the input's start that its encoding is what says.
-  void WarnOfEncoding(std::string_view what) { Warn(At(0), what, "", IssueSeverity::kWarning, 0); }
+  void WarnOfEncoding(std::string_view what) { Warn(At(0), what, "", WarningLevel::kWarning, 0); }
 
   // Warns of a writer's repair at the byte read last, aside.
   void Repaired(std::string what, std::string_view text) override;
@@ -66,8 +66,9 @@ class DocumentReader : public MarkupRepairs {
   static_assert(kMaxSyllable >= SyllableCache::kMaxKey);
 
  private:
-  // Where an opening byte stands, for the warning when it is never closed.
-  struct Opener {
+  // Where a byte stands: an opening one, for the warning when it is never
+  // closed, or the first of a spot warned of.
+  struct BytePlace {
     std::int64_t offset = 0;
     std::int64_t line = 0;
     std::int64_t column = 0;
@@ -76,7 +77,7 @@ class DocumentReader : public MarkupRepairs {
   struct Nesting {
     static constexpr int kKept = 8;
     int depth = 0;
-    Opener at[kKept];
+    BytePlace at[kKept];
   };
 
   bool Next(unsigned char* c) {
@@ -91,9 +92,11 @@ class DocumentReader : public MarkupRepairs {
   }
   // The byte last read.
   std::int64_t Offset() const { return input->OffsetOf(input->next) - 1; }
-  Opener Here() const { return At(Offset()); }
+  BytePlace Here() const { return At(Offset()); }
   // A byte of the line being read.
-  Opener At(std::int64_t offset) const { return Opener{offset, line, offset - lineStart + 1}; }
+  BytePlace At(std::int64_t offset) const {
+    return BytePlace{offset, line, offset - lineStart + 1};
+  }
 
   // Takes the letters in hand up to the first other byte, the end of the
   // block or a full syllable.
@@ -208,8 +211,8 @@ class DocumentReader : public MarkupRepairs {
   void ReleaseHeld();
   // A warning, built only when the host lists them; else only counted.
   // length: of the spot in input bytes, when more than text holds.
-  void Warn(const Opener& at, std::string_view what, std::string_view text,
-            IssueSeverity severity = IssueSeverity::kWarning, std::int64_t length = -1,
+  void Warn(const BytePlace& at, std::string_view what, std::string_view text,
+            WarningLevel severity = WarningLevel::kWarning, std::int64_t length = -1,
             bool aside = false);
   bool Listing() const { return diagnostics->Listing(); }
 
@@ -237,8 +240,8 @@ class DocumentReader : public MarkupRepairs {
   // The word: letters and digits side by side, for a digit inside a syllable.
   enum class WordByte { kNone, kLetter, kDigit };
   WordByte lastWordByte = WordByte::kNone;
-  Opener lastDigitAt;
-  Opener digitInside;  // valid when hasDigitInside
+  BytePlace lastDigitAt;
+  BytePlace digitInside;  // valid when hasDigitInside
   void WarnDigitInside();
   bool hasDigitInside = false;
   bool wordSpent = false;    // its digit warning already given
@@ -248,9 +251,9 @@ class DocumentReader : public MarkupRepairs {
   Nesting parens;
   Nesting angles;
   bool boldOpen = false;
-  Opener boldAt;
+  BytePlace boldAt;
   bool slashOpen = false;
-  Opener slashAt;
+  BytePlace slashAt;
 
   // What look-aheads for a closing bracket learnt, by the kind of bracket,
   // and the brackets the one in hand passed.

@@ -25,7 +25,7 @@ std::array<std::array<CommentByte, 256>, 2> MakeCommentBytes(bool listing) {
       CommentByte k = CommentByte::kStop;
       if (c >= 0x20 && c < 0x7F) {
         k = CommentByte::kPlain;
-      } else if (kClasses[c] == ByteClass::kIllegal && !listing) {
+      } else if (kDocumentByteClasses[c] == DocumentByteClass::kIllegal && !listing) {
         k = CommentByte::kIllegal;
       }
       tables[brace][i] = k;
@@ -62,7 +62,7 @@ constexpr std::size_t kCommentPiece = 256;
 struct DocumentReader::CommentText {
   unsigned char open = '[';
   unsigned char close = ']';
-  Opener at;
+  BytePlace at;
   bool listing = false;
   int depth = 1;
   // By the kind of comment and whether warnings are listed.
@@ -98,7 +98,7 @@ void DocumentReader::Comment(unsigned char open) {
                "' before the end of its block",
            text);
     } else {
-      diagnostics->Count(IssueSeverity::kWarning);
+      diagnostics->Count(WarningLevel::kWarning);
     }
     layout->Latin(LatinKind::kSymbol, std::string_view(text, 1));
     return;
@@ -191,7 +191,7 @@ void DocumentReader::TakeComment(CommentText& t) {
   t.pieceLength = k.length;
   t.startLength = k.shown;
   t.illegalRun = k.inRun != 0;
-  for (; k.runs > 0; --k.runs) diagnostics->Count(IssueSeverity::kWarning);
+  for (; k.runs > 0; --k.runs) diagnostics->Count(WarningLevel::kWarning);
   input->next = k.p;
 }
 

@@ -56,14 +56,14 @@ class DocumentWriter {
   // past its end, and returns true when the writer takes it as it is; else
   // writes nothing and returns false.
   bool AppendPaddedAsIs(std::string_view encoded) {
-    if (asIs) out.AppendPadded(encoded);
-    return asIs;
+    if (tibetanAsIs) out.AppendPadded(encoded);
+    return tibetanAsIs;
   }
 
   // Tibetan text in the form Encode gives: as Tibetan, but without a call
   // while the writer takes it as it is.
   void WriteTibetan(std::string_view encoded) {
-    if (asIs) {
+    if (tibetanAsIs) {
       out.Append(encoded);
     } else {
       Tibetan(encoded);
@@ -140,8 +140,8 @@ class DocumentWriter {
 
  protected:
   OutputBuffer out;
-  // True while Tibetan would only append its text to out.
-  bool asIs = true;
+  // True while Tibetan would only append its text to out, as it is.
+  bool tibetanAsIs = true;
 };
 
 // text without the dotted circles the reader puts under a mark with no

@@ -182,7 +182,7 @@ class SyllableParser {
  private:
   void Report(std::size_t offset, std::size_t length, std::string_view what) {
     if (issues != nullptr) {
-      issues->push_back(SyllableIssue{offset, length, IssueSeverity::kWarning, what});
+      issues->push_back(SyllableIssue{offset, length, WarningLevel::kWarning, what});
     }
   }
 

@@ -84,7 +84,7 @@ void EwtsWriter::AfterSyllable(std::string_view encoded, std::string_view afterL
   if (seamOpen && !encoded.empty()) {
     // What parted them wrote nothing: the '.' below keeps them apart.
     seamOpen = false;
-    asIs = true;
+    tibetanAsIs = true;
   }
   if (!afterLetter.empty() && !out.LastBytes().ends_with(afterLetter)) {
     out.Append(afterLetter);
@@ -103,14 +103,14 @@ void EwtsWriter::OpenSeam() {
     seamOpen = true;
     seamAt = out.Appended();
   }
-  asIs = false;
+  tibetanAsIs = false;
 }
 
 std::string_view EwtsWriter::CloseSeam(std::string_view encoded) {
   // A piece that reads as nothing leaves the seam to what comes next.
   if (encoded.empty()) return encoded;
   seamOpen = false;
-  asIs = !latinOpen;
+  tibetanAsIs = !latinOpen;
   if (out.Appended() != seamAt) return encoded;
   // The bytes as written: a mark's code here is no letter.
   const std::string_view before = out.LastBytes();
@@ -135,7 +135,7 @@ void EwtsWriter::CommentEnd(bool) { OpenSeam(); }
 void EwtsWriter::AddLatin(std::string_view text) {
   if (!latinOpen) {
     latinOpen = true;
-    asIs = false;
+    tibetanAsIs = false;
   }
   latin.append(text);
   if (latin.size() > kMaxLatin) WriteLatin();
@@ -211,14 +211,14 @@ void EwtsWriter::CloseLatin() {
   if (!latinOpen) return;
   WriteLatin();
   latinOpen = false;
-  asIs = !seamOpen;
+  tibetanAsIs = !seamOpen;
 }
 
 void EwtsWriter::LineEnd(std::string_view eol) {
   CloseLatin();
   // A line end parts what stands on either side of it.
   seamOpen = false;
-  asIs = true;
+  tibetanAsIs = true;
   out.Append(eol);
 }
 

@@ -54,7 +54,7 @@ void HtmlWriter::UseStyle(unsigned style) {
   if (style == open) return;
   if (open != 0) out.Append("</span>");
   open = style;
-  asIs = open == passages;
+  tibetanAsIs = open == passages;
   if (style == 0) return;
   out.Append("<span class=\"");
   bool first = true;
@@ -115,7 +115,7 @@ void HtmlWriter::LineEnd(std::string_view eol) {
 void HtmlWriter::Mark(Passage passage, bool on, char) {
   const unsigned bit = passage == Passage::kSmall ? kSmall : kBold;
   passages = on ? (passages | bit) : (passages & ~bit);
-  asIs = open == passages;
+  tibetanAsIs = open == passages;
 }
 
 void HtmlWriter::End() {

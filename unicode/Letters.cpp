@@ -202,7 +202,7 @@ void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>
   std::size_t count = 0;
   auto report = [&] {
     if (count == 0) return;
-    issues->push_back({first, last + 1 - first, IssueSeverity::kWarning,
+    issues->push_back({first, last + 1 - first, WarningLevel::kWarning,
                        count == 1 ? "lower-case letter that means nothing"
                                   : "lower-case letters that mean nothing"});
     count = 0;
@@ -231,7 +231,7 @@ void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>
           // consonant too, which is reported (m is no letter MA in any place).
           legal = i > 0 && (IsVowelByte(norm[i - 1]) || IsConsonantByte(norm[i - 1]));
           if (legal && !IsVowelByte(norm[i - 1])) {
-            issues->push_back({i, 1, IssueSeverity::kWarning, "anusvara after a consonant"});
+            issues->push_back({i, 1, WarningLevel::kWarning, "anusvara after a consonant"});
           }
           break;
         default:
@@ -254,7 +254,7 @@ void Normalize(std::string_view syllable, char* norm, std::vector<SyllableIssue>
 }
 
 // What a byte of the normalized syllable begins.
-enum class ByteClass : std::uint8_t {
+enum class SyllableByteClass : std::uint8_t {
   kLetter,
   kVowel,
   kApostrophe,  // the a-chung, or the long mark before a vowel
@@ -266,33 +266,35 @@ enum class ByteClass : std::uint8_t {
   kForeign,
 };
 
-constexpr std::array<ByteClass, 256> MakeByteClasses() {
-  std::array<ByteClass, 256> classes{};
+constexpr std::array<SyllableByteClass, 256> MakeSyllableByteClasses() {
+  std::array<SyllableByteClass, 256> classes{};
   for (const char c : std::string_view("AEIOUi")) {
-    classes[static_cast<unsigned char>(c)] = ByteClass::kVowel;
+    classes[static_cast<unsigned char>(c)] = SyllableByteClass::kVowel;
   }
-  classes['\''] = ByteClass::kApostrophe;
-  classes['+'] = ByteClass::kPlus;
-  classes['-'] = ByteClass::kMinus;
-  classes[':'] = ByteClass::kVisarga;
-  classes['m'] = ByteClass::kAnusvara;
-  classes['o'] = ByteClass::kMark;
-  classes['F'] = ByteClass::kForeign;
-  classes['Q'] = ByteClass::kForeign;
-  classes['X'] = ByteClass::kForeign;
+  classes['\''] = SyllableByteClass::kApostrophe;
+  classes['+'] = SyllableByteClass::kPlus;
+  classes['-'] = SyllableByteClass::kMinus;
+  classes[':'] = SyllableByteClass::kVisarga;
+  classes['m'] = SyllableByteClass::kAnusvara;
+  classes['o'] = SyllableByteClass::kMark;
+  classes['F'] = SyllableByteClass::kForeign;
+  classes['Q'] = SyllableByteClass::kForeign;
+  classes['X'] = SyllableByteClass::kForeign;
   return classes;
 }
 
-constexpr std::array<ByteClass, 256> kByteClasses = MakeByteClasses();
+constexpr std::array<SyllableByteClass, 256> kSyllableByteClasses = MakeSyllableByteClasses();
 
-// By ByteClass, the kind of the units of one byte.
+// By SyllableByteClass, the kind of the units of one byte.
 constexpr TokenKind kSingleKinds[] = {
     TokenKind::kLetter,   TokenKind::kVowel, TokenKind::kLetter,
     TokenKind::kPlus,     TokenKind::kMinus, TokenKind::kVisarga,
     TokenKind::kAnusvara, TokenKind::kMark,  TokenKind::kForeign,
 };
-static_assert(kSingleKinds[static_cast<std::size_t>(ByteClass::kPlus)] == TokenKind::kPlus &&
-              kSingleKinds[static_cast<std::size_t>(ByteClass::kForeign)] == TokenKind::kForeign);
+static_assert(kSingleKinds[static_cast<std::size_t>(SyllableByteClass::kPlus)] ==
+                  TokenKind::kPlus &&
+              kSingleKinds[static_cast<std::size_t>(SyllableByteClass::kForeign)] ==
+                  TokenKind::kForeign);
 
 Token MakeToken(TokenKind kind, std::size_t offset, std::size_t length) {
   Token t;
@@ -339,12 +341,13 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
   }
   while (i < n) {
     const char c = text[i];
-    ByteClass kind = kByteClasses[static_cast<unsigned char>(c)];
-    if (kind == ByteClass::kApostrophe) {
+    SyllableByteClass kind = kSyllableByteClasses[static_cast<unsigned char>(c)];
+    if (kind == SyllableByteClass::kApostrophe) {
       // ' between a consonant and a vowel is the a-chung of the long vowel.
-      kind = letterRead && IsVowelByte(text[i + 1]) ? ByteClass::kVowel : ByteClass::kLetter;
+      kind = letterRead && IsVowelByte(text[i + 1]) ? SyllableByteClass::kVowel
+                                                    : SyllableByteClass::kLetter;
     }
-    if (kind == ByteClass::kLetter) {
+    if (kind == SyllableByteClass::kLetter) {
       Letter letter = Letter::kNone;
       const std::size_t length = MatchLetter(text, i, &letter);
       if (length != 0) {
@@ -354,10 +357,10 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
         i += length;
         continue;
       }
-      kind = ByteClass::kForeign;  // unreachable for syllable bytes; kept as it is
+      kind = SyllableByteClass::kForeign;  // unreachable for syllable bytes; kept as it is
     }
     letterRead = false;
-    if (kind == ByteClass::kVowel) {
+    if (kind == SyllableByteClass::kVowel) {
       std::size_t v = i;
       if (c == '\'') ++v;
       const char first = text[v];
@@ -370,7 +373,7 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
       if (standsAlone) {
         if (out != tokens && out[-1].kind != TokenKind::kPlus &&
             out[-1].kind != TokenKind::kMinus) {
-          issues->push_back({i, t.length, IssueSeverity::kWarning, "vowel after a vowel"});
+          issues->push_back({i, t.length, WarningLevel::kWarning, "vowel after a vowel"});
         }
         if (t.vowel == Vowel::kA && !t.isLong && IsVowelByte(text[i + 1])) {
           // An A before a vowel is the letter itself (a vowel follows: no ' can be long).
@@ -388,7 +391,8 @@ std::size_t ReadLetters(std::string_view syllable, char* normalized, Token* toke
     }
     // A unit of one byte: a join, a mark, a foreign letter (kept as written).
     *out = MakeToken(kSingleKinds[static_cast<std::size_t>(kind)], i, 1);
-    (out++)->foreign = kind == ByteClass::kForeign ? static_cast<unsigned char>(syllable[i]) : 0;
+    (out++)->foreign =
+        kind == SyllableByteClass::kForeign ? static_cast<unsigned char>(syllable[i]) : 0;
     others = true;
     ++i;
   }

@@ -5,7 +5,7 @@
 
 #include <array>
 
-enum class ByteClass : unsigned char {
+enum class DocumentByteClass : unsigned char {
   kLetter,  // a syllable byte
   kDigit,
   kSpace,
@@ -28,7 +28,7 @@ enum class ByteClass : unsigned char {
   kIllegal,  // a control byte or a byte past ASCII: dropped
 };
 
-extern const std::array<ByteClass, 256> kClasses;
+extern const std::array<DocumentByteClass, 256> kDocumentByteClasses;
 
 inline bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 

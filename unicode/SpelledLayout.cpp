@@ -134,7 +134,7 @@ void SpelledLayout::Tibetan(char32_t c) {
 }
 
 void SpelledReader::Warn(std::int64_t offset, std::string_view what, std::string_view text,
-                         std::int64_t length, IssueSeverity severity) {
+                         std::int64_t length, WarningLevel severity) {
   ++warningCount;
   if (!diagnostics->Listing()) {
     diagnostics->Count(severity);

@@ -114,7 +114,7 @@ class SpelledReader : public MarkupRepairs {
   // A warning about the length bytes from offset on, which stand on the
   // line being read; text is those bytes (or as many as a warning keeps).
   void Warn(std::int64_t offset, std::string_view what, std::string_view text,
-            std::int64_t length = -1, IssueSeverity severity = IssueSeverity::kWarning);
+            std::int64_t length = -1, WarningLevel severity = WarningLevel::kWarning);
   // Takes count bytes from next on, into the next block when they reach
   // past this one's end (Ahead made them readable).
   void Skip(std::size_t count) {

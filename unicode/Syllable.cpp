@@ -49,7 +49,7 @@ bool IsNativeVowel(const Token& t) {
          t.vowel != Vowel::kReversedI;
 }
 
-void Issue(Scratch& s, std::size_t offset, std::size_t length, IssueSeverity severity,
+void Issue(Scratch& s, std::size_t offset, std::size_t length, WarningLevel severity,
            std::string_view what) {
   s.issues.push_back({offset, length, severity, what});
 }
@@ -144,25 +144,25 @@ void CheckMark(Scratch& s, const Token* t, std::size_t n, std::size_t i, bool ba
   const TokenKind kind = t[i].kind;
   const bool letterAfter = i + 1 < n && IsLetter(t[i + 1]);
   if (kind == TokenKind::kForeign) {
-    Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "letter that ACIP does not use");
+    Issue(s, t[i].offset, 1, WarningLevel::kWarning, "letter that ACIP does not use");
   } else if (kind == TokenKind::kPlus) {
     if (!letterAfter) {
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter after it");
+      Issue(s, t[i].offset, 1, WarningLevel::kWarning, "'+' with no letter after it");
     } else if (i > 0 && IsVowel(t[i - 1])) {
       // SA+MA: no stack to force; the letters stand side by side.
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning,
+      Issue(s, t[i].offset, 1, WarningLevel::kWarning,
             "'+' after a vowel, where it stacks nothing");
     } else if (i == 0 || !IsLetter(t[i - 1])) {
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'+' with no letter before it");
+      Issue(s, t[i].offset, 1, WarningLevel::kWarning, "'+' with no letter before it");
     }
   } else if (kind == TokenKind::kMinus) {
     if (i == 0 || IsJoin(t[i - 1])) {
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with nothing before it");
+      Issue(s, t[i].offset, 1, WarningLevel::kWarning, "'-' with nothing before it");
     } else if (!letterAfter) {
-      Issue(s, t[i].offset, 1, IssueSeverity::kWarning, "'-' with no letter after it");
+      Issue(s, t[i].offset, 1, WarningLevel::kWarning, "'-' with no letter after it");
     }
   } else if (!based) {  // a sign
-    Issue(s, t[i].offset, t[i].length, IssueSeverity::kWarning,
+    Issue(s, t[i].offset, t[i].length, WarningLevel::kWarning,
           kind == TokenKind::kVisarga ? "':' with no letter before it"
                                       : "mark with no letter before it");
   }
@@ -173,7 +173,7 @@ void CheckMark(Scratch& s, const Token* t, std::size_t n, std::size_t i, bool ba
 // without its letter A (ON for AON).
 void CheckOnlyVowel(Scratch& s, const Token* t, std::size_t n) {
   if (n >= 2 && t[0].length == 0 && (t[1].vowel != Vowel::kA || t[1].isLong)) {
-    Issue(s, 0, t[1].length, IssueSeverity::kWarning, n == 2 ? kOnlyAVowel : kVowelFirst);
+    Issue(s, 0, t[1].length, WarningLevel::kWarning, n == 2 ? kOnlyAVowel : kVowelFirst);
   }
 }
 
@@ -407,7 +407,7 @@ LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllable
       stackHasVowel = false;
       first = token.letter;
       if (token.letter == Letter::kWazur) {
-        Issue(s, token.offset, token.length, IssueSeverity::kWarning,
+        Issue(s, token.offset, token.length, WarningLevel::kWarning,
               "wa-zur with no letter above it");
       }
       // The letter after a RA (past a '+') is joined to it: it stands below.
@@ -426,18 +426,18 @@ LastStack ReadSanskrit(Scratch& s, Token* t, std::size_t n, std::size_t syllable
     ++stackLetters;
   }
   if (unclean) {
-    Issue(s, 0, syllableLength, IssueSeverity::kWarning,
+    Issue(s, 0, syllableLength, WarningLevel::kWarning,
           "fits neither Tibetan spelling nor a Sanskrit stack");
   }
   if (vowels == 0 && anyLetter) {
-    Issue(s, 0, syllableLength, IssueSeverity::kWarning, kNoVowel);
+    Issue(s, 0, syllableLength, WarningLevel::kWarning, kNoVowel);
   } else if (!stackHasVowel && stackLetters >= 2 &&
              !(stackLetters == 2 && IsSuffix(first) && IsSecondSuffix(first, second))) {
     const std::size_t offset = t[stackBegin].offset;
-    Issue(s, offset, syllableLength - offset, IssueSeverity::kWarning, kLastStackNoVowel);
+    Issue(s, offset, syllableLength - offset, WarningLevel::kWarning, kLastStackNoVowel);
   }
   if (s.issues.size() == issuesBefore && vowels == 1 && !sanskritSign) {
-    Issue(s, 0, syllableLength, IssueSeverity::kNote,
+    Issue(s, 0, syllableLength, WarningLevel::kNote,
           "no native reading fits: read as Sanskrit stacks");
   }
   return w.End();
@@ -470,11 +470,11 @@ LastStack ReadPart(Scratch& s, std::string_view part, std::size_t base, std::u32
   if (ReadNative(t, n, &noteLength, &oddSuffixes, &oddSuffixesLength)) {
     CheckMarks(s, t, n, anyOther);
     if (noteLength != 0) {
-      Issue(s, 0, noteLength, IssueSeverity::kNote,
+      Issue(s, 0, noteLength, WarningLevel::kNote,
             "prefix read where a Sanskrit stack could stand");
     }
     if (oddSuffixesLength != 0) {
-      Issue(s, oddSuffixes, oddSuffixesLength, IssueSeverity::kWarning,
+      Issue(s, oddSuffixes, oddSuffixesLength, WarningLevel::kWarning,
             "second suffix S after a suffix other than G, NG, B or M");
     }
     last = Write(s, t, n, out, bareVowels);
@@ -538,10 +538,10 @@ void OneWarningForTheWord(Scratch& s, std::size_t length) {
   if (!lowerSlip) return;
   std::size_t kept = 0;
   for (const SyllableIssue& issue : s.issues) {
-    if (issue.severity != IssueSeverity::kWarning) s.issues[kept++] = issue;
+    if (issue.severity != WarningLevel::kWarning) s.issues[kept++] = issue;
   }
   s.issues.resize(kept);
-  s.issues.push_back({0, length, IssueSeverity::kWarning, kLowerCaseWord});
+  s.issues.push_back({0, length, WarningLevel::kWarning, kLowerCaseWord});
 }
 
 // Of the warnings at one offset, the first is the cause ("letter that ACIP
@@ -555,7 +555,7 @@ std::size_t OneWarningPerSpot(Scratch& s, SyllableIssue* reports) {
   bool anyWarning = false;
   for (std::size_t i = 0; i < s.issues.size(); ++i) {
     const SyllableIssue issue = reports[i];
-    if (issue.severity == IssueSeverity::kWarning) {
+    if (issue.severity == WarningLevel::kWarning) {
       if (anyWarning && issue.offset == lastWarning) continue;
       anyWarning = true;
       lastWarning = issue.offset;

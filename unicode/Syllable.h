@@ -19,10 +19,6 @@ enum class LastStack {
   kGaOrKa,  // a lone GA or KA, bare or with I, E or O (not U)
 };
 
-// kWarning: a slip or an illegal spelling, always counted; kNote: a doubtful
-// but legal choice, listed only when all notes are asked for.
-using IssueSeverity = WarningLevel;
-
 // The reports about where a syllable's vowel is, or that it has none. A
 // reader that cut a word into syllables at a digit leaves them out for the
 // pieces: the digit's own warning says what is wrong there.
@@ -45,7 +41,7 @@ inline bool IsVowelReport(std::string_view what) {
 struct SyllableIssue {
   std::size_t offset = 0;
   std::size_t length = 0;
-  IssueSeverity severity = IssueSeverity::kWarning;
+  WarningLevel severity = WarningLevel::kWarning;
   std::string_view what;
 };
 
@@ -57,7 +53,7 @@ class SyllableIssueSink {
   // Bytes [offset, offset + length) of the syllable are what is wrong;
   // what is a short phrase ("lower-case letter that means nothing") of
   // static storage, which may be kept.
-  virtual void Report(std::size_t offset, std::size_t length, IssueSeverity severity,
+  virtual void Report(std::size_t offset, std::size_t length, WarningLevel severity,
                       std::string_view what) = 0;
 };
 

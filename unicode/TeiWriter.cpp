@@ -159,7 +159,7 @@ void TeiWriter::CloseUnwanted() {
 }
 
 void TeiWriter::BeforeText() {
-  if (asIs) return;
+  if (tibetanAsIs) return;
   CloseUnwanted();
   if (pendingLineBreak) {
     Put("<lb/>");
@@ -199,7 +199,7 @@ void TeiWriter::Latin(LatinKind kind, std::string_view text) {
     return;
   }
   if (kind == LatinKind::kMarker && Marker(text)) return;
-  asIs = false;
+  tibetanAsIs = false;
   BeforeText();
   AppendEscaped(text);
   textStart = out.Appended();
@@ -224,7 +224,7 @@ bool TeiWriter::Marker(std::string_view text) {
     Put("<lb n=\"" + std::string(marker->line) + "\"/>");
     pendingLineBreak = false;
   }
-  asIs = false;  // the highlights that hold open before the next text
+  tibetanAsIs = false;  // the highlights that hold open before the next text
   return true;
 }
 
@@ -251,14 +251,14 @@ void TeiWriter::LineEnd(std::string_view eol) {
 }
 
 void TeiWriter::CommentStart(char open) {
-  asIs = false;
+  tibetanAsIs = false;
   BeforeText();
   comment = CommentState::kHead;
   bracket = open;
   skipBracket = open == '[';
   head.clear();
   heldBack = 0;
-  asIs = false;
+  tibetanAsIs = false;
 }
 
 void TeiWriter::CommentText(std::string_view text) {

@@ -73,7 +73,7 @@ class TeiWriter : public DocumentWriter {
   // opens the highlights that hold, before text.
   void BeforeText();
   void CloseUnwanted();
-  void UpdateAsIs() { asIs = !pendingLineBreak && Nested(); }
+  void UpdateAsIs() { tibetanAsIs = !pendingLineBreak && Nested(); }
   bool Nested() const;
   bool Marker(std::string_view marker);
   void CommentText(std::string_view text);

@@ -12,11 +12,11 @@ namespace {
 
 class RecordingSink : public SyllableIssueSink {
  public:
-  void Report(std::size_t offset, std::size_t length, IssueSeverity severity,
+  void Report(std::size_t offset, std::size_t length, WarningLevel severity,
               std::string_view what) override {
     if (!text.empty()) text += "; ";
     text += std::to_string(offset) + "+" + std::to_string(length) +
-            (severity == IssueSeverity::kWarning ? " warning: " : " note: ") + std::string(what);
+            (severity == WarningLevel::kWarning ? " warning: " : " note: ") + std::string(what);
   }
   std::string text;
 };
