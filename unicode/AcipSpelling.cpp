@@ -403,7 +403,7 @@ bool AcipSpeller::TrySpell(std::u32string_view text, std::string* out) {
       if (readBack == letters) {
         // Notes are legal readings: only warnings count against a spelling.
         bool quiet = true;
-        for (const SyllableIssue& issue : reader.Reports()) {
+        for (const SyllableIssue& issue : reader.Issues()) {
           quiet = quiet && issue.severity != WarningLevel::kWarning;
         }
         const int cost = costOf(mask);

@@ -301,8 +301,8 @@ bool DocumentReader::QuietSyllables() {
     // A key is letters only: one that ends in another byte is in no slot,
     // and text that is no ACIP need not look.
     if (!kIsLetter[p[length - 1]]) break;
-    SyllableCache::Quiet found;
-    if (!cache->FindQuietKey(syllableEnd.key, length, &found)) break;
+    SyllableCache::QuietReading found;
+    if (!cache->FindQuietReading(syllableEnd.key, length, &found)) break;
     const unsigned char stop = p[length];
     if (stop == ',') {
       if (!layout->QuietSyllableWithShad({found.text, found.length}, found.last)) break;
@@ -414,14 +414,14 @@ void DocumentReader::DropIllegal(unsigned char c) {
   MaybeRelease();
 }
 
-void DocumentReader::Reported(const SyllableReading& reading) {
+void DocumentReader::WarnOfIssues(const SyllableReading& reading) {
   const std::string_view bytes(syllable, syllableLength);
   const BytePlace at = At(syllableStart);
   // A digit that cuts a word gives one warning, not one more for each piece
   // that lost its vowel by the cut.
   const bool cutByDigit = hasDigitInside || wordSpent;
-  for (std::size_t i = 0; i < reading.reportCount; ++i) {
-    const SyllableReport& r = reading.reports[i];
+  for (std::size_t i = 0; i < reading.issueCount; ++i) {
+    const SyllableIssue& r = reading.issues[i];
     if (cutByDigit && IsVowelReport(r.what)) continue;
     if (!Listing()) {
       // Only counted: no spot to find.

@@ -123,14 +123,14 @@ class DocumentReader : public MarkupRepairs {
   void EndSyllable() {
     if (syllableLength == 0) return;
     const SyllableReading reading = cache->ReadPadded(syllable, syllableLength);
-    if (reading.reportCount != 0 || keepingWord) Reported(reading);
+    if (reading.issueCount != 0 || keepingWord) WarnOfIssues(reading);
     layout->Syllable(reading.text, reading.last);
     syllableWroteText = !reading.text.empty();
     std::memset(syllable, 0, SyllableCache::kMaxKey);
     syllableLength = 0;
     MaybeRelease();
   }
-  void Reported(const SyllableReading& reading);
+  void WarnOfIssues(const SyllableReading& reading);
   void EndWord() {
     EndSyllable();
     if (keepingWord) EndWordWithDigits();

@@ -627,6 +627,6 @@ LastStack SyllableReader::Read(std::string_view syllable, std::u32string* out,
   return last;
 }
 
-std::span<const SyllableIssue> SyllableReader::Reports() const {
+std::span<const SyllableIssue> SyllableReader::Issues() const {
   return {scratch->reports, scratch->reportCount};
 }

@@ -84,9 +84,9 @@ class SyllableReader {
   LastStack Read(std::string_view syllable, std::u32string* out, SyllableIssueSink* sink,
                  std::vector<std::size_t>* bareVowels = nullptr);
 
-  // The reports of the syllable read last, in order of offset, as they went
+  // The issues of the syllable read last, in order of offset, as they went
   // to the sink. Valid until the next Read.
-  std::span<const SyllableIssue> Reports() const;
+  std::span<const SyllableIssue> Issues() const;
 
  private:
   std::unique_ptr<SyllableScratch> scratch;

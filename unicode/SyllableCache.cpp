@@ -1,10 +1,12 @@
 // An open-addressing table of readings, keys of up to 16 bytes compared as
-// two words, over two arenas (encoded texts, reports), emptied all at once
+// two words, over two arenas (encoded texts, issues), emptied all at once
 // when any of them is full.
 #include "unicode/SyllableCache.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "unicode/CodePoints.h"
 
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 constexpr std::size_t kMaxTexts = 1024 * 1024;  // bytes
 // The texts' arena at first, in bytes; it doubles as it fills, up to kMaxTexts.
 constexpr std::size_t kFirstTexts = 16 * 1024;
-constexpr std::size_t kMaxReports = 16 * 1024;
+constexpr std::size_t kMaxIssues = 16 * 1024;
 
 // FNV-1a over the bytes of a long key, a word at a time, then its last bytes.
 constexpr std::uint64_t kFnvOffsetBasis = 0xCBF29CE484222325ULL;
@@ -33,7 +35,7 @@ std::uint64_t LongKeyHash(const char* bytes, std::size_t length) {
 }  // namespace
 
 SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount) : writer(writer) {
-  writer->Encode(U"\u0F0B", &tsheg);
+  writer->Encode(std::u32string_view(&kTsheg, 1), &tsheg);
   tshegLength = tsheg.size();
   if (slotCount == 0) return;
   mask = slotCount - 1;
@@ -50,9 +52,9 @@ SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
   r.last = reader.Read(syllable, &scratchCodePoints, nullptr, &scratchBareVowels);
   writer->EncodeSyllable(scratchCodePoints, scratchBareVowels, &scratchText);
   r.text = scratchText;
-  const std::span<const SyllableReport> found = reader.Reports();
-  r.reports = found.data();
-  r.reportCount = found.size();
+  const std::span<const SyllableIssue> found = reader.Issues();
+  r.issues = found.data();
+  r.issueCount = found.size();
   return r;
 }
 
@@ -60,7 +62,7 @@ void SyllableCache::Clear() {
   for (std::size_t i = 0; i <= mask; ++i) slots[i].keyLength = 0;
   used = 0;
   textsUsed = 0;
-  reports.clear();
+  issues.clear();
 }
 
 void SyllableCache::GrowTexts(std::size_t need) {
@@ -92,7 +94,7 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   const std::size_t keyBytes = length > kMaxKey ? length : 0;
   if (used + 1 > (mask + 1) / 2 ||
       textsUsed + keyBytes + fresh.text.size() + tshegLength > kMaxTexts ||
-      reports.size() + fresh.reportCount > kMaxReports) {
+      issues.size() + fresh.issueCount > kMaxIssues) {
     Clear();
     i = SlotHash(key) & mask;  // the home slot, free now
   }
@@ -106,15 +108,15 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   e.keyLength = static_cast<std::uint8_t>(length);
   e.textAt = static_cast<std::uint32_t>(textsUsed);
   e.textLength = static_cast<std::uint16_t>(fresh.text.size());
-  e.reportAt = static_cast<std::uint32_t>(reports.size());
-  e.reportCount = static_cast<std::uint16_t>(fresh.reportCount);
+  e.issueAt = static_cast<std::uint32_t>(issues.size());
+  e.issueCount = static_cast<std::uint16_t>(fresh.issueCount);
   e.last = fresh.last;
   std::memcpy(texts.get() + textsUsed, fresh.text.data(), fresh.text.size());
   textsUsed += fresh.text.size();
   std::memcpy(texts.get() + textsUsed, tsheg.data(), tsheg.size());
   textsUsed += tsheg.size();
   std::memset(texts.get() + textsUsed, 0, kTextSlack);
-  reports.insert(reports.end(), fresh.reports, fresh.reports + fresh.reportCount);
+  issues.insert(issues.end(), fresh.issues, fresh.issues + fresh.issueCount);
   ++used;
   return fresh;
 }

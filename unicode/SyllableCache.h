@@ -16,16 +16,13 @@
 #include "unicode/DocumentWriter.h"
 #include "unicode/Syllable.h"
 
-// One report of a syllable reading, positions within the syllable.
-using SyllableReport = SyllableIssue;
-
 // A reading as SyllableReader gives it, the text as the writer encodes it.
 // Valid until the next Read.
 struct SyllableReading {
   std::string_view text;
   LastStack last = LastStack::kOther;
-  const SyllableReport* reports = nullptr;
-  std::size_t reportCount = 0;
+  const SyllableIssue* issues = nullptr;  // at positions within the syllable
+  std::size_t issueCount = 0;
 };
 
 class SyllableCache {
@@ -51,9 +48,10 @@ class SyllableCache {
     return ReadingOf(slots[i]);
   }
 
-  // A reading found by FindQuietKey: text bytes of text, followed by a tsheg
-  // (withTsheg bytes in all), in the writer's form.
-  struct Quiet {
+  // The reading of a quiet syllable, as FindQuietReading finds it: length
+  // bytes of text, followed by a tsheg (withTsheg bytes in all), in the
+  // writer's form.
+  struct QuietReading {
     const char* text;
     std::size_t length;
     std::size_t withTsheg;
@@ -61,7 +59,7 @@ class SyllableCache {
   };
 
   // The key of the length bytes at p, kMaxKey bytes readable there, as
-  // FindQuietKey takes it: the bytes in memory order, zeros past length.
+  // FindQuietReading takes it: the bytes in memory order, zeros past length.
   static void MakeKey(const unsigned char* p, std::size_t length, std::uint64_t key[2]) {
     std::uint64_t keep[2];
     std::memcpy(key, p, kMaxKey);
@@ -70,16 +68,16 @@ class SyllableCache {
     key[1] &= keep[1];
   }
 
-  // For syllables already read that report nothing: when the syllable of
-  // length bytes whose key MakeKey made (or one made alike) is kept and
-  // reported nothing, sets *found and returns true. kTextSlack bytes past
+  // The quiet path's lookup: when the syllable of length bytes whose key
+  // MakeKey made (or one made alike) is kept and its reading has no issue,
+  // sets *found and returns true. kTextSlack bytes past
   // the tsheg may be read (their values mean nothing).
   // REQUIRES: 0 < length <= kMaxKey.
-  bool FindQuietKey(const std::uint64_t key[2], std::size_t length, Quiet* found) const {
+  bool FindQuietReading(const std::uint64_t key[2], std::size_t length, QuietReading* found) const {
     if (!slots) return false;
     const Entry& e = slots[Probe(key, length, [](const Entry&) { return true; })];
-    if (e.keyLength == 0 || e.reportCount != 0) return false;
-    *found = Quiet{texts.get() + e.textAt, e.textLength, e.textLength + tshegLength, e.last};
+    if (e.keyLength == 0 || e.issueCount != 0) return false;
+    *found = QuietReading{texts.get() + e.textAt, e.textLength, e.textLength + tshegLength, e.last};
     return true;
   }
 
@@ -122,9 +120,9 @@ class SyllableCache {
   struct Entry {
     std::uint64_t key[2] = {0, 0};  // the bytes, zero-padded
     std::uint32_t textAt = 0;
-    std::uint32_t reportAt = 0;
+    std::uint32_t issueAt = 0;
     std::uint16_t textLength = 0;
-    std::uint16_t reportCount = 0;
+    std::uint16_t issueCount = 0;
     std::uint8_t keyLength = 0;  // 0: the slot is free; past kMaxKey, a long key
     LastStack last = LastStack::kOther;
   };
@@ -139,7 +137,7 @@ class SyllableCache {
   // The reading kept in e.
   SyllableReading ReadingOf(const Entry& e) const {
     return SyllableReading{std::string_view(texts.get() + e.textAt, e.textLength), e.last,
-                           reports.data() + e.reportAt, e.reportCount};
+                           issues.data() + e.issueAt, e.issueCount};
   }
   // Reads the syllable and keeps the reading in free slot i.
   SyllableReading Add(const char* bytes, std::size_t length, const std::uint64_t key[2],
@@ -159,7 +157,7 @@ class SyllableCache {
   std::unique_ptr<char[]> texts;
   std::size_t textsCapacity = 0;
   std::size_t textsUsed = 0;
-  std::vector<SyllableReport> reports;
+  std::vector<SyllableIssue> issues;
   SyllableReader reader;
   // The reading of the syllable read last.
   std::u32string scratchCodePoints;
