@@ -42,7 +42,9 @@ void InputBuffer::ReadUpTo(unsigned char* limit) {
 std::size_t InputBuffer::Ahead(std::size_t n) {
   // Read past the block in hand, which keeps its place: the blocks, and so
   // the progress texts, do not depend on how far the reader looked ahead.
-  if (static_cast<std::size_t>(read - next) < n) ReadUpTo(block + (next - block) + n);
+  // As far as there is room, not just n: a look-ahead at each bracket would
+  // otherwise read the few bytes the reader passed since the last one.
+  if (static_cast<std::size_t>(read - next) < n) ReadUpTo(block + kBlock + kMostAhead);
   return static_cast<std::size_t>(read - next);
 }
 
