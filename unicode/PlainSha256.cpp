@@ -1,8 +1,15 @@
-// SHA-256 as FIPS 180-4 defines it, one 64-byte block at a time.
+// SHA-256 as FIPS 180-4 defines it, one 64-byte block at a time: in plain
+// C++, or four rounds an instruction with x86's SHA extensions.
 #include "unicode/PlainSha256.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ACIP_SHA_INSTRUCTIONS 1
+#include <immintrin.h>
+#endif
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -24,15 +31,7 @@ std::uint32_t BigEndian32(const unsigned char* p) {
          std::uint32_t{p[3]};
 }
 
-}  // namespace
-
-void PlainSha256::Start() {
-  state = kInitial;
-  pendingLength = 0;
-  messageLength = 0;
-}
-
-void PlainSha256::Compress(const unsigned char* block) {
+void CompressPlain(std::array<std::uint32_t, 8>& state, const unsigned char* block) {
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i) w[i] = BigEndian32(block + 4 * i);
   for (int i = 16; i < 64; ++i) {
@@ -68,6 +67,97 @@ void PlainSha256::Compress(const unsigned char* block) {
   state[7] += h;
 }
 
+#if defined(ACIP_SHA_INSTRUCTIONS)
+
+// Four rounds of group g (rounds 4g to 4g + 3) on the state as the
+// instructions hold it (ABEF, CDGH), with the message schedule in w: w[g % 4]
+// holds the words of these rounds; the groups before have begun the words of
+// those after.
+template <int g>
+[[gnu::always_inline, gnu::target("sha,sse4.1")]] inline void Rounds(__m128i& abef, __m128i& cdgh,
+                                                                     __m128i (&w)[4],
+                                                                     const unsigned char* block) {
+  if constexpr (g < 4) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    w[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * g)),
+                            byteSwap);
+  }
+  __m128i message =
+      _mm_add_epi32(w[g % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRound + 4 * g)));
+  cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+  if constexpr (g >= 3 && g <= 14) {
+    __m128i& next = w[(g + 1) % 4];
+    next = _mm_add_epi32(next, _mm_alignr_epi8(w[g % 4], w[(g + 3) % 4], 4));
+    next = _mm_sha256msg2_epu32(next, w[g % 4]);
+  }
+  message = _mm_shuffle_epi32(message, 0x0E);
+  abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+  if constexpr (g >= 1 && g <= 12) {
+    w[(g + 3) % 4] = _mm_sha256msg1_epu32(w[(g + 3) % 4], w[g % 4]);
+  }
+}
+
+template <int... g>
+[[gnu::always_inline, gnu::target("sha,sse4.1")]] inline void AllRounds(
+    __m128i& abef, __m128i& cdgh, const unsigned char* block, std::integer_sequence<int, g...>) {
+  __m128i w[4];
+  (Rounds<g>(abef, cdgh, w, block), ...);
+}
+
+[[gnu::target("sha,sse4.1")]] void CompressWithInstructions(std::array<std::uint32_t, 8>& state,
+                                                            const unsigned char* p,
+                                                            std::size_t count) {
+  // The state as the instructions take it: A, B, E, F in one register and
+  // C, D, G, H in the other, the first of each in the highest word (the
+  // names of the two loads list their words from the lowest).
+  const __m128i badc =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state.data())), 0xB1);
+  const __m128i hgfe =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state.data() + 4)), 0x1B);
+  __m128i abef = _mm_alignr_epi8(badc, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, badc, 0xF0);
+  for (; count > 0; --count, p += 64) {
+    const __m128i abefBefore = abef;
+    const __m128i cdghBefore = cdgh;
+    AllRounds(abef, cdgh, p, std::make_integer_sequence<int, 16>());
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.data()), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state.data() + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+#endif
+
+}  // namespace
+
+bool PlainSha256::HasShaInstructions() {
+#if defined(ACIP_SHA_INSTRUCTIONS)
+  static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+  return has;
+#else
+  return false;
+#endif
+}
+
+void PlainSha256::Compress(const unsigned char* p, std::size_t count) {
+#if defined(ACIP_SHA_INSTRUCTIONS)
+  if (useInstructions) {
+    CompressWithInstructions(state, p, count);
+    return;
+  }
+#endif
+  for (; count > 0; --count, p += kBlock) CompressPlain(state, p);
+}
+
+void PlainSha256::Start() {
+  state = kInitial;
+  pendingLength = 0;
+  messageLength = 0;
+}
+
 void PlainSha256::Update(std::string_view bytes) {
   messageLength += bytes.size();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -79,10 +169,13 @@ void PlainSha256::Update(std::string_view bytes) {
     p += n;
     left -= n;
     if (pendingLength < kBlock) return;
-    Compress(pending.data());
+    Compress(pending.data(), 1);
     pendingLength = 0;
   }
-  for (; left >= kBlock; p += kBlock, left -= kBlock) Compress(p);
+  const std::size_t blocks = left / kBlock;
+  Compress(p, blocks);
+  p += blocks * kBlock;
+  left -= blocks * kBlock;
   std::memcpy(pending.data(), p, left);
   pendingLength = left;
 }

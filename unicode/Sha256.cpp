@@ -1,6 +1,7 @@
-// SHA-256 through libcrypto's EVP interface, loaded at the first digest a
-// run asks for (most runs ask for none, and loading it at start costs a
-// process more than an empty conversion), or in plain C++ where there is no
+// SHA-256 with the processor's SHA instructions where PlainSha256 has them,
+// else through libcrypto's EVP interface, loaded at the first digest a run
+// asks for (most runs ask for none, and loading it at start costs a process
+// more than an empty conversion), or in plain C++ where there is no
 // libcrypto to load.
 #include "unicode/Sha256.h"
 
@@ -75,7 +76,9 @@ void Start(void* context) {
 
 }  // namespace
 
-Sha256::Sha256() : library(Crypto().loaded) {
+Sha256::Sha256(Engine engine)
+    : library((engine == Engine::kLibcrypto || !PlainSha256::HasShaInstructions()) &&
+              Crypto().loaded) {
 #if !defined(ACIP_PLAIN_SHA256)
   if (library) {
     context = Crypto().newContext();
@@ -126,7 +129,7 @@ std::string Sha256::HexDigest() {
   return Plain(context)->HexDigest();
 }
 
-bool Sha256::FromLibcrypto() { return Crypto().loaded; }
+bool Sha256::LibcryptoLoads() { return Crypto().loaded; }
 
 std::string SourceSha256(Source& source) {
   // Large reads: the digest runs at several GB/s, the system calls would

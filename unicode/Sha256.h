@@ -1,7 +1,7 @@
 // The SHA-256 of a document's input, for the TEI header that names its
-// source: computed by libcrypto, which uses the processor's SHA
-// instructions where it has them, loaded when first asked for; in plain C++
-// where it cannot be loaded.
+// source: computed with the processor's SHA instructions where an x86-64 has
+// them; else by libcrypto (which uses other processors' own), loaded when
+// first asked for; in plain C++ where it cannot be loaded.
 #ifndef ACIP_UNICODE_SHA256_H_
 #define ACIP_UNICODE_SHA256_H_
 
@@ -15,7 +15,13 @@
 
 class Sha256 {
  public:
-  Sha256();
+  // Who computes the digest.
+  enum class Engine {
+    kFastest,    // the SHA instructions, else libcrypto, else plain C++
+    kLibcrypto,  // libcrypto where it can be loaded, else plain C++
+  };
+
+  explicit Sha256(Engine engine = Engine::kFastest);
   ~Sha256();
 
   Sha256(const Sha256&) = delete;
@@ -28,8 +34,9 @@ class Sha256 {
   // object starts a new message then.
   std::string HexDigest();
 
-  // True when libcrypto computes the digests (it could be loaded).
-  static bool FromLibcrypto();
+  // True when libcrypto can be loaded (it is then, for the rest of the
+  // process).
+  static bool LibcryptoLoads();
 
  private:
   bool library;   // libcrypto computes it
