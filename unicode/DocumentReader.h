@@ -54,6 +54,9 @@ class DocumentReader : public MarkupRepairs {
   // hands on what is held.
   void Finish();
 
+  // The line being read, from 1 (or from StartAfterBlankLine's line).
+  std::int64_t Line() const { return line; }
+
   // Warns at the input's start that its encoding is what says.
   void WarnOfEncoding(std::string_view what) { Warn(At(0), what, "", WarningLevel::kWarning, 0); }
 

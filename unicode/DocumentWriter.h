@@ -138,6 +138,10 @@ class DocumentWriter {
   // that ends a blank line, where a writer holds nothing back.
   void EndPart() { out.Flush(); }
 
+  // Hands full blocks to the sink from the converting thread, not from a
+  // thread of their own (OutputBuffer::WriteOnCallingThread).
+  void WriteOnCallingThread() { out.WriteOnCallingThread(); }
+
  protected:
   OutputBuffer out;
   // True while Tibetan would only append its text to out, as it is.

@@ -75,6 +75,10 @@ class OutputBuffer {
     data[used++] = c;
   }
 
+  // Full blocks go to the sink from the thread that appends, as it fills
+  // them: for a sink that only collects them. REQUIRES: nothing handed off yet.
+  void WriteOnCallingThread() { alone = true; }
+
   // The bytes appended so far, in all.
   std::int64_t Appended() const { return handedOff + static_cast<std::int64_t>(used); }
 

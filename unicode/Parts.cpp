@@ -21,30 +21,25 @@ namespace {
 
 bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
-// The input read by the cutter at a time.
-constexpr std::int64_t kScanChunk = 1024 * 1024;
-// IsCut looks at three bytes before a place: they are kept from one chunk
-// to the next.
+// The input a search for a cut reads at a time.
+constexpr std::int64_t kSearchChunk = 64 * 1024;
+// IsCut looks at three bytes before a place.
 constexpr std::int64_t kBefore = 3;
+// Parts converted or kept ahead of the one handed on, for each thread: room
+// for a thread to go on while a slower part before it is finished.
+constexpr std::size_t kAheadPerThread = 2;
 
-// The line ends of [from, to) as the reader counts them (a CR LF is one),
-// bytes holding the input from base on, with the byte at to.
-std::int64_t CountLineEnds(const unsigned char* bytes, std::int64_t base, std::int64_t from,
-                           std::int64_t to) {
-  std::int64_t n = 0;
-  const unsigned char* p = bytes + (from - base);
-  const std::int64_t count = to - from;
-  for (std::int64_t i = 0; i < count; ++i) {
-    n += static_cast<std::int64_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+// Reads count bytes at offset, fewer only at the end of the input.
+std::int64_t ReadAt(Source& source, std::int64_t offset, unsigned char* to, std::int64_t count) {
+  source.Seek(offset);
+  std::int64_t done = 0;
+  while (done < count) {
+    const std::int64_t got = source.Read(to + done, count - done);
+    if (got <= 0) break;
+    done += got;
   }
-  return n;
+  return done;
 }
-
-// A place where a part starts, and the line it starts.
-struct Cut {
-  std::int64_t offset;
-  std::int64_t line;
-};
 
 // What the host of a part is told, kept until the parts before it are
 // handed on.
@@ -155,61 +150,70 @@ class PartSink : public Sink {
 };
 
 struct Part {
-  std::int64_t start = 0;
-  std::int64_t end = 0;  // where its conversion ended: a cut, or the end of the input
+  std::int64_t start = -1;    // -1: no cut falls in its stretch, it is empty
+  std::int64_t end = 0;       // where its conversion ended: a cut, or the end of the input
+  std::int64_t lineEnds = 0;  // the line ends from start to end
   std::vector<std::string> document;
   std::vector<Event> events;
   std::exception_ptr failure;
-  bool done = false;
 };
 
+// Part k of the input is the stretch from the first cut at or after k
+// times plan.partBytes (the input's start for the first) to the first cut
+// of a later stretch; a stretch without a cut makes an empty part. So each
+// thread finds the bounds of the parts it converts, and the cuts are the
+// bytes' alone. A part's warnings count lines from its start; they are
+// moved by the lines before it when it is handed on.
 class PartedRun {
  public:
   PartedRun(Source& in, const WriterMaker& makeWriter, const PartsPlan& plan, bool listing)
-      : in(in), makeWriter(makeWriter), plan(plan), listing(listing) {}
+      : in(in),
+        makeWriter(makeWriter),
+        plan(plan),
+        listing(listing),
+        size(in.Size()),
+        count(static_cast<std::size_t>((size + plan.partBytes - 1) / plan.partBytes)),
+        parts(count),
+        done(count, false) {}
 
   ~PartedRun() {
     {
       const std::lock_guard<std::mutex> lock(mutex);
       stopping = true;
     }
-    changed.notify_all();
+    room.notify_all();
     for (std::thread& t : threads) t.join();
   }
 
   void Run(Sink& out, Host& host) {
-    threads.emplace_back([this] { Scan(); });
-    for (unsigned i = 0; i < plan.threads; ++i) threads.emplace_back([this] { Work(); });
+    FindFirstLineEnd();
+    const unsigned workers =
+        static_cast<unsigned>(std::min<std::size_t>(plan.threads, std::max<std::size_t>(count, 1)));
+    for (unsigned i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
     std::int64_t covered = 0;
-    std::int64_t carried = 0;  // warnings counted and not yet handed on
-    for (std::size_t k = 0;; ++k) {
+    std::int64_t linesBefore = 0;  // of the input up to covered
+    std::int64_t carried = 0;      // warnings counted and not yet handed on
+    for (std::size_t k = 0; k < count && covered < size; ++k) {
       std::unique_ptr<Part> part;
       {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] {
-          return (k < parts.size() && parts[k] && parts[k]->done) ||
-                 (scanned && k + 1 > cuts.size());
-        });
-        if (k >= cuts.size()) {
-          if (scanFailure) std::rethrow_exception(scanFailure);
-          break;
-        }
+        finished.wait(lock, [&] { return done[k]; });
         part = std::move(parts[k]);
       }
-      if (part->start < covered) {  // converted with the part before
-        blocks.Give(part->document);
-        Released();
-        continue;
-      }
       if (part->failure) std::rethrow_exception(part->failure);
-      for (const std::string& block : part->document) {
-        out.Append(block.data(), static_cast<std::int64_t>(block.size()));
+      const bool skipped = part->start < covered;  // empty, or converted with a part before
+      if (!skipped) {
+        for (const std::string& block : part->document) {
+          out.Append(block.data(), static_cast<std::int64_t>(block.size()));
+        }
       }
       blocks.Give(part->document);
       Released();
-      for (const Event& e : part->events) {
+      if (skipped) continue;
+      for (Event& e : part->events) {
         switch (e.kind) {
           case Event::Kind::kWarn:
+            if (e.warning.line > 0) e.warning.line += linesBefore;
             host.Warn(e.warning);
             break;
           case Event::Kind::kCount:
@@ -224,138 +228,92 @@ class PartedRun {
         }
       }
       covered = part->end;
-      const std::lock_guard<std::mutex> lock(mutex);
-      if (covered == size) break;
+      linesBefore += part->lineEnds;
     }
   }
 
  private:
-  void Scan() {
-    std::exception_ptr failed;
-    try {
-      ScanCuts();
-    } catch (...) {
-      failed = std::current_exception();
-    }
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      scanFailure = failed;
-      scanned = true;
-    }
-    changed.notify_all();
-  }
-
-  void ScanCuts() {
+  // The document's first line end decides whether a CR alone is one.
+  void FindFirstLineEnd() {
     const std::unique_ptr<Source> source = in.ReadAgain();
-    std::vector<unsigned char> window(static_cast<std::size_t>(kBefore + kScanChunk + 1));
-    std::int64_t base = 0;
-    std::int64_t length = 0;
-    std::int64_t counted = 0;
-    std::int64_t lines = 0;
-    bool firstSeen = false;
-    std::int64_t target = plan.partBytes;
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      cuts.push_back(Cut{0, 1});
-      parts.emplace_back();
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(kSearchChunk) + 1);
+    for (std::int64_t at = 0; at < size; at += kSearchChunk) {
+      const std::int64_t got = ReadAt(*source, at, chunk.data(), kSearchChunk + 1);
+      for (std::int64_t i = 0; i < std::min(got, kSearchChunk); ++i) {
+        if (!IsLineEnd(chunk[i])) continue;
+        lineEndSeen = true;
+        crAlone = chunk[i] == '\r' && (i + 1 >= got || chunk[i + 1] != '\n');
+        return;
+      }
     }
-    for (;;) {
-      const std::int64_t keep = std::min(length, kBefore);
-      std::memmove(window.data(), window.data() + length - keep, static_cast<std::size_t>(keep));
-      base += length - keep;
-      length = keep;
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (stopping) return;
-      }
-      const std::int64_t got = source->Read(window.data() + length, kScanChunk);
-      if (got <= 0) break;
-      length += got;
-      window[static_cast<std::size_t>(length)] = 0;
-      if (!firstSeen) {
-        // The document's first line end decides whether a CR alone is one.
-        for (std::int64_t i = keep; i + 1 < length && !firstSeen; ++i) {
-          if (!IsLineEnd(window[i])) continue;
-          firstSeen = true;
-          crAlone = window[i] == '\r' && window[i + 1] != '\n';
-        }
-      }
-      if (firstSeen) {
-        for (;;) {
-          const std::int64_t at =
-              NextCut(window.data(), length, base, std::max(target, base + kBefore), crAlone);
-          if (at < 0) break;
-          lines += CountLineEnds(window.data(), base, counted, at);
-          counted = at;
-          target = at + plan.partBytes;
-          {
-            const std::lock_guard<std::mutex> lock(mutex);
-            cuts.push_back(Cut{at, lines + 1});
-            parts.emplace_back();
-          }
-          changed.notify_all();
-        }
-      }
-      // The last byte waits for the one after it.
-      lines += CountLineEnds(window.data(), base, counted, base + length - 1);
-      counted = base + length - 1;
-    }
-    const std::lock_guard<std::mutex> lock(mutex);
-    size = base + length;
   }
 
-  // The first cut at or after from in the bytes at base, or -1; only after
-  // the kind of line end the document's first is, which one search finds:
-  // the cuts are the bytes' alone all the same.
-  static std::int64_t NextCut(const unsigned char* bytes, std::int64_t length, std::int64_t base,
-                              std::int64_t from, bool crAlone) {
+  // The first cut in [from, until), or -1.
+  std::int64_t FindCut(Source& source, std::int64_t from, std::int64_t until,
+                       std::vector<unsigned char>& window) const {
+    if (!lineEndSeen) return -1;
     const int eol = crAlone ? '\r' : '\n';
-    // The line end is the byte before a cut; the byte after must be there.
-    const unsigned char* p = bytes + (from - base) - 1;
-    const unsigned char* const last = bytes + length - 1;
-    while (p < last) {
-      const void* hit = std::memchr(p, eol, static_cast<std::size_t>(last - p));
-      if (hit == nullptr) return -1;
-      const std::int64_t at = base + (static_cast<const unsigned char*>(hit) - bytes) + 1;
-      if (IsCut(bytes, base, at)) return at;
-      p = static_cast<const unsigned char*>(hit) + 1;
+    // The byte at a cut must be there.
+    until = std::min(until, size);
+    for (std::int64_t lo = std::max(from, kBefore); lo < until;) {
+      std::int64_t hi = std::min(lo + kSearchChunk, until);
+      // The bytes IsCut looks at for every place in [lo, hi).
+      const std::int64_t base = lo - kBefore;
+      const std::int64_t got = ReadAt(source, base, window.data(), hi - base);
+      const bool short_ = got < hi - base;
+      if (short_) hi = base + got;
+      // A line end right before each place.
+      const unsigned char* p = window.data() + (lo - 1 - base);
+      const unsigned char* const last = window.data() + (hi - 1 - base);
+      while (p < last) {
+        const void* hit = std::memchr(p, eol, static_cast<std::size_t>(last - p));
+        if (hit == nullptr) break;
+        const std::int64_t at = base + (static_cast<const unsigned char*>(hit) - window.data()) + 1;
+        if (IsCut(window.data(), base, at)) return at;
+        p = static_cast<const unsigned char*>(hit) + 1;
+      }
+      if (short_) break;
+      lo = hi;
     }
     return -1;
   }
 
-  // A part's bytes are let go: another part may be converted.
+  // The end of a part that has read up to at: the first cut of a later
+  // stretch, or the end of the input.
+  std::int64_t EndAfter(Source& source, std::int64_t at, std::vector<unsigned char>& window) const {
+    const std::int64_t next = (at / plan.partBytes + 1) * plan.partBytes;
+    if (next >= size) return size;
+    const std::int64_t cut = FindCut(source, next, size, window);
+    return cut < 0 ? size : cut;
+  }
+
+  // A part is handed on: another may be converted.
   void Released() {
     {
       const std::lock_guard<std::mutex> lock(mutex);
       ++released;
     }
-    changed.notify_all();
+    room.notify_all();
   }
 
   // The next part to convert; false when there are no more.
   bool Claim(std::size_t* k) {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] {
-      return stopping ||
-             (claimed < released + plan.threads + 1 && (claimed + 1 < cuts.size() || scanned));
+    room.wait(lock, [&] {
+      return stopping || claimed >= count || claimed < released + kAheadPerThread * plan.threads;
     });
-    if (stopping || claimed >= cuts.size()) return false;
+    if (stopping || claimed >= count) return false;
     *k = claimed++;
-    parts[*k] = std::make_unique<Part>();
     return true;
   }
 
-  // Where the part after cut k ends: the next cut, or the end of the input
-  // (then *last is set); -1 when stopping first.
-  std::int64_t EndAfter(std::size_t k, bool* last) {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return stopping || k + 1 < cuts.size() || scanned; });
-    *last = false;
-    if (k + 1 < cuts.size()) return cuts[k + 1].offset;
-    if (scanFailure) std::rethrow_exception(scanFailure);
-    if (!scanned) return -1;
-    *last = true;
-    return size;
+  void Finished(std::size_t k, std::unique_ptr<Part> part) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      parts[k] = std::move(part);
+      done[k] = true;
+    }
+    finished.notify_one();
   }
 
   // What a thread keeps from part to part: the writer and its buffers (it
@@ -366,7 +324,11 @@ class PartedRun {
         : sink(&run.blocks),
           writer(run.makeWriter(&sink)),
           layout(writer.get()),
-          cache(writer.get(), run.plan.cacheSlots) {}
+          cache(writer.get(), run.plan.cacheSlots) {
+      // Each part's blocks are collected by this thread: no thread of
+      // the writer's own.
+      writer->WriteOnCallingThread();
+    }
     PartSink sink;
     std::unique_ptr<DocumentWriter> writer;
     Layout layout;
@@ -375,53 +337,41 @@ class PartedRun {
 
   void Work() {
     auto kept = std::make_unique<Kept>(*this);
+    const std::unique_ptr<Source> search = in.ReadAgain();
+    std::vector<unsigned char> window(static_cast<std::size_t>(kSearchChunk + kBefore));
     std::size_t k;
     while (Claim(&k)) {
-      Part* part;
-      Cut cut;
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        part = parts[k].get();
-        cut = cuts[k];
-      }
+      auto part = std::make_unique<Part>();
       try {
-        Convert(k, cut, part, *kept);
+        Convert(k, *search, window, part.get(), *kept);
       } catch (...) {
         part->failure = std::current_exception();
-        // The writer's thread may still hand it bytes: they go with it, and
-        // the next part starts on new objects, not on what this one left.
-        try {
-          kept->writer->EndPart();
-        } catch (...) {
-        }
+        // The next part starts on new objects, not on what this one left.
         kept = std::make_unique<Kept>(*this);
       }
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        part->done = true;
-      }
-      changed.notify_all();
+      Finished(k, std::move(part));
     }
   }
 
-  void Convert(std::size_t k, const Cut& cut, Part* part, Kept& kept) {
-    part->start = cut.offset;
-    std::size_t upTo = k + 1;  // the cut up to which it reads
-    bool last = false;         // the part ends with the input
-    std::int64_t limit = EndAfter(k, &last);
-    if (limit < 0) return;
+  void Convert(std::size_t k, Source& search, std::vector<unsigned char>& window, Part* part,
+               Kept& kept) {
+    const std::int64_t stretch = static_cast<std::int64_t>(k) * plan.partBytes;
+    part->start = k == 0 ? 0 : FindCut(search, stretch, stretch + plan.partBytes, window);
+    if (part->start < 0) return;
+    std::int64_t limit = EndAfter(search, part->start, window);
+    bool last = limit == size;
     kept.sink.HandTo(&part->document);
     DocumentWriter* const writer = kept.writer.get();
     Recorder recorder(&part->events, listing);
-    PartSource source(in.ReadAgain(), cut.offset, limit);
+    PartSource source(in.ReadAgain(), part->start, limit);
     Diagnostics diagnostics(&recorder);
     const auto buffer = std::make_unique<InputBuffer>(&source, &recorder);
-    buffer->StartAt(cut.offset);
+    buffer->StartAt(part->start);
     DocumentReader reader(buffer.get(), &kept.cache, &kept.layout, &diagnostics);
     if (k == 0) {
       writer->Begin();
     } else {
-      reader.StartAfterBlankLine(cut.offset, cut.line, crAlone);
+      reader.StartAfterBlankLine(part->start, 1, crAlone);
     }
     for (;;) {
       buffer->SetPart(!last);
@@ -438,31 +388,33 @@ class PartedRun {
       }
       // What follows the blank line decides what the layout still holds:
       // read on to the next cut.
-      limit = EndAfter(upTo++, &last);
-      if (limit < 0) return;
+      limit = EndAfter(search, limit, window);
+      last = limit == size;
       source.SetLimit(limit);
       buffer->Resume();
     }
     part->end = limit;
+    part->lineEnds = reader.Line() - 1;
   }
 
   Source& in;
   const WriterMaker& makeWriter;
   const PartsPlan plan;
   const bool listing;
+  const std::int64_t size;
+  const std::size_t count;   // of parts, empty ones too
+  bool lineEndSeen = false;  // set before the threads start
+  bool crAlone = false;
   std::vector<std::thread> threads;
   Blocks blocks;
 
-  std::mutex mutex;  // guards what follows
-  std::condition_variable changed;
-  std::vector<Cut> cuts;
-  std::vector<std::unique_ptr<Part>> parts;  // by cut
-  bool scanned = false;                      // every cut found
-  std::exception_ptr scanFailure;
-  std::int64_t size = -1;  // of the input, once scanned
-  bool crAlone = false;    // set before the second cut
+  std::mutex mutex;                  // guards what follows
+  std::condition_variable room;      // for the threads: a part was handed on
+  std::condition_variable finished;  // for the hand-on: a part was converted
+  std::vector<std::unique_ptr<Part>> parts;
+  std::vector<bool> done;
   std::size_t claimed = 0;
-  std::size_t released = 0;  // parts whose bytes are let go
+  std::size_t released = 0;  // parts handed on
   bool stopping = false;
 };
 

@@ -26,7 +26,7 @@ struct PartsPlan {
   std::size_t cacheSlots = UnicodeConverter::kDefaultCacheSlots;
 };
 
-// Converts in, which CanReadAgain, into out on plan.threads threads, as one
+// Converts in, which CanReadAgain and knows its Size, into out on plan.threads threads, as one
 // reader, layout and writer from makeWriter would (the writer's Begin and
 // End are called once, for the first and last part). A part that ends
 // where the layout still waits (a final GA or KA before the blank line)

@@ -176,9 +176,9 @@ void ExpectSameOnThreads(const std::string& input, std::int64_t partBytes) {
       SCOPED_TRACE(std::string(InfoOf(format).name) + (spots ? " listed" : " counted"));
       const Outcome one = Convert(input, format, spots, spots, 1, partBytes);
       const Outcome many = Convert(input, format, spots, spots, 4, partBytes);
-      // Read again by the scan of the cuts and by a part at least: it was
-      // converted in parts. On a busy core one thread may convert every
-      // part before another claims one, so no more is sure.
+      // Read again by the search for the first line end and by a part at
+      // least: it was converted in parts. On a busy core one thread may
+      // convert every part before another claims one, so no more is sure.
       EXPECT_GE(many.readings, 2);
       EXPECT_EQ(one.document, many.document);
       ASSERT_EQ(one.calls.size(), many.calls.size());
