@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/Converter.h"
+#include "api/InputSpots.h"
 #include "api/TableFolder.h"
 #include "convert/CConvertACIP.h"
 #include "unicode/UnicodeConverter.h"
@@ -33,6 +34,40 @@ class UnicodeRun : public Host {
  private:
   Host& host;
   bool notes;
+};
+
+// The glyph engine's run on the ACIP made of another input: its clusters in
+// no table are told at the syllable of the input that the cluster's ACIP
+// spells.
+class SpotsHost : public Host {
+ public:
+  // *map and *host must outlive the object; locate: with lines and columns.
+  SpotsHost(Host& host, InputSpots* map, bool locate) : host(host), map(map), locate(locate) {}
+  void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
+  void Warn(const Warning& warning) override {
+    if (warning.clusterBytes == 0) {
+      host.Warn(warning);
+      return;
+    }
+    const std::optional<InputSpot> from = map->Locate(warning.offset);
+    mapped = warning;
+    mapped.offset = from ? from->offset : 0;
+    mapped.length = from ? from->length : 0;
+    mapped.line = locate && from ? from->line : 0;
+    mapped.column = locate && from ? from->column : 0;
+    host.Warn(mapped);
+  }
+  bool ListsWarnings() override { return host.ListsWarnings(); }
+  void CountWarnings(std::int64_t count) override { host.CountWarnings(count); }
+  void TableMissing(const std::string& path) override { host.TableMissing(path); }
+  void ShowList(const TStringList& list) override { host.ShowList(list); }
+  void ClearOutputPane() override { host.ClearOutputPane(); }
+
+ private:
+  Host& host;
+  InputSpots* map;
+  bool locate;
+  Warning mapped;
 };
 
 UnicodeFormat UnicodeFormatOf(Format format) {
@@ -87,17 +122,20 @@ FileIdentity IdentityOf(const std::string& path) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// The ACIP of an input in another form, for the glyph engine, which reads ACIP.
-std::string AcipOf(Source& in, const ConvertOptions& options, const std::string& inputName,
-                   Host& host) {
-  std::string acip;
-  StringSink sink(&acip);
+// The ACIP of an input in another form, for the glyph engine, which reads
+// ACIP: in a temporary file, since the engine reads back in its input;
+// *spots learns where each syllable of it stood in the input.
+std::unique_ptr<Source> AcipOf(Source& in, const ConvertOptions& options,
+                               const std::string& inputName, Host& host, InputSpots* spots) {
+  SpoolSink sink(inputName);
   ConvertOptions toAcip = options;
   toAcip.format = Format::kAcip;
   UnicodeConverter converter;
+  converter.SetSpellingMap(spots);
   ConvertToUnicode(converter, false, in, sink, toAcip, inputName, host);
   sink.Close();
-  return acip;
+  spots->Finish();
+  return sink.Reading();
 }
 
 }  // namespace
@@ -116,22 +154,25 @@ CConvertACIP& Converter::Glyphs() {
 }
 
 void Converter::Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host) {
-  if (options.format == Format::kLTibetanRtf && options.from != InputFormat::kAcip) {
-    const std::string acip = AcipOf(in, options, options.inputName, host);
-    StringSource spelled(acip, options.inputName);
-    ConvertOptions glyphOptions = options;
-    glyphOptions.from = InputFormat::kAcip;
-    Convert(spelled, out, glyphOptions, host);
-    return;
-  }
   if (options.format == Format::kLTibetanRtf) {
+    // The glyph engine reads ACIP: other input becomes ACIP first, and the
+    // engine's spots in it are mapped back to the input.
+    std::optional<InputSpots> spots;
+    std::optional<SpotsHost> spotsHost;
+    std::unique_ptr<Source> acip;
+    if (options.from != InputFormat::kAcip) {
+      spots.emplace(options.inputName);
+      acip = AcipOf(in, options, options.inputName, host, &*spots);
+      spotsHost.emplace(host, &*spots, options.locateWarnings);
+    }
+    Host& glyphHost = spotsHost ? static_cast<Host&>(*spotsHost) : host;
     CConvertACIP& converter = Glyphs();
     const std::string folder = TableFolderOf(options);
     RefuseNulInName(folder);
     converter.SetTableFolder(folder);
-    converter.SetLocateWarnings(options.locateWarnings);
-    converter.LoadTables(host);
-    converter.Convert(in, out, host);
+    converter.SetLocateWarnings(options.locateWarnings && !spots);
+    converter.LoadTables(glyphHost);
+    converter.Convert(acip ? *acip : in, out, glyphHost);
     return;
   }
   const bool again = unicode != nullptr;
@@ -197,12 +238,16 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
   if (input != kStandardStream) {
     mustNotBe.insert(mustNotBe.begin(), {in->Identity(), kSameFileReason});
   }
-  // The glyph engine reads ACIP: other input becomes ACIP first.
-  std::string acip;
+  // The glyph engine reads ACIP: other input becomes ACIP first, and the
+  // engine's spots in it are mapped back to the input.
+  std::optional<InputSpots> spots;
+  std::optional<SpotsHost> spotsHost;
   if (glyphRun && options.from != InputFormat::kAcip) {
-    acip = AcipOf(*in, options, input == kStandardStream ? kStandardInputName : input, host);
-    in =
-        std::make_unique<StringSource>(acip, input == kStandardStream ? kStandardInputName : input);
+    const std::string& inputName = input == kStandardStream ? kStandardInputName : input;
+    spots.emplace(inputName);
+    in = AcipOf(*in, options, inputName, host, &*spots);
+    spotsHost.emplace(host, &*spots, options.locateWarnings);
+    converter->SetLocateWarnings(false);
   }
 
   std::unique_ptr<Sink> out;
@@ -213,7 +258,7 @@ void Converter::ConvertFile(const std::string& input, const std::string& output,
   }
   if (glyphRun) {
     host.ClearOutputPane();
-    converter->Convert(*in, *out, host);
+    converter->Convert(*in, *out, spotsHost ? static_cast<Host&>(*spotsHost) : host);
   } else {
     const bool again = unicode != nullptr;
     ConvertToUnicode(Unicode(), again, *in, *out, options,

@@ -105,10 +105,17 @@ void DescriptorSource::Seek(std::int64_t offset) {
   if (offset != position) throw EReadError(Name(), ESPIPE);
 }
 
-SpooledSource::SpooledSource(Source& from) : PositionalSource(from.Name()) {
-  identity = from.Identity();
+namespace {
+
+std::string TemporaryFolder() {
   const char* tmp = std::getenv("TMPDIR");
-  const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+// A file with no name in folder, read and written; input is what it holds a
+// copy of, for the error.
+std::shared_ptr<SharedDescriptor> MakeTemporaryFile(const std::string& folder,
+                                                    const std::string& input) {
   auto descriptor = std::make_shared<SharedDescriptor>();
   descriptor->fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (descriptor->fd < 0) {
@@ -118,19 +125,44 @@ SpooledSource::SpooledSource(Source& from) : PositionalSource(from.Name()) {
     if (descriptor->fd >= 0) ::unlink(pattern.c_str());
   }
   // The copy has no name the user would know: the error names the folder.
-  if (descriptor->fd < 0) throw ETemporaryCopyError(folder, Name(), errno);
+  if (descriptor->fd < 0) throw ETemporaryCopyError(folder, input, errno);
+  return descriptor;
+}
+
+void WriteTemporary(int fd, const void* data, std::int64_t count, const std::string& folder,
+                    const std::string& input) {
+  const auto* bytes = static_cast<const char*>(data);
+  std::int64_t done = 0;
+  while (done < count) {
+    const ssize_t w = ::write(fd, bytes + done, static_cast<std::size_t>(count - done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) throw ETemporaryCopyError(folder, input, w < 0 ? errno : ENOSPC);
+    done += w;
+  }
+}
+
+}  // namespace
+
+SpooledSource::SpooledSource(Source& from) : PositionalSource(from.Name()) {
+  identity = from.Identity();
+  const std::string folder = TemporaryFolder();
+  auto descriptor = MakeTemporaryFile(folder, Name());
   std::vector<char> block(128 * 1024);
   for (;;) {
     const std::int64_t n = from.Read(block.data(), static_cast<std::int64_t>(block.size()));
     if (n == 0) break;
-    std::int64_t done = 0;
-    while (done < n) {
-      const ssize_t w =
-          ::write(descriptor->fd, block.data() + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) throw ETemporaryCopyError(folder, Name(), w < 0 ? errno : ENOSPC);
-      done += w;
-    }
+    WriteTemporary(descriptor->fd, block.data(), n, folder, Name());
   }
   file = std::move(descriptor);
+}
+
+SpoolSink::SpoolSink(std::string input)
+    : Sink(std::move(input)), folder(TemporaryFolder()), file(MakeTemporaryFile(folder, Name())) {}
+
+void SpoolSink::Append(const void* data, std::int64_t count) {
+  WriteTemporary(file->fd, data, count, folder, Name());
+}
+
+std::unique_ptr<Source> SpoolSink::Reading() const {
+  return std::make_unique<PositionalSource>(file, Name(), FileIdentity{});
 }

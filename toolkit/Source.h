@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/Sink.h"
 #include "toolkit/TFileStream.h"
 
 class Source {
@@ -144,6 +145,24 @@ class DescriptorSource : public Source {
 class SpooledSource : public PositionalSource {
  public:
   explicit SpooledSource(Source& from);
+};
+
+// Bytes written into a temporary file as SpooledSource makes one, to be
+// read back from the start: a copy too large to keep in memory. Throws
+// ETemporaryCopyError naming the folder when the file cannot be made or
+// written; input names what the copy is of.
+class SpoolSink : public Sink {
+ public:
+  explicit SpoolSink(std::string input);
+
+  void Append(const void* data, std::int64_t count) override;
+
+  // A reading of the bytes written so far, from the start, named input.
+  std::unique_ptr<Source> Reading() const;
+
+ private:
+  std::string folder;
+  std::shared_ptr<SharedDescriptor> file;
 };
 
 // Reads count bytes or up to the end from fd into buffer, as Source::Read

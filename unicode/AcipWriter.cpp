@@ -127,6 +127,10 @@ void AcipWriter::WriteSyllable(std::string_view spelled) {
     // Two syllables with nothing between would read as one.
     out.Append(kNothing);
   }
+  if (hasSpot) {
+    map->Spelled(out.Appended(), static_cast<std::int64_t>(spelled.size()), from);
+    hasSpot = false;
+  }
   out.Append(spelled);
   lastSyllable.assign(spelled);
   prev = Prev::kSyllable;

@@ -18,6 +18,17 @@ class AcipWriter : public DocumentWriter {
   // Told of each spot ACIP cannot spell; *repairs must outlive the writer.
   void SetRepairs(MarkupRepairs* r) { repairs = r; }
 
+  // Told where each syllable written stood in the input; *map must outlive
+  // the writer.
+  void SetSpellingMap(SpellingMap* m) {
+    map = m;
+    wantsSpots = m != nullptr;
+  }
+  void SyllableFrom(const InputSpot& spot) override {
+    from = spot;
+    hasSpot = true;
+  }
+
   void Begin() override {}
   void Encode(std::u32string_view text, std::string* encoded) const override;
   void Tibetan(std::string_view encoded) override;
@@ -45,6 +56,9 @@ class AcipWriter : public DocumentWriter {
   void WriteYigMgo();
 
   MarkupRepairs* repairs = nullptr;
+  SpellingMap* map = nullptr;
+  InputSpot from;        // of the syllable handed on next
+  bool hasSpot = false;  // from is that syllable's
   mutable AcipSpeller speller;
   Prev prev = Prev::kLineStart;
   std::string lastSyllable;       // the spelling of the last syllable written

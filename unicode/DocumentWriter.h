@@ -10,6 +10,7 @@
 
 #include "toolkit/Sink.h"
 #include "unicode/OutputBuffer.h"
+#include "unicode/SpellingMap.h"
 
 // What a piece of Latin pass-through is.
 enum class LatinKind {
@@ -133,6 +134,13 @@ class DocumentWriter {
   // bytes to the sink. Called once, also after an input with no text.
   virtual void End() = 0;
 
+  // True when the writer keeps a map back to the input: then a reader that
+  // knows where its syllables stand calls SyllableFrom before each one.
+  bool WantsSpots() const { return wantsSpots; }
+
+  // Where the syllable handed on next stood in the input.
+  virtual void SyllableFrom(const InputSpot& spot) { (void)spot; }
+
   // The end of a part of a document that the writer of another part goes
   // on with: hands the bytes to the sink. REQUIRES: right after a line end
   // that ends a blank line, where a writer holds nothing back.
@@ -146,6 +154,7 @@ class DocumentWriter {
   OutputBuffer out;
   // True while Tibetan would only append its text to out, as it is.
   bool tibetanAsIs = true;
+  bool wantsSpots = false;
 };
 
 // text without the dotted circles the reader puts under a mark with no

@@ -450,6 +450,9 @@ std::u32string EwtsDocumentReader::ReadSyllable(std::string_view ewts,
 void EwtsDocumentReader::EndSyllable() {
   if (syllable.empty()) return;
   FlushSyllable();
+  if (layout->TracksSpots()) {
+    codePointsFrom = SpotOf(syllableAt, syllableAt + static_cast<std::int64_t>(syllable.size()));
+  }
   // A syllable read before with no report reads the same again.
   std::string_view known;
   if (readings.Find(syllable, &known)) {
@@ -496,7 +499,9 @@ void EwtsDocumentReader::CutSyllable() {
 }
 
 void EwtsDocumentReader::FlushSyllable() {
-  if (!codePoints.empty()) layout->Syllable(codePoints);
+  if (codePoints.empty()) return;
+  if (layout->TracksSpots()) layout->SyllableFrom(codePointsFrom);
+  layout->Syllable(codePoints);
   codePoints.clear();
 }
 

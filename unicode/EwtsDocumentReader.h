@@ -43,7 +43,8 @@ class EwtsDocumentReader : public SpelledReader {
   std::string syllable;
   std::int64_t syllableAt = 0;
   std::u32string codePoints;
-  FlatCache readings;  // the code points of syllables that reported nothing, by their bytes
+  InputSpot codePointsFrom;  // where the syllable of codePoints stood
+  FlatCache readings;        // the code points of syllables that reported nothing, by their bytes
   std::vector<SyllableIssue> issues;
   int depth = 0;  // of brackets open
   std::int64_t openAt = 0;

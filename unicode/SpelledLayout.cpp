@@ -13,7 +13,7 @@ constexpr char32_t kAttachedMark = 0x0F85;
 }  // namespace
 
 SpelledLayout::SpelledLayout(DocumentWriter* writer, bool spellsVowels)
-    : writer(writer), spellsVowels(spellsVowels) {
+    : writer(writer), spellsVowels(spellsVowels), tracksSpots(writer->WantsSpots()) {
   std::string shad;
   writer->Encode(std::u32string(1, kShad), &shad);
   // What a shad or a double shad adds to a shad before it.

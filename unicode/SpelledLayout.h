@@ -35,6 +35,11 @@ class SpelledLayout {
   // A syllable in the writer's form, as Syllable gave it before.
   void SyllableForm(std::string_view encoded);
 
+  // True when the writer keeps a map back to the input: then each syllable
+  // comes after a SyllableFrom that says where it stood.
+  bool TracksSpots() const { return tracksSpots; }
+  void SyllableFrom(const InputSpot& spot) { writer->SyllableFrom(spot); }
+
   // The form of the syllable handed on last. Valid until the next call.
   std::string_view LastForm() const { return lastForm; }
 
@@ -72,6 +77,7 @@ class SpelledLayout {
 
   DocumentWriter* writer;
   bool spellsVowels;
+  bool tracksSpots;
   bool afterSyllable = false;
   bool afterShad = false;
   // A shad right after a shad: the second may be written otherwise than the
@@ -134,6 +140,14 @@ class SpelledReader : public MarkupRepairs {
   std::size_t InHand(std::size_t n) {
     if (input->next == input->end && !input->Refill()) return 0;
     return std::min(input->Ahead(n), n);
+  }
+  // Tells a writer that keeps a map back to the input that the syllable
+  // handed on next stood from offset at up to end, on the line being read.
+  void SyllableSpot(std::int64_t at, std::int64_t end) {
+    if (layout->TracksSpots()) layout->SyllableFrom(SpotOf(at, end));
+  }
+  InputSpot SpotOf(std::int64_t at, std::int64_t end) const {
+    return {at, end - at, line, at - lineStart + 1};
   }
   // A line starts at offset.
   void NewLine(std::int64_t offset) {

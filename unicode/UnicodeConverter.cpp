@@ -125,6 +125,7 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
   // The buffer is large: on the heap.
   const auto buffer = std::make_unique<InputBuffer>(input, &host);
   auto* acip = format == UnicodeFormat::kAcip ? static_cast<AcipWriter*>(writer.get()) : nullptr;
+  if (acip != nullptr && inputForm != InputForm::kAcip) acip->SetSpellingMap(spellingMap);
   if (inputForm == InputForm::kAcip) {
     // (The ACIP writer's readings are its own: it reports through the
     // reader what it cannot spell.)

@@ -19,6 +19,7 @@ enum class UnicodeFormat { kText, kRtf, kHtml, kTei, kEwts, kAcip };
 enum class InputForm { kAcip, kEwts, kUnicode };
 
 class DocumentWriter;
+class SpellingMap;
 class SyllableCache;
 
 // Keeps the syllable readings it made from one run to the next of the same
@@ -56,6 +57,10 @@ class UnicodeConverter {
   // What the input is written in (ACIP unless told).
   void SetInputForm(InputForm form) { inputForm = form; }
 
+  // Told, in a run into ACIP from EWTS or Unicode, where each syllable
+  // written stood in the input; null: not told. *map must outlive the runs.
+  void SetSpellingMap(SpellingMap* map) { spellingMap = map; }
+
   // The names a TEI header gives: the document's title (empty: the
   // source's name) and the source's name (empty: the input file's name
   // without its folder).
@@ -70,6 +75,7 @@ class UnicodeConverter {
   std::int64_t partBytes = kDefaultPartBytes;
   static constexpr std::int64_t kDefaultPartBytes = 256 * 1024;
   InputForm inputForm = InputForm::kAcip;
+  SpellingMap* spellingMap = nullptr;
   std::string documentTitle;
   std::string sourceName;
 

@@ -81,6 +81,7 @@ void UnicodeDocumentReader::Run() {
     if (n == 0) break;
     const unsigned char* p = input->next;
     const std::int64_t offset = input->OffsetOf(p);
+    charAt = offset;
     const unsigned char b = *p;
     if (b < 0x80) {
       EndSyllable();
@@ -125,6 +126,7 @@ void UnicodeDocumentReader::Run() {
         first = false;
         continue;
       }
+      if (syllable.empty()) syllableAt = offset;
       std::memcpy(sequence, p, 3);
       sequenceLength = 3;
       Skip(3);
@@ -191,12 +193,14 @@ void UnicodeDocumentReader::Run() {
     }
     first = false;
     if (IsSyllableCodePoint(c)) {
+      if (syllable.empty()) syllableAt = offset;
       AddToSyllable(c, offset, length);
     } else {
       EndSyllable();
       layout->Tibetan(c);
     }
   }
+  charAt = input->OffsetOf(input->next);
   EndSyllable();
   Finish();
 }
@@ -220,6 +224,7 @@ bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
   const std::string_view key(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
   std::string_view encoded;
   if (quiet.Find(key, h, &encoded)) {
+    SyllableSpot(input->OffsetOf(p), input->OffsetOf(q));
     layout->SyllableForm(encoded);
     input->next = q;
     return true;

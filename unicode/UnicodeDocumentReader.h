@@ -34,6 +34,7 @@ class UnicodeDocumentReader : public SpelledReader {
   void EndSyllable() {
     if (syllable.empty()) return;
     EndStack();
+    SyllableSpot(syllableAt, charAt);
     layout->Syllable(syllable);
     if (quietEnd == input->next && warningCount == quietWarnings) {
       quiet.Add(std::string_view(reinterpret_cast<const char*>(quietStart),
@@ -42,6 +43,8 @@ class UnicodeDocumentReader : public SpelledReader {
     }
     quietEnd = nullptr;
     syllable.clear();
+    // A syllable cut for length goes on with the character in hand.
+    syllableAt = charAt;
   }
   // Hands on the syllable whose first letter is at p, in the block in hand,
   // when its bytes were read before and warned of nothing; else notes where
@@ -54,6 +57,8 @@ class UnicodeDocumentReader : public SpelledReader {
   char sequence[4] = {};
   int sequenceLength = 0;
   std::u32string syllable;
+  std::int64_t syllableAt = 0;  // the offset of its first byte
+  std::int64_t charAt = 0;      // of the character in hand, or the end of the input
   // The forms of syllables by their bytes, those that warned of nothing.
   FlatCache quiet;
   static constexpr std::size_t kMostQuietBytes = 240;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "api/Convert.h"
+#include "api/InputSpots.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UnicodeFixture.h"
 #include "tests/support/Utf8.h"
 
@@ -295,6 +297,112 @@ TEST(DirectionsTest, GlyphRtfOfEwtsIsThatOfItsAcip) {
   const std::string fromAcip = ConvertString("BKRA SHIS BDE LEGS,", options);
   options.from = InputFormat::kEwts;
   EXPECT_EQ(ConvertString("bkra shis bde legs/", options), fromAcip);
+}
+
+// The glyph format's reports on EWTS and Unicode input name the syllable of
+// the input that the cluster's ACIP spells, by its line and column as the
+// readers count them (bytes), in memory and from a file alike.
+TEST(DirectionsTest, GlyphWarningsNameTheSpotsOfTheInput) {
+  struct Spot {
+    std::int64_t line;
+    std::int64_t column;
+    std::int64_t offset;
+    std::int64_t length;
+  };
+  static const struct {
+    const char* name;
+    InputFormat from;
+    std::string input;
+    std::vector<Spot> spots;
+  } kRows[] = {
+      {"ewts lines",
+       InputFormat::kEwts,
+       "bkra shis k+k+k+ka\nzhes k+k+k+ka",
+       {{1, 11, 10, 8}, {2, 6, 24, 8}}},
+      {"ewts blank lines in CR LF", InputFormat::kEwts, "a\r\n\r\nk+k+k+ka", {{3, 1, 5, 8}}},
+      {"ewts longer than its acip", InputFormat::kEwts, "g.yang g.yang k+k+k+ki", {{1, 15, 14, 8}}},
+      {"ewts after a note", InputFormat::kEwts, "[a b c d] k+k+k+ka/", {{1, 11, 10, 8}}},
+      {"unicode after multi-byte letters",
+       InputFormat::kUnicode,
+       "\u0F40\u0F0B\u0F40\u0F90\u0F90\u0F90\r\nab \u0F40\u0F90\u0F90\u0F90\u0F72\u0F0B\n",
+       {{1, 7, 6, 12}, {2, 4, 23, 15}}},
+      {"unicode, a syllable met again",
+       InputFormat::kUnicode,
+       "\u0F40\u0F90\u0F90\u0F90 \u0F40\u0F90\u0F90\u0F90\r\u0F40\u0F90\u0F90\u0F90",
+       {{1, 1, 0, 12}, {1, 14, 13, 12}, {2, 1, 26, 12}}},
+      {"unicode after a byte-order mark",
+       InputFormat::kUnicode,
+       "\xEF\xBB\xBF\u0F40\u0F90\u0F90\u0F90",
+       {{1, 4, 3, 12}}},
+  };
+  TempDir dir;
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ConvertOptions options;
+    options.from = row.from;
+    options.locateWarnings = true;
+    options.tableFolder = EXAMPLES_DIR;
+    struct : Host {
+      void Warn(const Warning& w) override { warnings.push_back(w); }
+      std::vector<Warning> warnings;
+    } host;
+    ConvertFile(dir.Write("in", row.input), dir.Path("out.rtf"), options, host);
+    const std::vector<Warning> fromFile = host.warnings;
+    host.warnings.clear();
+    ConvertString(row.input, options, &host);
+    const std::vector<Warning> inMemory = host.warnings;
+    for (const auto* warnings : {&inMemory, &fromFile}) {
+      std::vector<Warning> glyphs;
+      for (const Warning& w : *warnings) {
+        if (w.what == kNoTableWhat) glyphs.push_back(w);
+      }
+      ASSERT_EQ(glyphs.size(), row.spots.size());
+      for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(glyphs[i].line, row.spots[i].line);
+        EXPECT_EQ(glyphs[i].column, row.spots[i].column);
+        EXPECT_EQ(glyphs[i].offset, row.spots[i].offset);
+        EXPECT_EQ(glyphs[i].length, row.spots[i].length);
+        EXPECT_EQ(glyphs[i].text.substr(0, 4), "KKKK");
+      }
+    }
+  }
+}
+
+// The map back to the input gives the spot of the spelling that holds an
+// offset, in any order of asking, and nothing between spellings; numbers of
+// any size come back as they went in.
+TEST(DirectionsTest, InputSpotsGiveTheSyllableOfAnOffset) {
+  InputSpots spots("in");
+  const std::int64_t kFar = std::int64_t{1} << 40;
+  spots.Spelled(0, 4, {0, 6, 1, 1});
+  spots.Spelled(5, 3, {7, 3, 1, 8});
+  spots.Spelled(200, 2, {300, 200, 40, 1000});
+  spots.Spelled(kFar, 1, {kFar + 5, 1, kFar, 2});
+  spots.Finish();
+  static const struct {
+    std::int64_t offset;
+    std::int64_t spotOffset;  // -1: in no spelling
+    std::int64_t line;
+  } kRows[] = {
+      {0, 0, 1},         {3, 0, 1},    {4, -1, 0},
+      {7, 7, 1},         {1, 0, 1},    {8, -1, 0},
+      {201, 300, 40},    {150, -1, 0}, {kFar, kFar + 5, kFar},
+      {kFar + 1, -1, 0}, {6, 7, 1},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.offset);
+    const std::optional<InputSpot> at = spots.Locate(row.offset);
+    if (row.spotOffset < 0) {
+      EXPECT_FALSE(at.has_value());
+      continue;
+    }
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(at->offset, row.spotOffset);
+    EXPECT_EQ(at->line, row.line);
+  }
+  EXPECT_EQ(spots.Locate(202), std::nullopt);
+  EXPECT_EQ(spots.Locate(200)->column, 1000);
 }
 
 }  // namespace
