@@ -45,7 +45,7 @@ class SpotsHost : public Host {
   SpotsHost(Host& host, InputSpots* map, bool locate) : host(host), map(map), locate(locate) {}
   void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
   void Warn(const Warning& warning) override {
-    if (warning.clusterBytes == 0) {
+    if (warning.what != kNoTableWhat) {
       host.Warn(warning);
       return;
     }

@@ -296,6 +296,7 @@ void TForm1::ConnectCommands() {
   connect(WarningsButton, &QPushButton::clicked, this, &TForm1::WarningsClick);
   connect(CancelButton, &QPushButton::clicked, this, &TForm1::CancelClick);
   connect(FormatList, &QComboBox::currentIndexChanged, this, &TForm1::FormatChosen);
+  connect(InputList, &QComboBox::currentIndexChanged, this, &TForm1::InputChosen);
   connect(UnicodeOutput, &QCheckBox::toggled, this, &TForm1::UnicodeToggled);
   // A typed output name with a format's extension chooses that format.
   connect(Edit2, &QLineEdit::editingFinished, this, &TForm1::FollowOutputName);
@@ -507,6 +508,11 @@ void TForm1::FormatChosen() {
   shownFormat = format.format;
   const QSignalBlocker quiet(UnicodeOutput);
   UnicodeOutput->setChecked(format.format == Format::kUnicodeRtf);
+}
+
+void TForm1::InputChosen() {
+  if (inputShown.empty()) return;
+  Guarded([this] { LoadInput(inputShown); });
 }
 
 void TForm1::UnicodeToggled(bool on) {

@@ -136,6 +136,10 @@ class TForm1 : public QWidget, public RunWindow {
   // Unicode box shows whether it is Unicode RTF.
   void FormatChosen();
 
+  // An input format was chosen: the input pane shows the file shown as
+  // that format reads it (Unicode input as its Unicode text).
+  void InputChosen();
+
   // The Unicode box chooses Unicode RTF, or, unticked, the default format.
   void UnicodeToggled(bool on);
 

@@ -168,6 +168,31 @@ TEST_F(FormTest, UnicodeInputIsShownAsUnicode) {
       << PaneText("RichEdit1").toStdString();
 }
 
+// Choosing the input format shows the input as that format reads it, the
+// file's bytes as they are for ACIP and EWTS, its text for Unicode, and
+// back again.
+TEST_F(FormTest, ChoosingTheInputFormatReloadsTheInputPane) {
+  const std::string unicode = "\u0F56\u0F40\u0FB2\u0F0B\u0F64\u0F72\u0F66\u0F0D\n";
+  Start(unicode);
+  auto* inputs = Child<QComboBox>("InputList");
+  const QString asUnicode = QString::fromUtf8(unicode.c_str()).trimmed();
+  // The first three bytes in the code page the pane reads transliteration
+  // in (Windows-1252).
+  const QString asBytes = QString::fromUtf8("\u00E0\u00BD\u2013");
+  static const struct {
+    const char* format;  // "": guessed
+    bool shownAsUnicode;
+  } kSteps[] = {{"acip", false}, {"unicode", true}, {"ewts", false}, {"", true}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.format);
+    inputs->setCurrentIndex(inputs->findData(QString(step.format)));
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    const QString shown = PaneText("RichEdit1");
+    EXPECT_EQ(shown.startsWith(asUnicode), step.shownAsUnicode) << shown.toStdString();
+    EXPECT_EQ(shown.startsWith(asBytes), !step.shownAsUnicode) << shown.toStdString();
+  }
+}
+
 // A typed output name with a format's extension chooses that format, left
 // or not before Convert; a name no format has keeps the format chosen.
 TEST_F(FormTest, ATypedOutputNameChoosesItsFormat) {
