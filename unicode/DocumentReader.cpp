@@ -12,6 +12,7 @@
 #include "toolkit/Escape.h"
 #include "unicode/BytePack.h"
 #include "unicode/ByteScans.h"
+#include "unicode/CodePoints.h"
 #include "unicode/ReaderClasses.h"
 
 namespace {
@@ -19,27 +20,46 @@ namespace {
 // A closing bracket with none open; the spot names the bracket.
 constexpr std::string_view kUnmatchedClose = "closing bracket with none open";
 
-constexpr std::u32string_view kDigits[] = {U"\u0F20", U"\u0F21", U"\u0F22", U"\u0F23", U"\u0F24",
-                                           U"\u0F25", U"\u0F26", U"\u0F27", U"\u0F28", U"\u0F29"};
+// The digits zero to nine, each a text of its own.
+constexpr std::array<char32_t, 10> MakeDigits() {
+  std::array<char32_t, 10> digits{};
+  for (std::size_t d = 0; d < digits.size(); ++d) digits[d] = static_cast<char32_t>(kDigitZero + d);
+  return digits;
+}
+constexpr std::array<char32_t, 10> kDigits = MakeDigits();
+static_assert(kDigits.back() == kDigitNine);
 
-std::u32string_view MarkText(unsigned char c) {
+// The virama with no letter to stand under, on the dotted circle.
+constexpr char32_t kViramaAlone[] = {kDottedCircle, kVirama};
+
+constexpr std::u32string_view One(const char32_t& c) { return std::u32string_view(&c, 1); }
+
+// The bytes that stand on their own as a mark (the others of ACIP's marks
+// belong to a syllable or are layout), and the text of each as AcipMarkCodes
+// gives it. A switch on the byte, each case looked up when compiled: cheaper
+// in the dispatch than an index into a table of texts.
+constexpr unsigned char kMarkBytes[] = {'*', '#', ';', '.', '`', '&', '^'};
+constexpr std::u32string_view MarkText(unsigned char c) {
   switch (c) {
     case '*':
-      return U"\u0F04\u0F05";
+      return AcipMarkCodes('*');
     case '#':
-      return U"\u0F04\u0F05\u0F05";
+      return AcipMarkCodes('#');
     case ';':
-      return U"\u0F11";
+      return AcipMarkCodes(';');
     case '.':
-      return U"\u0F0C";
+      return AcipMarkCodes('.');
     case '`':
-      return U"\u0F08";
+      return AcipMarkCodes('`');
     case '&':
-      return U"\u0F85";
+      return AcipMarkCodes('&');
     default:  // '^', before a syllable
-      return U"\u0F38";
+      return AcipMarkCodes('^');
   }
 }
+static_assert(std::all_of(std::begin(kMarkBytes), std::end(kMarkBytes), [](unsigned char c) {
+  return !MarkText(c).empty() && MarkText(c) == AcipMarkCodes(c);
+}));
 
 std::array<DocumentByteClass, 256> MakeClasses() {
   std::array<DocumentByteClass, 256> classes;
@@ -60,7 +80,7 @@ std::array<DocumentByteClass, 256> MakeClasses() {
   classes['\n'] = DocumentByteClass::kLineFeed;
   classes['\r'] = DocumentByteClass::kReturn;
   classes[','] = DocumentByteClass::kShad;
-  for (unsigned char c : {'*', '#', ';', '.', '`', '&', '^'}) classes[c] = DocumentByteClass::kMark;
+  for (unsigned char c : kMarkBytes) classes[c] = DocumentByteClass::kMark;
   classes['\\'] = DocumentByteClass::kVirama;
   classes['/'] = DocumentByteClass::kSlash;
   classes['['] = DocumentByteClass::kOpenComment;
@@ -226,11 +246,11 @@ void DocumentReader::Dispatch(unsigned char c) {
       break;
     case DocumentByteClass::kVirama:
       if (afterLetters) {
-        layout->AttachedMark(U"\u0F84");
+        layout->AttachedMark(One(kVirama));
       } else {
         // No letter to stand under: on the dotted circle, as fonts draw it.
         Warn(Here(), "'\\' with no letter before it", "\\");
-        layout->Mark(U"\u25CC\u0F84");
+        layout->Mark(std::u32string_view(kViramaAlone, std::size(kViramaAlone)));
       }
       break;
     case DocumentByteClass::kSlash:
@@ -369,7 +389,7 @@ void DocumentReader::AddDigit(unsigned char c) {
   lastWordByte = WordByte::kDigit;
   lastDigitAt = Here();
   if (word.size() <= kMaxShown) word += static_cast<char>(c);
-  layout->Mark(kDigits[c - '0']);
+  layout->Mark(One(kDigits[c - '0']));
 }
 
 // A run of illegal bytes, across blocks, is dropped with one warning. It
@@ -582,7 +602,7 @@ void DocumentReader::Bold() {
 void DocumentReader::Slash() {
   slashOpen = !slashOpen;
   if (slashOpen) slashAt = Here();
-  layout->Mark(slashOpen ? U"\u0F3C" : U"\u0F3D");
+  layout->Mark(One(slashOpen ? kAngKhangOpen : kAngKhangClose));
 }
 
 void DocumentReader::EndPassages() {
