@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "api/Convert.h"
+#include "api/Converter.h"
 #include "api/Format.h"
 #include "api/TableFolder.h"
 #include "python/BytesSink.h"
@@ -30,6 +32,32 @@ namespace {
 constexpr std::int64_t kCheckInBytes = 32 * kProgressStep;
 // Warnings kept in C++ before they go to Python in one go.
 constexpr std::size_t kWarningBatch = 4096;
+
+// The converter of the Unicode formats on this thread, kept from call to
+// call: its syllable readings and their table are made once, not for each
+// call. The glyph engine starts afresh each call, as acip2rtf's does for
+// each file (it keeps the state of one run for the next on purpose).
+struct KeptConverter {
+  Converter converter;
+  bool inUse = false;  // by a call that a callback of converts again
+};
+thread_local KeptConverter kept;
+
+// Marks the kept converter in use for a call's length.
+class KeptInUse {
+ public:
+  explicit KeptInUse(bool use) : use(use) {
+    if (use) kept.inUse = true;
+  }
+  ~KeptInUse() {
+    if (use) kept.inUse = false;
+  }
+  KeptInUse(const KeptInUse&) = delete;
+  KeptInUse& operator=(const KeptInUse&) = delete;
+
+ private:
+  bool use;
+};
 
 // The ConversionWarning named tuple type, set once by the package.
 py::object* warningType = nullptr;
@@ -244,7 +272,7 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
               std::size_t formatIndex, const py::object& tables, int find, const py::bytes& name,
               const py::bytes& title, const py::object& onWarning, std::int64_t limit,
               const py::object& onProgress, std::int64_t total, bool checkSignals,
-              const py::object& sourceIdentity, std::size_t fromIndex) {
+              const py::object& sourceIdentity, std::size_t fromIndex, unsigned threads) {
   const FormatInfo& format = Formats()[formatIndex];
   ConvertOptions options;
   options.format = format.format;
@@ -256,6 +284,11 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
   options.notes = find == 2;
   options.inputName = name;
   options.title = title;
+  options.threads = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  const bool keep = format.format != Format::kLTibetanRtf && !kept.inUse;
+  Converter fresh;
+  Converter& converter = keep ? kept.converter : fresh;
+  const KeptInUse inUse(keep);
   std::unique_ptr<InputBytes> text;
   if (sourceKind == "text") {
     text = std::make_unique<InputBytes>(source);
@@ -269,7 +302,7 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
     const std::string output = target.cast<py::bytes>();
     {
       py::gil_scoped_release release;
-      ConvertFile(input, output, options, host);
+      converter.ConvertFile(input, output, options, host);
     }
     return host.Finish(document);
   }
@@ -318,7 +351,7 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
   }
   {
     py::gil_scoped_release release;
-    Convert(*in, *out, options, host);
+    converter.Convert(*in, *out, options, host);
     out->Close();
   }
   if (bytesOut != nullptr) document = bytesOut->Take();

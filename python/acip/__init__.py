@@ -221,6 +221,21 @@ def _callbacks(on_warning, max_warnings, on_progress):
     return max_warnings
 
 
+# The most threads= takes, as acip2rtf -j.
+_MOST_THREADS = 1024
+
+
+def _threads(threads):
+    """0 (one a core) for None, else the count."""
+    if threads is None:
+        return 0
+    if isinstance(threads, bool) or not isinstance(threads, int):
+        raise TypeError(f"threads must be an int or None, not {type(threads).__name__}")
+    if not 1 <= threads <= _MOST_THREADS:
+        raise ValueError(f"threads must be from 1 to {_MOST_THREADS}, not {threads}")
+    return threads
+
+
 def _readable(value):
     return not isinstance(value, (str, bytes, bytearray, memoryview, _os.PathLike)) and hasattr(
         value, "read"
@@ -270,11 +285,12 @@ def _size(path):
 
 
 def _run(source_kind, source, target_kind, target, fmt, tables, find, limit, on_warning,
-         on_progress, name=b"", title=b"", text_file=False, total=-1, identity=None, source_format=0):
+         on_progress, name=b"", title=b"", text_file=False, total=-1, identity=None, source_format=0,
+         threads=0):
     document, found, dropped, missing = _acip.run(
         source_kind, source, target_kind, target, text_file, FORMATS.index(fmt), tables, find,
         name, title, on_warning, limit, on_progress, total,
-        _threading.current_thread() is _threading.main_thread(), identity, source_format,
+        _threading.current_thread() is _threading.main_thread(), identity, source_format, threads,
     )
     for path in missing:
         _warnings.warn(
@@ -290,7 +306,7 @@ def _run(source_kind, source, target_kind, target, fmt, tables, find, limit, on_
 
 
 def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=None, title=None,
-            on_warning=None, max_warnings=None, on_progress=None):
+            on_warning=None, max_warnings=None, on_progress=None, threads=None):
     """Converts ACIP, EWTS or Unicode Tibetan text and returns the document:
     str for the text formats, bytes for the RTF ones (see acip.FORMATS).
 
@@ -323,6 +339,9 @@ def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=No
     and title), as acip2rtf names the input file; for a file object, its
     name when it has one. title: the TEI document's title instead of name,
     as --title.
+    threads: the threads that convert one large input (text, html,
+    unicode-rtf, ewts: cut after blank lines, the same document and warnings
+    as on one thread), as acip2rtf -j; None: one a core, 1: one thread.
 
     Raises ValueError for an unknown format, a name or title that is no
     UTF-8; TypeError for arguments of another type. Ctrl+C stops the
@@ -333,6 +352,7 @@ def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=No
     fmt = _format(to)
     find = _find(warnings, on_warning)
     limit = _callbacks(on_warning, max_warnings, on_progress)
+    threads = _threads(threads)
     folder = _tables(tables)
     name_bytes, title_bytes = _utf8(name, "name"), _utf8(title, "title")
     if _readable(text):
@@ -350,7 +370,7 @@ def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=No
     source_format = _from(from_, name_bytes, head[: _acip.detection_bytes])
     document, found = _run(kind, text, "text", None, fmt, folder, find, limit, on_warning,
                            on_progress, name=name_bytes, title=title_bytes,
-                           source_format=source_format)
+                           source_format=source_format, threads=threads)
     return (document, found) if found is not None else document
 
 
@@ -363,7 +383,7 @@ def _is_buffer(value):
 
 
 def convert_file(path, to=None, output=None, tables=None, warnings=False, *, from_=None,
-                 title=None, on_warning=None, max_warnings=None, on_progress=None):
+                 title=None, on_warning=None, max_warnings=None, on_progress=None, threads=None):
     """Converts the ACIP, EWTS or Unicode file at path as acip2rtf does and
     returns where the document went: the output's path, or the output file
     object. from_: as for convert(); None guesses from the file's name and
@@ -386,8 +406,8 @@ def convert_file(path, to=None, output=None, tables=None, warnings=False, *, fro
     refused before anything is written. A NUL in any path is a ValueError,
     as for open().
 
-    tables, warnings, on_warning, max_warnings, on_progress, title: as for
-    convert(); with warnings (and no on_warning), returns (output,
+    tables, warnings, on_warning, max_warnings, on_progress, title, threads:
+    as for convert(); with warnings (and no on_warning), returns (output,
     [ConversionWarning, ...]).
 
     Raises OSError (FileNotFoundError, PermissionError, ...) with errno,
@@ -400,7 +420,7 @@ def convert_file(path, to=None, output=None, tables=None, warnings=False, *, fro
     limit = _callbacks(on_warning, max_warnings, on_progress)
     folder = _tables(tables)
     title_bytes = _utf8(title, "title")
-    options = dict(title=title_bytes)
+    options = dict(title=title_bytes, threads=_threads(threads))
     if _readable(path):
         source_kind, source = "file", path
         options.update(name=_file_name(path), identity=_file_identity(path))

@@ -75,6 +75,7 @@ def convert(
     on_warning: _OnWarning = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> str: ...
 @overload
 def convert(
@@ -89,6 +90,7 @@ def convert(
     on_warning: _OnWarning = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> bytes: ...
 @overload
 def convert(
@@ -103,6 +105,7 @@ def convert(
     on_warning: None = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> tuple[str, list[ConversionWarning]]: ...
 @overload
 def convert(
@@ -117,6 +120,7 @@ def convert(
     on_warning: None = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> tuple[bytes, list[ConversionWarning]]: ...
 @overload
 def convert(
@@ -131,6 +135,7 @@ def convert(
     on_warning: _OnWarning = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> str | bytes | tuple[str | bytes, list[ConversionWarning]]: ...
 @overload
 def convert_file(
@@ -145,6 +150,7 @@ def convert_file(
     on_warning: _OnWarning = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> _W: ...
 @overload
 def convert_file(
@@ -159,6 +165,7 @@ def convert_file(
     on_warning: _OnWarning = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> str | pathlib.Path: ...
 @overload
 def convert_file(
@@ -173,4 +180,5 @@ def convert_file(
     on_warning: None = ...,
     max_warnings: int | None = ...,
     on_progress: _OnProgress = ...,
+    threads: int | None = ...,
 ) -> tuple[str | pathlib.Path | _Writer, list[ConversionWarning]]: ...

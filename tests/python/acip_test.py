@@ -390,6 +390,29 @@ class ThreadsTest(unittest.TestCase):
         for i in range(len(jobs)):
             self.assertEqual(results[i], expected[i], jobs[i][1])
 
+    def test_one_document_on_several_threads_as_on_one(self):
+        # Over 1 MiB with blank lines: cut into parts; its spots in several.
+        block = LAMA + b"\n\n" + SPOTS + b"GA\n\nKA ,\r\n\r\n"
+        text = block * (1200000 // len(block) + 1)
+        for fmt in ("text", "html", "unicode-rtf", "ewts"):
+            with self.subTest(fmt):
+                one = acip.convert(text, to=fmt, warnings="all", threads=1)
+                for threads in (2, 5, None):
+                    self.assertEqual(acip.convert(text, to=fmt, warnings="all", threads=threads),
+                                     one, threads)
+                self.assertGreater(len(one[1]), 1000)
+
+    def test_a_callback_may_convert_while_its_conversion_goes_on(self):
+        # The converter a thread keeps from call to call is not lent twice.
+        text = LAMA * 200 + SPOTS
+        expected = acip.convert(text, to="html", warnings=True)
+        inner = []
+        got = acip.convert(text, to="html", warnings=True,
+                           on_progress=lambda done, total: inner.append(acip.convert(SPOTS)))
+        self.assertEqual(got, expected)
+        self.assertGreater(len(inner), 1)
+        self.assertEqual(set(inner), {acip.convert(SPOTS)})
+
     def test_gil_released_while_converting(self):
         # Python code runs in this thread while another converts: it could not
         # if the conversion held the GIL.
