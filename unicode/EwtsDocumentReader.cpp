@@ -99,6 +99,9 @@ bool IsVowelLetter(char c) {
   return std::string_view("aeiouAIU").find(c) != std::string_view::npos;
 }
 
+// A byte of the signs after a vowel (M H ~M ~M` ? X), no part of a letter.
+bool IsSignByte(char c) { return std::string_view("MH~`?X").find(c) != std::string_view::npos; }
+
 // A byte that only a consonant starts with.
 bool StartsConsonant(char c) {
   return std::string_view("bcdfghjklmnprstvwyz'TDNSRYW").find(c) != std::string_view::npos;
@@ -168,8 +171,11 @@ struct ReadLetter {
 // Reads one syllable's bytes into code points.
 class SyllableParser {
  public:
-  SyllableParser(std::string_view bytes, std::u32string* out, std::vector<SyllableIssue>* issues)
-      : bytes(bytes), out(out), issues(issues) {}
+  // afterVowel: bytes go on from a piece of a syllable that ended with a
+  // vowel, and read as they would in the whole.
+  SyllableParser(std::string_view bytes, std::u32string* out, std::vector<SyllableIssue>* issues,
+                 bool afterVowel = false)
+      : bytes(bytes), out(out), issues(issues), seenVowel(afterVowel), lastWasVowel(afterVowel) {}
 
   void Parse() {
     std::size_t i = 0;
@@ -455,7 +461,7 @@ void EwtsDocumentReader::EndSyllable() {
   }
   // A syllable read before with no report reads the same again.
   std::string_view known;
-  if (readings.Find(syllable, &known)) {
+  if (!continuing && readings.Find(syllable, &known)) {
     // The table's bytes need not be aligned for char32_t.
     codePoints.resize(known.size() / sizeof(char32_t));
     std::memcpy(codePoints.data(), known.data(), known.size());
@@ -463,8 +469,8 @@ void EwtsDocumentReader::EndSyllable() {
     return;
   }
   issues.clear();
-  SyllableParser(syllable, &codePoints, &issues).Parse();
-  if (issues.empty()) {
+  SyllableParser(syllable, &codePoints, &issues, continuing).Parse();
+  if (issues.empty() && !continuing) {
     readings.Add(syllable, std::string_view(reinterpret_cast<const char*>(codePoints.data()),
                                             codePoints.size() * sizeof(char32_t)));
   }
@@ -478,17 +484,30 @@ void EwtsDocumentReader::EndSyllable() {
          static_cast<std::int64_t>(issue.length), issue.severity);
   }
   syllable.clear();
+  continuing = false;
 }
 
 void EwtsDocumentReader::CutSyllable() {
-  // Where a vowel is followed by a consonant the pieces read as the whole
-  // would: the vowel ends its stack, the consonant starts the next.
-  std::size_t cut = syllable.size();
-  for (std::size_t k = syllable.size() - 1; k > 0; --k) {
-    if (IsVowelLetter(syllable[k - 1]) && StartsConsonant(syllable[k])) {
-      cut = k;
-      break;
-    }
+  // Where a vowel (and its signs) is followed by a consonant, the rest,
+  // read as going on after a vowel, reads as it would in the whole: the
+  // vowel ends its stack, the consonant starts the next, and nothing before
+  // matters but that a vowel came. The syllable is held in pieces so that memory does not grow
+  // with it.
+  std::size_t cut = 0;
+  for (std::size_t k = syllable.size() - 1; k > 0 && cut == 0; --k) {
+    if (!StartsConsonant(syllable[k])) continue;
+    // The signs after a vowel change no more than it.
+    std::size_t v = k;
+    while (v > 0 && IsSignByte(syllable[v - 1])) --v;
+    if (v > 0 && IsVowelLetter(syllable[v - 1])) cut = k;
+  }
+  const bool exact = cut != 0;
+  if (!exact) {
+    cut = syllable.size();
+    Warn(syllableAt,
+         "syllable of more bytes than " + std::to_string(kMaxSyllable) +
+             " with no vowel and consonant to part it at, read in pieces",
+         syllable, static_cast<std::int64_t>(cut));
   }
   const std::string rest = syllable.substr(cut);
   const std::int64_t restAt = syllableAt + static_cast<std::int64_t>(cut);
@@ -496,6 +515,7 @@ void EwtsDocumentReader::CutSyllable() {
   EndSyllable();
   syllable = rest;
   syllableAt = restAt;
+  continuing = exact;
 }
 
 void EwtsDocumentReader::FlushSyllable() {

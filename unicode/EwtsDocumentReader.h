@@ -21,7 +21,9 @@ class EwtsDocumentReader : public SpelledReader {
 
   void Run() override;
 
-  // A syllable longer than this, in bytes, is read in pieces.
+  // A syllable longer than this, in bytes, is read in pieces, each after
+  // the first going on as the whole would where a vowel and a consonant
+  // part them (else with a warning).
   static constexpr std::size_t kMaxSyllable = 4096;
 
   // The code points of one syllable of EWTS, for tests and tools; the
@@ -42,6 +44,7 @@ class EwtsDocumentReader : public SpelledReader {
 
   std::string syllable;
   std::int64_t syllableAt = 0;
+  bool continuing = false;  // syllable goes on from a piece that ended with a vowel
   std::u32string codePoints;
   InputSpot codePointsFrom;  // where the syllable of codePoints stood
   FlatCache readings;        // the code points of syllables that reported nothing, by their bytes
