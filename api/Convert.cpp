@@ -140,7 +140,7 @@ std::unique_ptr<Source> AcipOf(Source& in, const ConvertOptions& options,
 
 }  // namespace
 
-Converter::Converter() = default;
+Converter::Converter(GlyphRuns glyphRuns) : glyphRuns(glyphRuns) {}
 Converter::~Converter() = default;
 
 UnicodeConverter& Converter::Unicode() {
@@ -150,6 +150,7 @@ UnicodeConverter& Converter::Unicode() {
 
 CConvertACIP& Converter::Glyphs() {
   if (glyphs == nullptr) glyphs = std::make_unique<CConvertACIP>();
+  if (glyphRuns == GlyphRuns::kAfresh) glyphs->StartAfresh();
   return *glyphs;
 }
 

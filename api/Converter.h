@@ -11,18 +11,30 @@
 class CConvertACIP;
 class UnicodeConverter;
 
+// How the glyph runs of one Converter follow one another.
+enum class GlyphRuns {
+  // As the window's runs: the engine's state and tables carry on.
+  kCarryOn,
+  // Each as the first run of a new converter (as a batch of files wants),
+  // with what does not change kept: a table file is read again only when it
+  // changed, and repeated text is converted from memory.
+  kAfresh,
+};
+
 class Converter {
  public:
-  Converter();
+  explicit Converter(GlyphRuns glyphRuns = GlyphRuns::kCarryOn);
   ~Converter();
 
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
   // As the free Convert and ConvertFile, but every ltibetan-rtf run goes
-  // through this converter's glyph engine: each run adds the table files to
-  // what its tables hold, and the engine's program-wide state (size, bold,
-  // what a run left open) carries on into the next run. The Unicode formats
+  // through this converter's glyph engine. With GlyphRuns::kCarryOn each run
+  // adds the table files to what its tables hold, and the engine's
+  // program-wide state (size, bold, what a run left open) carries on into
+  // the next run; with kAfresh every document and everything the host is
+  // told are those of the free functions. The Unicode formats
   // keep only the syllable readings made (they change nothing in a
   // document, and a batch of files reads each syllable once). ConvertFile tells host of each table
   // read (ShowList) and, once the output is created, to clear its output pane.
@@ -31,11 +43,13 @@ class Converter {
                    const ConvertOptions& options, Host& host);
 
  private:
-  // The glyph engine is large: made at the first glyph run.
+  // The glyph engine for the next glyph run: made at the first, started
+  // afresh for each with GlyphRuns::kAfresh.
   CConvertACIP& Glyphs();
   // The Unicode engine, which keeps its syllable readings from run to run.
   UnicodeConverter& Unicode();
 
+  GlyphRuns glyphRuns;
   std::unique_ptr<CConvertACIP> glyphs;
   std::unique_ptr<UnicodeConverter> unicode;
 };

@@ -2,6 +2,8 @@
 #include "api/Format.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "toolkit/Ascii.h"
 
@@ -84,6 +86,15 @@ bool HoldsUnicodeTibetan(std::string_view text) {
   bool tibetan = false;
   std::size_t i = 0;
   while (i < text.size()) {
+    // ASCII, most of an ACIP text, eight bytes at a time.
+    if (text.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
       ++i;

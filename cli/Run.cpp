@@ -164,12 +164,12 @@ class Conversions {
 
   // Converts plan; returns "" or the line that says why it failed. A file
   // error is given as its own message says it. *note names a guessed input
-  // format. unicode, when given, converts the Unicode formats and keeps its
-  // syllable readings for the next file of the same worker. (A glyph run
-  // is left to a fresh engine each file: one kept would carry what a
-  // document left open into the next.)
+  // format. kept, when given, converts and keeps what the next file of the
+  // same worker can use again: the syllable readings of the Unicode formats,
+  // the glyph engine's tables and memo (its runs start afresh, so that no
+  // document inherits what another left open).
   std::string Convert(const Planned& plan, FileReport& report, std::string* note,
-                      Converter* unicode = nullptr) {
+                      Converter* kept = nullptr) {
     try {
       bool guessed = false;
       ConvertOptions fileOptions = convertOptions;
@@ -183,8 +183,8 @@ class Conversions {
                            S_ISREG(st.st_mode);
         report.ShowProgress(sized ? static_cast<std::int64_t>(st.st_size) : -1);
       }
-      if (unicode != nullptr && fileOptions.format != Format::kLTibetanRtf) {
-        unicode->ConvertFile(plan.input, plan.output, fileOptions, report);
+      if (kept != nullptr) {
+        kept->ConvertFile(plan.input, plan.output, fileOptions, report);
       } else {
         ConvertFile(plan.input, plan.output, fileOptions, report);
       }
@@ -254,7 +254,7 @@ class Conversions {
   };
 
   void Work(const std::vector<Planned>& plans) {
-    Converter converter;
+    Converter converter(GlyphRuns::kAfresh);
     for (;;) {
       const std::size_t i = next++;
       if (i >= plans.size()) return;

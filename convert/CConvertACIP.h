@@ -3,6 +3,7 @@
 #ifndef ACIP_CONVERT_CCONVERTACIP_H_
 #define ACIP_CONVERT_CCONVERTACIP_H_
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "convert/ClusterIndex.h"
 #include "convert/ConverterState.h"
 #include "convert/Memo.h"
+#include "convert/Tables.h"
 #include "stream/LineCounter.h"
 #include "stream/MyFileStream.h"
 #include "toolkit/Host.h"
@@ -53,6 +55,19 @@ class CConvertACIP : public TList {
   // With on, a warning's line and column are found, in a second reading of
   // the input (Source::ReadAgain); off (the default), both are 0.
   void SetLocateWarnings(bool on) { locateWarnings = on; }
+
+  // Makes the next run begin as the first run of a new converter would: the
+  // program-wide state at its start values, and each table holding only what
+  // that run loads into it. What the tables held is kept meanwhile: a table
+  // file unchanged since this converter read it (see TableStamp) is not read
+  // again, and the units converted before stay in the memo while no table
+  // changes. The document and everything the host is told are those of a
+  // new converter.
+  void StartAfresh();
+
+  // The table files the runs so far read from disk (the others came from
+  // memory).
+  std::int64_t TableFilesRead() const { return tableFilesRead; }
 
   // Table files are read from folder (empty: the current directory, by
   // their bare names).
@@ -138,7 +153,15 @@ class CConvertACIP : public TList {
   // Tables.
   // Adds the entries of fileName to table; false when it does not exist.
   // Throws EFOpenError or EReadError when it exists but cannot be read.
-  bool LoadTable(const std::string& fileName, TStringList& table);
+  // *stamp (when given) becomes the file's stamp when it was read and its
+  // stamp proves it unchanged later, else nothing.
+  bool LoadTable(const std::string& fileName, TStringList& table,
+                 std::optional<TableStamp>* stamp = nullptr);
+  // Tells the host what loading fileName into an empty table would, without
+  // reading it, when table holds what that loading gave, as kept says, and
+  // the file's stamp is still kept. False (and nothing told) otherwise.
+  bool ReuseTable(const std::string& fileName, const TStringList& table,
+                  const std::optional<TableStamp>& kept);
   // The tries look the cluster up through the index: the values found by
   // ReadCluster for the cluster it assembled.
   bool TryTable(ClusterIndex::Table table, bool mantra);
@@ -176,7 +199,12 @@ class CConvertACIP : public TList {
   TStringList xtrasTable;
   TStringList suffixTable;
   std::string tableFolder;
-  ClusterIndex clusterIndex;                            // rebuilt after the tables load, every run
+  ClusterIndex clusterIndex;  // rebuilt whenever a table changes
+  bool indexBuilt = false;    // clusterIndex holds the tables as they are
+  bool tablesAfresh = false;  // the next LoadTables replaces what the tables hold
+  // For each table, the stamp of the one file reading it holds alone.
+  std::array<std::optional<TableStamp>, kTableFileNames.size()> tableStamps;
+  std::int64_t tableFilesRead = 0;
   const ClusterIndex::Values* clusterValues = nullptr;  // of the last cluster read
   std::int64_t clusterStart = 0;    // input offset of the last cluster's first byte
   std::int64_t clusterNuls = 0;     // NUL bytes passed inside it, which add nothing
@@ -187,8 +215,9 @@ class CConvertACIP : public TList {
 
   bool memoOn = true;
   std::int64_t bytesFromMemo = 0;
-  Memo memo;            // emptied by every run: the tables may change
-  std::string unitKey;  // reused for every unit
+  Memo memo;               // emptied whenever a table changes
+  bool memoValid = false;  // memo holds conversions by the tables as they are
+  std::string unitKey;     // reused for every unit
   std::vector<char> replayBatch = std::vector<char>(Memo::kReplayRoom);
 
   // Where the input ends (-1 until a read finds it), how many bytes of the

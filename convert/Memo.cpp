@@ -256,6 +256,10 @@ void Memo::Clear() {
   shift = kFirstShift;
   used = 0;
   bytes.assign(kPadding, '\0');
+  Restart();
+}
+
+void Memo::Restart() {
   lookups = 0;
   hits = 0;
   pause = kFirstPause;

@@ -96,6 +96,10 @@ class Memo {
   // Forgets every entry and every count.
   void Clear();
 
+  // Keeps the entries for another input: forgets the counts, the pause and
+  // the block classified, which belong to positions in the last one.
+  void Restart();
+
  private:
   static constexpr int kWindow = 512;
   static constexpr std::int64_t kFirstPause = 16 << 10;

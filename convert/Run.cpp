@@ -35,18 +35,51 @@ class RunScope {
 CConvertACIP::CConvertACIP() { noTable.what = kNoTableWhat; }
 CConvertACIP::~CConvertACIP() = default;
 
+void CConvertACIP::StartAfresh() {
+  state = ConverterState{};
+  tablesAfresh = true;
+}
+
 void CConvertACIP::LoadTables(Host& runHost) {
   host = &runHost;
   RunScope scope(host, input, output, lines);
   filesRead.clear();
   TStringList* const loaded[] = {&prefixTable, &sanskritTable, &xtrasTable, &suffixTable};
   static_assert(std::size(loaded) == kTableFileNames.size());
+  const bool afresh = tablesAfresh;
+  tablesAfresh = false;
+  bool changed = false;
   for (std::size_t i = 0; i < kTableFileNames.size(); ++i) {
-    LoadTable(TablePathIn(tableFolder, kTableFileNames[i]), *loaded[i]);
+    const std::string path = TablePathIn(tableFolder, kTableFileNames[i]);
+    TStringList& table = *loaded[i];
+    if (afresh && ReuseTable(path, table, tableStamps[i])) continue;
+    // A table empty before and after (its file missing, say) is unchanged.
+    const bool wasEmpty = table.Count() == 0;
+    if (afresh) table.Clear();
+    // A table that adds a reading to an earlier one holds more than any
+    // one reading: it has no stamp.
+    tableStamps[i].reset();
+    try {
+      if (LoadTable(path, table, wasEmpty || afresh ? &tableStamps[i] : nullptr)) {
+        ++tableFilesRead;
+      }
+    } catch (...) {
+      indexBuilt = false;
+      memoValid = false;
+      throw;
+    }
+    if (!wasEmpty || table.Count() != 0) changed = true;
   }
-  const TStringList* const tables[ClusterIndex::kTables] = {&prefixTable, &sanskritTable,
-                                                            &xtrasTable, &suffixTable};
-  clusterIndex.Build(tables);
+  if (changed) {
+    indexBuilt = false;
+    memoValid = false;
+  }
+  if (!indexBuilt) {
+    const TStringList* const tables[ClusterIndex::kTables] = {&prefixTable, &sanskritTable,
+                                                              &xtrasTable, &suffixTable};
+    clusterIndex.Build(tables);
+    indexBuilt = true;
+  }
 }
 
 void CConvertACIP::Convert(const std::string& inputName, const std::string& outputName,
@@ -72,7 +105,13 @@ void CConvertACIP::Convert(Source& in, Sink& out, Host& runHost) {
   state.fontState = kFontLTibetan;
   state.slashOpen = false;
 
-  memo.Clear();
+  // The memo's conversions hold while the tables do.
+  if (memoValid) {
+    memo.Restart();
+  } else {
+    memo.Clear();
+    memoValid = true;
+  }
   noTableReports = 0;
   bytesFromMemo = 0;
   endAt = -1;

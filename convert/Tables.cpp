@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ctime>
 #include <memory>
 
 #include "convert/CConvertACIP.h"
@@ -58,6 +59,27 @@ const std::string* Lookup(std::string_view text, const TStringList& table) {
   return &values->Strings(0);
 }
 
+std::optional<TableStamp> StampOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  TableStamp stamp;
+  stamp.path = path;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::int64_t>(st.st_size);
+  stamp.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  stamp.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  stamp.changedSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  stamp.changedNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+  return stamp;
+}
+
+bool IsSettled(const TableStamp& stamp) {
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return static_cast<std::int64_t>(now.tv_sec) - stamp.modifiedSeconds >= kUnsettledSeconds;
+}
+
 std::string TablePathIn(std::string_view folder, std::string_view bareName) {
   std::string path(folder);
   if (!path.empty() && path.back() != '/') path += '/';
@@ -65,11 +87,16 @@ std::string TablePathIn(std::string_view folder, std::string_view bareName) {
   return path;
 }
 
-bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
+bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table,
+                             std::optional<TableStamp>* stamp) {
+  if (stamp != nullptr) stamp->reset();
   host->ShowStatus(InitializeText(fileName));
   RefuseNulInName(fileName);
   // Only a file's bytes are a table: a pipe would wait for ever, a device
   // such as /dev/zero never end. (A folder is refused on opening.)
+  // The stamp is taken before the reading, so that a change made during it
+  // gives the next run another stamp.
+  const std::optional<TableStamp> before = StampOf(fileName);
   struct stat st;
   if (::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
     if (!S_ISREG(st.st_mode)) throw EFOpenError(fileName, kNotRegularReason);
@@ -98,8 +125,23 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table) {
     values->Add(value);
     table.AddObject(EncodeKey(key), std::move(values));
   }
+  // A file put in the place of the one stamped is not the one read.
+  const bool stamped = before && file->Identity() == FileIdentity{before->device, before->inode} &&
+                       IsSettled(*before);
   file.reset();
   table.Sort();
+  if (stamp != nullptr && stamped) *stamp = before;
+  host->ShowList(table);
+  return true;
+}
+
+bool CConvertACIP::ReuseTable(const std::string& fileName, const TStringList& table,
+                              const std::optional<TableStamp>& kept) {
+  if (!kept || kept->path != fileName) return false;
+  const std::optional<TableStamp> now = StampOf(fileName);
+  if (!now || *now != *kept) return false;
+  host->ShowStatus(InitializeText(fileName));
+  filesRead.push_back(ProtectedFile{FileIdentity{now->device, now->inode}, kTableFileReason});
   host->ShowList(table);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,32 @@ inline constexpr std::int64_t kMostTableBytes = std::int64_t{64} << 20;
 
 // The reason given for a table file larger than kMostTableBytes.
 inline constexpr const char* kTooLargeTableReason = "a table may hold at most 64 MiB";
+
+// What tells one reading of a table file from the next: the path, the file
+// it names, its size and its modification and change times. A file written
+// again (or whose owner or mode changed) has another stamp.
+struct TableStamp {
+  std::string path;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::int64_t changedSeconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const TableStamp&) const = default;
+};
+
+// A file modified this recently may change again within the same tick of
+// its file system's clock, keeping its stamp: such a stamp proves nothing.
+inline constexpr std::int64_t kUnsettledSeconds = 2;
+
+// The stamp of the regular file at path now; nothing when there is none.
+std::optional<TableStamp> StampOf(const std::string& path);
+
+// True when stamp's modification time lies kUnsettledSeconds or more in the
+// past, so that any later writing gives the file another stamp.
+bool IsSettled(const TableStamp& stamp);
 
 // The path of the file bareName in folder: bareName alone when folder is
 // empty (the current directory), else the two joined by one '/'.

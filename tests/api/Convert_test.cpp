@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,6 +209,59 @@ TEST_F(ConvertTest, AConverterKeepsTheGlyphEngineFromRunToRun) {
   converter.Convert(in, out, options, pane);
   EXPECT_EQ((std::vector<std::string>{"list 9"}), pane.events);
   EXPECT_FALSE(document.empty());
+}
+
+// A Converter whose glyph runs start afresh (as a batch of files has them)
+// writes every document and tells its host everything as the free function
+// does, though one document leaves size, bold or a comment open for the
+// next, and reads the tables once while they do not change; a table changed
+// between two files is read again.
+TEST_F(ConvertTest, GlyphRunsAfreshAreTheRunsOfTheFreeFunction) {
+  class EventHost : public RecordingApiHost {
+   public:
+    void ShowStatus(const std::string& text) override { events.push_back("status " + text); }
+    void ShowList(const TStringList& list) override {
+      std::string keys = "list";
+      for (std::int64_t i = 0; i < list.Count(); ++i) keys += " " + list.Strings(i);
+      events.push_back(keys);
+    }
+    void ClearOutputPane() override { events.push_back("clear"); }
+    void TableMissing(const std::string& path) override { events.push_back("missing " + path); }
+    void Warn(const Warning& w) override {
+      events.push_back("warn " + std::to_string(w.line) + ":" + std::to_string(w.column) + " " +
+                       w.text);
+    }
+    std::vector<std::string> events;
+  };
+  // Old enough for its stamp to prove it unchanged.
+  const auto aged =
+      std::filesystem::last_write_time(dir.Path("Prefix.txt")) - std::chrono::hours(1);
+  std::filesystem::last_write_time(dir.Path("Prefix.txt"), aged);
+  static const struct {
+    const char* input;
+    const char* prefix;  // written over Prefix.txt before the file, or nullptr
+  } kFiles[] = {
+      {"1_KA(KA XQO ", nullptr},           {"KA KHA\nGA XQO ", nullptr}, {"[KA KH", nullptr},
+      {"KA KHA\nGA XQO ", "K d KH b G c"}, {"KA KHA\nGA XQO ", nullptr},
+  };
+  ConvertOptions options = Options(Format::kLTibetanRtf);
+  options.locateWarnings = true;
+  Converter converter(GlyphRuns::kAfresh);
+  std::vector<std::string> documents;
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.input);
+    if (f.prefix != nullptr) dir.Write("Prefix.txt", f.prefix);
+    const std::string input = dir.Write("batch.acp", f.input);
+    EventHost alone;
+    ConvertFile(input, dir.Path("alone.rtf"), options, alone);
+    EventHost kept;
+    converter.ConvertFile(input, dir.Path("kept.rtf"), options, kept);
+    EXPECT_EQ(dir.Read("alone.rtf"), dir.Read("kept.rtf"));
+    EXPECT_EQ(alone.events, kept.events);
+    documents.push_back(dir.Read("kept.rtf"));
+  }
+  EXPECT_NE(documents[1], documents[3]);
+  EXPECT_EQ(documents[3], documents[4]);
 }
 
 TEST_F(ConvertTest, TheTablesAreThoseOfTheFolderGiven) {

@@ -1,6 +1,10 @@
 // Whole runs: the document frame, status texts, errors, state across runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "convert/CConvertACIP.h"
 #include "tests/support/Conversion.h"
@@ -16,6 +20,32 @@ Texts InitTexts(const std::string& folder) {
     t.push_back("Initialize File: " + folder + "/" + name);
   }
   return t;
+}
+
+// Sets the modification time of the file at path seconds into the past: a
+// stamp that old proves the file unchanged.
+void Age(const std::string& path, int seconds) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
+}
+
+// Everything a run tells its host, in order within each kind.
+void ExpectSameReport(const RecordingHost& expected, const RecordingHost& actual) {
+  EXPECT_EQ(expected.events, actual.events);
+  EXPECT_EQ(expected.statuses, actual.statuses);
+  EXPECT_EQ(expected.lists, actual.lists);
+  EXPECT_EQ(expected.noTable, actual.noTable);
+  EXPECT_EQ(expected.missingTables, actual.missingTables);
+}
+
+// A text of many repeated units, which the memo writes again.
+std::string Repeated(const std::string& units, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += units;
+  return text;
 }
 
 TEST(RunTest, DocumentFrame) {
@@ -229,6 +259,110 @@ TEST(RunTest, ARunResetsOnlyFontAndSlash) {
   fixture.Convert("[", &converter);  // ends in Geneva
   EXPECT_EQ(3, converter.State().fontState);
   EXPECT_EQ(Document(")"), fixture.Convert("*", &converter));
+}
+
+// Runs afresh through one converter write the documents and tell the host
+// what new converters do, though the documents before leave size, bold, a
+// '/' or a comment open; the tables there are read once, those missing are
+// looked for each run.
+TEST(RunTest, RunsAfreshAreThoseOfNewConverters) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\nG g\n"}, {"Suffix.txt", "NG r\n"}});
+  for (const char* name : {"Prefix.txt", "Suffix.txt"}) Age(fixture.dir.Path(name), 60);
+  const std::string inputs[] = {
+      "(KA NGA,",  "_KA /GU",
+      "[KA",       Repeated("KA GU NGA, XA KANG\r\n", 200),
+      "KA /(GU_ ", Repeated("KA GU NGA, XA KANG\r\n", 200) + "(",
+  };
+  CConvertACIP kept;
+  std::int64_t freshFromMemo = 0;
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input.substr(0, 20));
+    CConvertACIP fresh;
+    RecordingHost alone("", "");
+    const std::string expected = fixture.Convert(input, &fresh, &alone);
+    freshFromMemo = fresh.BytesFromMemo();
+    RecordingHost again("", "");
+    kept.StartAfresh();
+    EXPECT_TRUE(BytesEqual(expected, fixture.Convert(input, &kept, &again)));
+    ExpectSameReport(alone, again);
+  }
+  EXPECT_EQ(2, kept.TableFilesRead());
+  // The second long text is written from what the first taught the memo.
+  EXPECT_GT(kept.BytesFromMemo(), freshFromMemo);
+}
+
+// A table that changed between two runs afresh is read again, whatever the
+// change, and the units the memo learnt by the old one are not written again.
+TEST(RunTest, ATableChangedBetweenRunsAfreshIsReadAgain) {
+  static const struct {
+    const char* name;
+    const char* prefix;  // the new Prefix.txt, nullptr: removed
+    int age;             // its new age in seconds
+    const char* folder;  // the table folder of the second run, under the first
+    int reads;           // the table files read by the second run
+  } kCases[] = {
+      {"written again, same size", "K q\nG g\n", 90, "", 1},
+      {"only touched", "K k\nG g\n", 90, "", 1},
+      {"written just now", "K q\nG g\n", 0, "", 1},
+      {"removed", nullptr, 0, "", 0},
+      {"another folder", "K k\nG g\n", 60, "other", 2},
+  };
+  const std::string input = Repeated("KA GA KHA, ", 300);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\nG g\n"}, {"Suffix.txt", "NG r\n"}});
+    ::mkdir(fixture.dir.Path("other").c_str(), 0755);
+    for (const char* name : {"Prefix.txt", "Suffix.txt"}) {
+      Age(fixture.dir.Path(name), 60);
+      fixture.dir.Write(std::string("other/") + name, fixture.dir.Read(name));
+      Age(fixture.dir.Path(std::string("other/") + name), 60);
+    }
+    CConvertACIP kept;
+    kept.StartAfresh();
+    const std::string before = fixture.Convert(input, &kept);
+    ASSERT_EQ(2, kept.TableFilesRead());
+
+    const std::string changed = fixture.dir.Path(std::string(c.folder) + "/Prefix.txt");
+    if (c.prefix != nullptr) {
+      fixture.dir.Write(std::string(c.folder) + "/Prefix.txt", c.prefix);
+      if (c.age > 0) Age(changed, c.age);
+    } else {
+      ASSERT_EQ(0, ::unlink(changed.c_str()));
+    }
+    const std::string folder = fixture.dir.Path(c.folder);
+    CConvertACIP fresh;
+    fresh.SetTableFolder(folder);
+    RecordingHost alone("", "");
+    fresh.Convert(fixture.dir.Path("in.acp"), fixture.dir.Path("in.acp.rtf"), alone);
+    const std::string expected = fixture.dir.Read("in.acp.rtf");
+
+    kept.StartAfresh();
+    kept.SetTableFolder(folder);
+    RecordingHost again("", "");
+    kept.Convert(fixture.dir.Path("in.acp"), fixture.dir.Path("in.acp.rtf"), again);
+    EXPECT_TRUE(BytesEqual(expected, fixture.dir.Read("in.acp.rtf")));
+    ExpectSameReport(alone, again);
+    EXPECT_EQ(2 + c.reads, kept.TableFilesRead());
+    EXPECT_EQ(c.prefix != nullptr && c.prefix[2] == 'k', expected == before);
+  }
+}
+
+// A table written a moment ago may change again within its clock's tick,
+// keeping its stamp: it is read every run until it is older.
+TEST(RunTest, ATableJustWrittenIsReadEveryRun) {
+  ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\n"}});
+  CConvertACIP kept;
+  for (int run = 1; run <= 3; ++run) {
+    kept.StartAfresh();
+    EXPECT_EQ(Document("k!"), fixture.Convert("K,", &kept));
+    EXPECT_EQ(run, kept.TableFilesRead());
+  }
+  Age(fixture.dir.Path("Prefix.txt"), 60);
+  for (int run = 0; run < 2; ++run) {
+    kept.StartAfresh();
+    EXPECT_EQ(Document("k!"), fixture.Convert("K,", &kept));
+    EXPECT_EQ(4, kept.TableFilesRead());
+  }
 }
 
 }  // namespace
