@@ -28,10 +28,19 @@ int RunProgram(Converter& converter, Dialogs& dialogs, const std::optional<Deskt
     QSettings settings(kSettingsOrganization, kSettingsApplication);
     TForm1 form(converter, dialogs, name);
     form.ChooseFormat(settings.value(kFormatSetting).toString().toStdString());
+    bool read = false;
+    const int threads = settings.value(kThreadsSetting).toInt(&read);
+    if (read) form.SetThreads(threads);
     if (desktop) form.SetSampleFolder(QString::fromStdString(desktop->folder.string()));
     form.show();
     const int status = QApplication::exec();
     settings.setValue(kFormatSetting, QString::fromStdString(form.FormatName()));
+    // One a core is not kept: it follows the computer the window runs on.
+    if (form.Threads() == TForm1::DefaultThreads()) {
+      settings.remove(kThreadsSetting);
+    } else {
+      settings.setValue(kThreadsSetting, form.Threads());
+    }
     return status;
   } catch (const std::exception& e) {
     dialogs.ShowError(nullptr, QString::fromLocal8Bit(e.what()));

@@ -24,11 +24,13 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "api/Convert.h"
 #include "api/Display.h"
@@ -44,6 +46,8 @@ namespace {
 constexpr char kWindowTitle[] = "ACIP Conversion into Mervallon Tibetan Font";
 // The size the controls are laid out for.
 constexpr QSize kLaidOutSize(696, 480);
+// The most threads the window offers, as acip2rtf -j takes.
+constexpr int kMostThreads = 1024;
 constexpr char kWindowFontName[] = "MS Sans Serif";
 constexpr const char* kGlyphFontName = kGlyphFontFamilies[0];
 // The font of the output formats that are text to read, not a page.
@@ -247,6 +251,16 @@ void TForm1::BuildControls() {
     InputList->addItem(Latin(f.description), Latin(f.name));
   }
   InputLabel->setBuddy(InputList);
+  ThreadsLabel = label("ThreadsLabel", 540, 60, 50, 24);
+  ThreadsLabel->setText("&Threads:");
+  ThreadsBox = new QSpinBox(this);
+  ThreadsBox->setObjectName("ThreadsBox");
+  ThreadsBox->setGeometry(592, 60, 65, 24);
+  ThreadsBox->setRange(1, kMostThreads);
+  ThreadsBox->setValue(DefaultThreads());
+  ThreadsBox->setToolTip(
+      "The threads that convert one large document (text, HTML, Unicode RTF, EWTS)");
+  ThreadsLabel->setBuddy(ThreadsBox);
   TableNotice = label("TableNotice", 16, 144, 289, 16);
   TableNotice->setPalette(noticePalette);
   TableNotice->hide();
@@ -264,6 +278,8 @@ void TForm1::BuildControls() {
   layout.Place(InputLabel, Anchor::kBelowLeft);
   layout.Place(InputList, Anchor::kBelowLeft);
   layout.Place(CancelButton, Anchor::kRightMoves);
+  layout.Place(ThreadsLabel, Anchor::kRightMoves);
+  layout.Place(ThreadsBox, Anchor::kRightMoves);
   layout.Place(FormatLabel, Anchor::kBelowRight);
   layout.Place(FormatList, Anchor::kBelowRight);
   layout.Place(TableNotice, Anchor::kLeftWide);
@@ -280,9 +296,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {Button1,   RichEdit1,  Edit1,          RichEdit2,   Edit2,
-                      Button3,   Button2,    TibView,        EngView,     UnicodeOutput,
-                      InputList, FormatList, WarningsButton, CancelButton};
+  QWidget* order[] = {Button1,       RichEdit1,  Edit1,      RichEdit2,      Edit2,
+                      Button3,       ThreadsBox, Button2,    TibView,        EngView,
+                      UnicodeOutput, InputList,  FormatList, WarningsButton, CancelButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   Button1->setFocus();
 }
@@ -392,6 +408,7 @@ void TForm1::Button3Click() {
                        ? static_cast<std::int64_t>(inputStat.st_size)
                        : -1;
     const Format format = CurrentFormat().format;
+    const auto threads = static_cast<unsigned>(ThreadsBox->value());
     bool guessed = false;
     const InputFormat from = ChosenInputFormat(input, &guessed);
     RunHost host(*this);
@@ -413,6 +430,7 @@ void TForm1::Button3Click() {
             // The tables are looked for as the command line looks for them.
             options.tableFolder = DefaultTableFolder();
             options.locateWarnings = true;
+            options.threads = threads;
             // The window's own converter: the glyph engine's tables and
             // state last from one run to the next.
             converter.ConvertFile(input, output, options, host);
@@ -521,14 +539,24 @@ void TForm1::UnicodeToggled(bool on) {
   FormatList->setCurrentIndex(FormatList->findData(Latin(name)));
 }
 
+int TForm1::Threads() const { return ThreadsBox->value(); }
+
+void TForm1::SetThreads(int threads) { ThreadsBox->setValue(threads); }
+
+int TForm1::DefaultThreads() {
+  return static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMostThreads)));
+}
+
 void TForm1::CancelClick() {
   if (run != nullptr) run->Cancel();
 }
 
 void TForm1::ShowRunning(bool running) {
   QWidget* focused = focusWidget();
-  for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Edit1, Edit2,
-                                                    UnicodeOutput, FormatList, InputList}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Button1, Button2, Button3, Edit1, Edit2, UnicodeOutput,
+                                       FormatList, InputList, ThreadsBox}) {
     w->setEnabled(!running);
   }
   CancelButton->setEnabled(running);

@@ -25,6 +25,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QResizeEvent;
 class QLabel;
+class QSpinBox;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
@@ -55,6 +56,13 @@ class TForm1 : public QWidget, public RunWindow {
   // format called name (an unknown name does nothing), as the list does.
   std::string FormatName() const;
   void ChooseFormat(const std::string& name);
+
+  // The threads of one large document, as the threads box shows them;
+  // SetThreads sets the box (a count out of its range goes to its nearest
+  // end). DefaultThreads: one a core, the box's value at first.
+  int Threads() const;
+  void SetThreads(int threads);
+  static int DefaultThreads();
 
   // "Select Input File": asks for the ACIP file, names the output after it,
   // shows the input and, when it exists, the output.
@@ -212,6 +220,8 @@ class TForm1 : public QWidget, public RunWindow {
   QComboBox* FormatList;
   QLabel* InputLabel;
   QComboBox* InputList;  // first item: guess from the file
+  QLabel* ThreadsLabel;
+  QSpinBox* ThreadsBox;  // the threads of one large document (as acip2rtf -j)
   QLabel* TableNotice;
   Format shownFormat = Formats().front().format;  // that the output's name follows
   WarningsList* WarningsWindow = nullptr;         // made when first shown

@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "api/Convert.h"
@@ -255,4 +258,27 @@ TEST_F(FormTest, TextFormatsShowInAPlainFontAndTheProgressInPercent) {
     }
   }
   EXPECT_TRUE(percent);
+}
+
+// The threads box starts at one a core, as acip2rtf -j does; a large
+// document on the threads chosen is the one a single thread writes.
+TEST_F(FormTest, ALargeDocumentOnTheThreadsChosenIsTheOneOneThreadWrites) {
+  std::string text;
+  while (text.size() < 1100000) text += "BKRA SHIS BDE LEGS, KA3 GA\n\nNGA SHA ZHES,\r\n\r\n";
+  Start(text);
+  auto* threads = Child<QSpinBox>("ThreadsBox");
+  ASSERT_NE(threads, nullptr);
+  EXPECT_EQ(threads->value(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  form->ChooseFormat("text");
+  std::vector<std::string> documents;
+  for (const int n : {1, 4}) {
+    threads->setValue(n);
+    Click("Button3");
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    documents.push_back(dir.Read("lama.acp.txt"));
+  }
+  ASSERT_EQ(
+      RunAcip2rtf(dir.Path(), {"-j", "1", "--to", "text", "-o", "cli.out", "lama.acp"}).status, 0);
+  EXPECT_EQ(documents[0], dir.Read("cli.out"));
+  EXPECT_EQ(documents[1], documents[0]);
 }

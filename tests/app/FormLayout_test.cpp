@@ -94,8 +94,9 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
   Start();
   const char* laidOut[] = {"Label1",  "Button3", "Button1", "Button2",   "TibView",
                            "EngView", "Edit1",   "Edit2",   "RichEdit1", "RichEdit2"};
-  const char* added[] = {"UnicodeOutput", "FontNotice", "WarningsButton", "CancelButton",
-                         "FormatLabel",   "FormatList", "TableNotice"};
+  const char* added[] = {"UnicodeOutput", "FontNotice",  "WarningsButton",
+                         "CancelButton",  "FormatLabel", "FormatList",
+                         "ThreadsLabel",  "ThreadsBox",  "TableNotice"};
   for (const char* name : added) {
     SCOPED_TRACE(name);
     QWidget* w = Child<QWidget>(name);
@@ -117,10 +118,10 @@ TEST_F(FormTest, AddedControlsSitInFreeSpace) {
 // panes move down. Back at the laid-out size, every control is where it was.
 TEST_F(FormTest, ThePanesTakeTheRoomOfALargerWindow) {
   Start();
-  const char* names[] = {"Label1",         "Label2",        "Button1",     "Button2",
-                         "Button3",        "TibView",       "EngView",     "Edit1",
-                         "Edit2",          "RichEdit1",     "RichEdit2",   "FontNotice",
-                         "WarningsButton", "UnicodeOutput", "CancelButton"};
+  const char* names[] = {
+      "Label1",         "Label2",        "Button1",      "Button2",      "Button3",   "TibView",
+      "EngView",        "Edit1",         "Edit2",        "RichEdit1",    "RichEdit2", "FontNotice",
+      "WarningsButton", "UnicodeOutput", "CancelButton", "ThreadsLabel", "ThreadsBox"};
   std::map<std::string, QRect> laidOut;
   for (const char* name : names) laidOut[name] = Child<QWidget>(name)->geometry();
 

@@ -135,6 +135,41 @@ TEST(ProgramTest, TheWindowRemembersItsLastFormat) {
   EXPECT_TRUE(std::filesystem::exists(settings.Path() + "/acip-convert/acip-convert.conf"));
 }
 
+// The threads chosen are kept as the format is, unless they are the
+// default, which follows the computer.
+TEST(ProgramTest, TheWindowRemembersThreadsOtherThanOneACore) {
+  TempDir dir;
+  dir.Write("lama.acp", "KA");
+  TempDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(settings.Path()));
+  WorkingDirectory cwd(dir.Path());
+  Converter converter;
+  FakeDialogs dialogs;
+  const auto run = [&](int choose) {
+    int opened = 0;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TForm1*>(w);
+        if (form == nullptr || !form->isVisible()) continue;
+        opened = form->Threads();
+        if (choose != 0) form->SetThreads(choose);
+        form->close();
+      }
+    });
+    EXPECT_EQ(RunProgram(converter, dialogs), 0);
+    return opened;
+  };
+  const int others = TForm1::DefaultThreads() == 3 ? 5 : 3;
+  EXPECT_EQ(run(others), TForm1::DefaultThreads());
+  EXPECT_EQ(run(0), others);
+  EXPECT_EQ(QSettings(kSettingsOrganization, kSettingsApplication).value(kThreadsSetting).toInt(),
+            others);
+  EXPECT_EQ(run(TForm1::DefaultThreads()), others);
+  EXPECT_FALSE(QSettings(kSettingsOrganization, kSettingsApplication).contains(kThreadsSetting));
+  EXPECT_EQ(run(0), TForm1::DefaultThreads());
+}
+
 TEST(ProgramTest, WithLamaAcpTheWindowRunsUntilItIsClosed) {
   TempDir dir;
   dir.Write("lama.acp", "KA");
