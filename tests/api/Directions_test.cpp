@@ -142,6 +142,129 @@ TEST(DirectionsTest, SlipsAreWarnedAtTheirSpotAndKept) {
   }
 }
 
+// Bad input: bytes that are no UTF-8 (overlong, a surrogate, past U+10FFFF,
+// a lone continuation byte, a sequence cut by the end), control bytes, lone
+// marks, an unclosed '[', Tibetan inside EWTS. Each is warned at its spot and
+// every byte is kept: a byte that is no UTF-8 as one U+FFFD.
+TEST(DirectionsTest, BadInputIsWarnedAtItsSpotAndKept) {
+  struct Spot {
+    const char* what;
+    std::int64_t line;
+    std::int64_t column;
+  };
+  static const struct {
+    const char* name;
+    InputFormat from;
+    std::string input;
+    std::vector<Spot> warnings;
+    const char* codePoints;
+  } kRows[] = {
+      {"overlong",
+       InputFormat::kUnicode,
+       "ka\xC0\x80",
+       {{"bytes that are no UTF-8", 1, 3}},
+       "k a FFFD FFFD"},
+      {"surrogate",
+       InputFormat::kUnicode,
+       "\u0F40\xED\xA0\x80",
+       {{"bytes that are no UTF-8", 1, 4}},
+       "0F40 FFFD FFFD FFFD"},
+      {"past U+10FFFF",
+       InputFormat::kUnicode,
+       "\n\xF4\x90\x80\x80\u0F40",
+       {{"bytes that are no UTF-8", 2, 1}},
+       "000A FFFD FFFD FFFD FFFD 0F40"},
+      {"lone continuation byte",
+       InputFormat::kUnicode,
+       "\u0F40\x80\u0F41",
+       {{"bytes that are no UTF-8", 1, 4}},
+       "0F40 FFFD 0F41"},
+      {"cut by the end",
+       InputFormat::kUnicode,
+       "\u0F40\xE0\xBD",
+       {{"bytes that are no UTF-8", 1, 4}},
+       "0F40 FFFD FFFD"},
+      {"NUL bytes",
+       InputFormat::kUnicode,
+       std::string("\0\u0F40\0", 5),
+       {{"control character", 1, 1}, {"control character", 1, 5}},
+       "0000 0F40 0000"},
+      {"lone signs",
+       InputFormat::kUnicode,
+       "\u0F72\u0F7E",
+       {{"sign with no letter before it", 1, 1}, {"sign with no letter before it", 1, 4}},
+       "0F72 0F7E"},
+      {"ewts lone mark",
+       InputFormat::kEwts,
+       "H ka",
+       {{"mark with no letter before it", 1, 1}},
+       "0F7F 0F0B 0F40"},
+      {"ewts binary",
+       InputFormat::kEwts,
+       std::string("ka\0\xFF\u0F40 ga", 10),
+       {{"character that is no EWTS", 1, 3},
+        {"byte that is no UTF-8", 1, 4},
+        {"character that is no EWTS", 1, 5}},
+       "0F40 0000 FFFD 0F40 0F0B 0F42"},
+      {"ewts unclosed nested",
+       InputFormat::kEwts,
+       "ka\n[a [b] c",
+       {{"'[' never closed", 2, 1}},
+       "0F40 000A a 0020 [ b ] 0020 c"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const Converted c = ConvertIn(row.input, row.from, Format::kText);
+    ASSERT_EQ(c.warnings.size(), row.warnings.size());
+    for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(c.warnings[i].what.find(row.warnings[i].what), 0u) << c.warnings[i].what;
+      EXPECT_EQ(c.warnings[i].line, row.warnings[i].line);
+      EXPECT_EQ(c.warnings[i].column, row.warnings[i].column);
+    }
+    EXPECT_EQ(Shown(DecodeUtf8(c.output)), row.codePoints);
+  }
+}
+
+// Binary data, every byte value once: each control byte and each run of
+// bytes that are no UTF-8 is warned of, and every byte is kept, those that
+// are no UTF-8 as U+FFFD.
+TEST(DirectionsTest, BinaryDataIsWarnedOfAndKept) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  const std::u32string replacements(128, U'\uFFFD');
+  // Every control byte but the line ends, and but the tab in Unicode text
+  // (EWTS gives a tab no meaning).
+  static const struct {
+    InputFormat from;
+    std::size_t controls;
+  } kRows[] = {{InputFormat::kUnicode, 30}, {InputFormat::kEwts, 31}};
+  for (const auto& row : kRows) {
+    const InputFormat from = row.from;
+    SCOPED_TRACE(static_cast<int>(from));
+    const Converted c = ConvertIn(bytes, from, Format::kText);
+    const std::u32string text = DecodeUtf8(c.output);
+    ASSERT_GE(text.size(), replacements.size());
+    EXPECT_EQ(text.substr(text.size() - replacements.size()), replacements);
+    std::size_t controls = 0;
+    std::size_t notUtf8 = 0;
+    for (const Warning& w : c.warnings) {
+      if (w.text.size() == 1 &&
+          (static_cast<unsigned char>(w.text[0]) < 0x20 || w.text[0] == 0x7F)) {
+        ++controls;
+      }
+      if (w.what.find("no UTF-8") != std::string::npos)
+        notUtf8 += static_cast<std::size_t>(w.length);
+    }
+    EXPECT_EQ(controls, row.controls);
+    EXPECT_EQ(notUtf8, 128u);
+    // Unicode keeps the ASCII bytes as they are.
+    if (from == InputFormat::kUnicode) {
+      EXPECT_EQ(text.substr(0, 128), std::u32string(bytes.begin(), bytes.begin() + 128));
+    }
+  }
+}
+
 // What ACIP cannot spell is warned about and kept as its code points.
 TEST(DirectionsTest, WhatAcipCannotSpellIsKeptInAComment) {
   static const struct {
