@@ -4,6 +4,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ACIP_SHA_INSTRUCTIONS 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -135,7 +136,14 @@ template <int... g>
 
 bool PlainSha256::HasShaInstructions() {
 #if defined(ACIP_SHA_INSTRUCTIONS)
-  static const bool has = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+  // Asked of the processor itself: clang 14's __builtin_cpu_supports knows
+  // no "sha".
+  static const bool has = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSE4_1) == 0) return false;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+    return (b & bit_SHA) != 0;
+  }();
   return has;
 #else
   return false;
