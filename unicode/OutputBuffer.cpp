@@ -7,8 +7,8 @@
 OutputBuffer::OutputBuffer(Sink* sink) : sink(sink) {
   // The second block only once the first is handed off: most documents
   // never need it.
-  blocks[0] = std::make_unique_for_overwrite<char[]>(capacity);
-  data = blocks[0].get();
+  blocks[0] = std::make_unique_for_overwrite<char[]>(kFirstSize);
+  Fill(blocks[0].get(), kFirstSize, 0);
 }
 
 OutputBuffer::~OutputBuffer() {
@@ -22,32 +22,34 @@ OutputBuffer::~OutputBuffer() {
 }
 
 void OutputBuffer::AppendLong(std::string_view bytes) {
-  while (bytes.size() > capacity - used) {
-    if (capacity < kSize) {
+  while (bytes.size() > static_cast<std::size_t>(blockEnd - cursor)) {
+    if (blockEnd - data < static_cast<std::ptrdiff_t>(kSize)) {
       MakeRoom();
       continue;
     }
-    const std::size_t n = kSize - used;
-    std::memcpy(data + used, bytes.data(), n);
-    used += n;
+    const auto n = static_cast<std::size_t>(blockEnd - cursor);
+    std::memcpy(cursor, bytes.data(), n);
+    cursor += n;
     bytes.remove_prefix(n);
     HandOff();
   }
-  std::memcpy(data + used, bytes.data(), bytes.size());
-  used += bytes.size();
+  std::memcpy(cursor, bytes.data(), bytes.size());
+  cursor += bytes.size();
 }
 
 void OutputBuffer::MakeRoom() {
+  const auto capacity = static_cast<std::size_t>(blockEnd - data);
   if (capacity == kSize) {
     HandOff();
     return;
   }
   // Only the first block grows, before any hand-off: it is the one in hand.
-  capacity = std::min(2 * capacity, kSize);
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  const std::size_t grownSize = std::min(2 * capacity, kSize);
+  const std::size_t used = Used();
+  auto grown = std::make_unique_for_overwrite<char[]>(grownSize);
   std::memcpy(grown.get(), data, used);
   blocks[0] = std::move(grown);
-  data = blocks[0].get();
+  Fill(blocks[0].get(), grownSize, used);
 }
 
 void OutputBuffer::WaitWritten(std::unique_lock<std::mutex>& lock) {
@@ -62,6 +64,7 @@ void OutputBuffer::KeepLastBytes() {
 }
 
 std::string_view OutputBuffer::JoinedLastBytes() {
+  const std::size_t used = Used();
   const std::size_t fromKept = std::min(keptLength, kLastBytes - used);
   std::memcpy(joined, kept + keptLength - fromKept, fromKept);
   std::memcpy(joined + fromKept, data, used);
@@ -77,10 +80,11 @@ void OutputBuffer::HandOff() {
       alone = true;  // no thread to be had: the sink is written here
     }
   }
+  const std::size_t used = Used();
   handedOff += static_cast<std::int64_t>(used);
   if (alone) {
     sink->Append(data, static_cast<std::int64_t>(used));
-    used = 0;
+    cursor = data;
     return;
   }
   {
@@ -91,20 +95,20 @@ void OutputBuffer::HandOff() {
   }
   changed.notify_all();
   if (!blocks[1]) blocks[1] = std::make_unique_for_overwrite<char[]>(kSize);
-  data = data == blocks[0].get() ? blocks[1].get() : blocks[0].get();
-  used = 0;
+  Fill(data == blocks[0].get() ? blocks[1].get() : blocks[0].get(), kSize, 0);
 }
 
 void OutputBuffer::Flush() {
   if (!writer.joinable()) {
     // A small document: no thread for it.
     KeepLastBytes();
+    const std::size_t used = Used();
     if (used > 0) sink->Append(data, static_cast<std::int64_t>(used));
     handedOff += static_cast<std::int64_t>(used);
-    used = 0;
+    cursor = data;
     return;
   }
-  if (used > 0) HandOff();
+  if (Used() > 0) HandOff();
   std::unique_lock<std::mutex> lock(mutex);
   WaitWritten(lock);
 }

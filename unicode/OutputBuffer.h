@@ -33,10 +33,10 @@ class OutputBuffer {
 
   void Append(std::string_view bytes) {
     const std::size_t n = bytes.size();
-    if (n <= kShort && capacity - used >= kShort) {
+    if (n <= kShort && static_cast<std::size_t>(blockEnd - cursor) >= kShort) {
       // Most pieces are a syllable or a mark: copied as two overlapping
       // words, not by a call.
-      char* to = data + used;
+      char* to = cursor;
       const char* from = bytes.data();
       if (n >= 16) {
         for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
@@ -52,7 +52,7 @@ class OutputBuffer {
         to[n / 2] = from[n / 2];
         to[n - 1] = from[n - 1];
       }
-      used += n;
+      cursor += n;
       return;
     }
     AppendLong(bytes);
@@ -60,19 +60,28 @@ class OutputBuffer {
 
   // As Append, for bytes with kPadding more bytes readable past their end.
   void AppendPadded(std::string_view bytes) {
-    if (bytes.size() <= kPadding && capacity - used >= kPadding) {
-      // One fixed-size copy, whatever the length: no branch to mispredict.
-      std::memcpy(data + used, bytes.data(), kPadding);
-      used += bytes.size();
-      return;
+    const std::size_t n = bytes.size();
+    if (cursor <= paddedEnd) {
+      // One fixed-size copy, whatever the length: no branch to mispredict
+      // among the lengths of syllables, nearly all of which take the first.
+      if (n <= kPadding / 2) {
+        std::memcpy(cursor, bytes.data(), kPadding / 2);
+        cursor += n;
+        return;
+      }
+      if (n <= kPadding) {
+        std::memcpy(cursor, bytes.data(), kPadding);
+        cursor += n;
+        return;
+      }
     }
     Append(bytes);
   }
   static constexpr std::size_t kPadding = 64;
 
   void Append(char c) {
-    if (used == capacity) MakeRoom();
-    data[used++] = c;
+    if (cursor == blockEnd) MakeRoom();
+    *cursor++ = c;
   }
 
   // Full blocks go to the sink from the thread that appends, as it fills
@@ -80,18 +89,19 @@ class OutputBuffer {
   void WriteOnCallingThread() { alone = true; }
 
   // The bytes appended so far, in all.
-  std::int64_t Appended() const { return handedOff + static_cast<std::int64_t>(used); }
+  std::int64_t Appended() const { return handedOff + (cursor - data); }
 
   // The last bytes appended that are still in the block being filled: at
   // most the bytes appended since the last hand-off to the sink.
-  std::string_view Tail() const { return std::string_view(data, used); }
+  std::string_view Tail() const { return std::string_view(data, Used()); }
 
   // Takes back the last n bytes appended. REQUIRES: n <= Tail().size().
-  void DropTail(std::size_t n) { used -= n; }
+  void DropTail(std::size_t n) { cursor -= n; }
 
   // The last kLastBytes bytes appended (fewer only when fewer were), also
   // right after a hand-off; valid until the next call that changes the buffer.
   std::string_view LastBytes() {
+    const std::size_t used = Used();
     if (used >= kLastBytes || keptLength == 0)
       return Tail().substr(used - std::min(used, kLastBytes));
     return JoinedLastBytes();
@@ -124,13 +134,24 @@ class OutputBuffer {
   // its failure.
   void WaitWritten(std::unique_lock<std::mutex>& lock);
   void WriteBlocks();
+  std::size_t Used() const { return static_cast<std::size_t>(cursor - data); }
+  // Makes block the one being filled, of size bytes, with used bytes in it.
+  void Fill(char* block, std::size_t size, std::size_t used) {
+    data = block;
+    cursor = block + used;
+    blockEnd = block + size;
+    paddedEnd = blockEnd - kPadding;
+  }
 
   Sink* sink;
-  std::size_t used = 0;
   std::int64_t handedOff = 0;  // bytes of the blocks handed to the sink
   std::unique_ptr<char[]> blocks[2];
-  char* data;                         // the block being filled
-  std::size_t capacity = kFirstSize;  // its size
+  // The block being filled: its start, the end of the bytes appended, its
+  // end, and where a padded copy stops fitting.
+  char* data;
+  char* cursor;
+  char* blockEnd;
+  char* paddedEnd;
   // The last bytes of the blocks handed off, for LastBytes.
   char kept[kLastBytes] = {};
   std::size_t keptLength = 0;

@@ -189,7 +189,8 @@ TEST(UnicodeWritersTest, OutputBufferKeepsEveryByteAsItGrowsAndHandsOff) {
     std::string padded(3 * 1024 * 1024 + OutputBuffer::kPadding, '\0');
     for (std::size_t i = 0; i < padded.size(); ++i) padded[i] = static_cast<char>('a' + i % 26);
     std::size_t from = 0;
-    const std::size_t sizes[] = {1, 7, 15, 16, 17, 63, 64, 65, 100, 4000, 5000, 70000, 1100000};
+    const std::size_t sizes[] = {1,  7,  15, 16,  17,   31,   32,    33,
+                                 63, 64, 65, 100, 4000, 5000, 70000, 1100000};
     for (int round = 0; expected.size() < 3 * 1024 * 1024; ++round) {
       const std::size_t n = sizes[round % std::size(sizes)];
       const std::string_view piece(padded.data() + from % 1024, n);
