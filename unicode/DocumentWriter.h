@@ -71,6 +71,16 @@ class DocumentWriter {
     }
   }
 
+  // As WriteTibetan, for text with OutputBuffer::kPadding bytes readable
+  // past its end.
+  void WriteTibetanPadded(std::string_view encoded) {
+    if (tibetanAsIs) {
+      out.AppendPadded(encoded);
+    } else {
+      Tibetan(encoded);
+    }
+  }
+
   // The start of the document (a header, for formats that have one).
   virtual void Begin() = 0;
 

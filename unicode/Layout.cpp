@@ -8,38 +8,48 @@ constexpr std::size_t kMaxHeldLineEnds = 64;
 
 }  // namespace
 
-Layout::Layout(DocumentWriter* writer) : writer(writer) {
-  writer->Encode(std::u32string(1, kTsheg), &tsheg);
-  writer->Encode(std::u32string(1, kNonBreakingTsheg), &nonBreakingTsheg);
-  writer->Encode(std::u32string(1, kShad), &shad);
-  writer->Encode(U" ", &space);
+Layout::Layout(DocumentWriter* writer)
+    : writer(writer),
+      tsheg(Form(*writer, std::u32string(1, kTsheg))),
+      nonBreakingTsheg(Form(*writer, std::u32string(1, kNonBreakingTsheg))),
+      shad(Form(*writer, std::u32string(1, kShad))),
+      shadAfterShad(ShadAfterShad(*writer)),
+      space(Form(*writer, U" ")) {}
+
+Layout::PaddedForm Layout::Form(const DocumentWriter& writer, std::u32string_view text) {
+  std::string encoded;
+  writer.Encode(text, &encoded);
+  return PaddedForm(encoded);
+}
+
+Layout::PaddedForm Layout::ShadAfterShad(const DocumentWriter& writer) {
   // Two shads may be written otherwise than one shad twice (not as the
   // double shad): the second is what the pair adds to the first.
-  writer->Encode(std::u32string(2, kShad), &shadAfterShad);
-  if (shadAfterShad.starts_with(shad)) {
-    shadAfterShad.erase(0, shad.size());
-  } else {
-    shadAfterShad = shad;
-  }
+  std::string one;
+  std::string two;
+  writer.Encode(std::u32string(1, kShad), &one);
+  writer.Encode(std::u32string(2, kShad), &two);
+  return PaddedForm(two.starts_with(one) ? std::string_view(two).substr(one.size())
+                                         : std::string_view(one));
 }
 
 void Layout::SpaceAfterOther() {
   // After a shad, a space or anything that is no syllable a space stays one.
   WritePending();
-  writer->WriteTibetan(space);
+  writer->WriteTibetanPadded(space.View());
   prev = Prev::kSeparator;
 }
 
 void Layout::Shad() {
   if (pending) {
     pending = false;
-    if (pendingSpace) writer->WriteTibetan(space);
+    if (pendingSpace) writer->WriteTibetanPadded(space.View());
     WriteHeldLineEnds();
   } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
-    writer->WriteTibetan(nonBreakingTsheg);
+    writer->WriteTibetanPadded(nonBreakingTsheg.View());
   }
   const bool afterShad = prev == Prev::kShad || (prev == Prev::kSyllable && shadBeforeNothing);
-  writer->WriteTibetan(afterShad ? shadAfterShad : shad);
+  writer->WriteTibetanPadded(afterShad ? shadAfterShad.View() : shad.View());
   prev = Prev::kShad;
 }
 
@@ -51,7 +61,7 @@ void Layout::JoinedLineEnd() {
     AfterSyllable();
     return;
   }
-  writer->WriteTibetan(space);
+  writer->WriteTibetanPadded(space.View());
   prev = Prev::kSeparator;
 }
 
@@ -67,7 +77,7 @@ void Layout::KeptLineEnd(std::string_view eol) {
   // So many blank lines after a final GA or KA: what follows them is no
   // longer its shad.
   WritePending();
-  if (prev == Prev::kSyllable) writer->WriteTibetan(tsheg);
+  if (prev == Prev::kSyllable) writer->WriteTibetanPadded(tsheg.View());
   writer->LineEnd(eol);
   prev = Prev::kLineStart;
 }

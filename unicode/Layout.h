@@ -79,8 +79,8 @@ class Layout {
   // writer cannot take it as it is. REQUIRES: TakesQuietSyllables().
   bool QuietSyllableWithShad(std::string_view text, LastStack lastStack) {
     if (!writer->AppendPaddedAsIs(text)) return false;
-    if (lastStack == LastStack::kNga) writer->WriteTibetan(nonBreakingTsheg);
-    writer->WriteTibetan(shad);
+    if (lastStack == LastStack::kNga) writer->WriteTibetanPadded(nonBreakingTsheg.View());
+    writer->WriteTibetanPadded(shad.View());
     prev = Prev::kShad;
     return true;
   }
@@ -133,7 +133,7 @@ class Layout {
   void WritePending() {
     if (!pending) return;
     pending = false;
-    writer->WriteTibetan(tsheg);
+    writer->WriteTibetanPadded(tsheg.View());
     prev = Prev::kSeparator;
     if (!heldLineEnds.empty()) WriteHeldLineEnds();
   }
@@ -145,7 +145,7 @@ class Layout {
       pending = true;
       pendingSpace = true;
     } else {
-      writer->WriteTibetan(tsheg);
+      writer->WriteTibetanPadded(tsheg.View());
       prev = Prev::kSeparator;
     }
   }
@@ -182,12 +182,27 @@ class Layout {
   std::string tibetanMarks[256];
   bool tibetanMarkMade[256] = {};
   const std::string& Encoded(std::u32string_view text);
-  // The writer's forms of what the layout adds.
-  std::string tsheg;
-  std::string nonBreakingTsheg;
-  std::string shad;
-  std::string shadAfterShad;  // a shad right after a shad
-  std::string space;
+  // The writer's forms of what the layout adds, each with
+  // OutputBuffer::kPadding bytes readable past its end: appended as one
+  // fixed-size copy.
+  class PaddedForm {
+   public:
+    explicit PaddedForm(std::string_view form)
+        : bytes(std::string(form) + std::string(OutputBuffer::kPadding, '\0')),
+          length(form.size()) {}
+    std::string_view View() const { return std::string_view(bytes.data(), length); }
+
+   private:
+    std::string bytes;
+    std::size_t length;
+  };
+  static PaddedForm Form(const DocumentWriter& writer, std::u32string_view text);
+  static PaddedForm ShadAfterShad(const DocumentWriter& writer);
+  const PaddedForm tsheg;
+  const PaddedForm nonBreakingTsheg;
+  const PaddedForm shad;
+  const PaddedForm shadAfterShad;  // a shad right after a shad
+  const PaddedForm space;
 };
 
 #endif  // ACIP_UNICODE_LAYOUT_H_
