@@ -323,7 +323,7 @@ head -c 100000000 "$work/in$largest.acp" >"$work/whole.acp"
 count=$(($(stat -c %s "$work/whole.acp") / 100000))
 split -b 100000 -d -a 4 --additional-suffix=.acp "$work/whole.acp" "$work/batch/f"
 echo "$count files of 100 KB against the same bytes in one file (-j 1; target: at most 1.2x):"
-for f in text ltibetan-rtf; do
+for f in text unicode-rtf html tei ewts ltibetan-rtf; do
   rm -f "$work/m.log" "$work/o.log"
   for _ in $(seq "$runs"); do
     rm -rf "$work/bout"

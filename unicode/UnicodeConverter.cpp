@@ -52,6 +52,9 @@ std::unique_ptr<DocumentWriter> MakeWriter(UnicodeFormat format, Sink* sink,
 
 // Fewer parts than this are not worth the threads.
 constexpr std::int64_t kPartsAtLeast = 4;
+// The TEI digest of a shorter input is computed before the conversion, on
+// its thread.
+constexpr std::int64_t kDigestThreadAtLeast = 256 * 1024;
 
 }  // namespace
 
@@ -109,7 +112,9 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
     header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
     header.title = documentTitle.empty() ? header.source : documentTitle;
     header.generator = "acip2rtf " ACIP_VERSION;
-    if (out.CanSeek()) {
+    // A short input's digest costs less than a thread would.
+    const std::int64_t size = input->Size();
+    if (out.CanSeek() && (size < 0 || size >= kDigestThreadAtLeast)) {
       digest = std::make_unique<BackgroundSha256>(*input);
       if (!digest->Started()) digest.reset();
     }

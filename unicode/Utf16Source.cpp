@@ -21,6 +21,8 @@ Utf16Source::Utf16Source(Source& in)
   }
   // Without a mark: most characters with NUL in their odd byte
   // (little-endian) or their even one, hardly any the other way, none NUL.
+  // A block without a NUL byte (every ACIP text) has none of them.
+  if (n < kFewestUnmarked || std::memchr(p, 0, static_cast<std::size_t>(n)) == nullptr) return;
   std::int64_t nulOdd = 0;
   std::int64_t nulEven = 0;
   bool nulCharacter = false;
