@@ -234,10 +234,34 @@ void TRichEdit::ShowPlainText(const QString& text) {
 
 bool TRichEdit::ShowsFont(const QString& name) const { return shownFonts.contains(name); }
 
+namespace {
+
+// The characters of text from from on that bytes bytes of its UTF-8 form
+// take (a character begun counts whole).
+std::int64_t CharactersOfBytes(const QString& text, std::int64_t from, std::int64_t bytes) {
+  std::int64_t i = from;
+  while (i < text.size() && bytes > 0) {
+    const char16_t c = text[static_cast<qsizetype>(i)].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size();
+    bytes -= pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    i += pair ? 2 : 1;
+  }
+  return i - from;
+}
+
+}  // namespace
+
 void TRichEdit::SelectAt(std::int64_t line, std::int64_t column, std::int64_t length) {
   const QTextDocument* doc = document();
   int blockNumber = static_cast<int>(std::clamp<std::int64_t>(line - 1, 0, doc->blockCount() - 1));
   QTextBlock block = doc->findBlockByNumber(blockNumber);
+  if (unicodeText) {
+    // The columns count the file's bytes; the pane holds its characters.
+    const QString text = block.text();
+    const std::int64_t before = CharactersOfBytes(text, 0, column - 1);
+    length = CharactersOfBytes(text, before, length);
+    column = before + 1;
+  }
   // A block's length counts its paragraph end.
   std::int64_t lineLength = block.length() - 1;
   std::int64_t start = std::clamp<std::int64_t>(column - 1, 0, lineLength);

@@ -69,10 +69,11 @@ class TRichEdit : public QTextEdit {
   // Returns true when some text of the pane is shown in the family name.
   bool ShowsFont(const QString& name) const;
 
-  // Moves the cursor to line and column (both from 1; a column counts
-  // characters, which are the file's bytes for plain text) and selects up
-  // to length characters there, not beyond the line's end. Positions
-  // beyond the text end at the last line or at the line's end.
+  // Moves the cursor to line and column (both from 1; a column counts the
+  // file's bytes: characters of plain text, the bytes of their UTF-8 in
+  // Unicode text) and selects up to length bytes' characters there, not
+  // beyond the line's end. Positions beyond the text end at the last line
+  // or at the line's end.
   void SelectAt(std::int64_t line, std::int64_t column, std::int64_t length);
 
  protected:

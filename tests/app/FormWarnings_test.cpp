@@ -182,3 +182,31 @@ TEST_F(FormTest, UnicodeWarningsAreCountedListedAndJumpedTo) {
   EXPECT_EQ(cursor.block().blockNumber(), 2);
   EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), 6);
 }
+
+// Unicode input: the places of its warnings count bytes, the pane shows
+// characters; a jump selects the characters of the warning's bytes, a
+// glyph run's cluster as the syllable of the input it comes from.
+TEST_F(FormTest, AJumpInUnicodeInputSelectsTheCharactersOfItsBytes) {
+  // KA, tsheg, KA over three KAs; then a vowel sign with no letter.
+  const std::string text = "\u0F40\u0F0B\u0F40\u0F90\u0F90\u0F90\n\u0F40 \u0F72\n";
+  Start(text);
+  Click("Button3");
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+  // The sign, which the ACIP for the glyph engine keeps as a comment (a
+  // second warning), and the cluster of the stack.
+  ASSERT_TRUE(Status().contains("; 3 warnings")) << Status().toStdString();
+  static const struct {
+    int warning;
+    int line;  // of the input pane, from 0
+    int column;
+    const char* selected;
+  } kJumps[] = {{0, 1, 2, "\u0F72"}, {2, 0, 2, "\u0F40\u0F90\u0F90\u0F90"}};
+  for (const auto& jump : kJumps) {
+    SCOPED_TRACE(jump.warning);
+    form->JumpToWarning(jump.warning);
+    QTextCursor cursor = Pane("RichEdit1")->textCursor();
+    EXPECT_EQ(cursor.selectedText(), QString::fromUtf8(jump.selected));
+    EXPECT_EQ(cursor.block().blockNumber(), jump.line);
+    EXPECT_EQ(cursor.selectionStart() - cursor.block().position(), jump.column);
+  }
+}
