@@ -4,21 +4,47 @@
 #include <system_error>
 #include <utility>
 
+namespace {
+
+// The first block of the last buffer a thread let go, for its next one: a
+// thread that writes document after document (a batch, a Python caller's
+// calls) grows its first block and has the system map it once, not for
+// each. The blocks are handed off where they would be from a new block.
+struct SpareBlock {
+  std::unique_ptr<char[]> block;
+  std::size_t size = 0;
+};
+thread_local SpareBlock spare;
+
+}  // namespace
+
 OutputBuffer::OutputBuffer(Sink* sink) : sink(sink) {
   // The second block only once the first is handed off: most documents
   // never need it.
+  if (spare.block) {
+    blocks[0] = std::move(spare.block);
+    Fill(blocks[0].get(), std::exchange(spare.size, 0), 0);
+    return;
+  }
   blocks[0] = std::make_unique_for_overwrite<char[]>(kFirstSize);
   Fill(blocks[0].get(), kFirstSize, 0);
 }
 
 OutputBuffer::~OutputBuffer() {
-  if (!writer.joinable()) return;
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    stopping = true;
+  if (writer.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    writer.join();
   }
-  changed.notify_all();
-  writer.join();
+  // Once the first block is handed off, both blocks are full-sized.
+  const std::size_t size = blocks[1] ? kSize : static_cast<std::size_t>(blockEnd - data);
+  if (size > spare.size) {
+    spare.block = std::move(blocks[0]);
+    spare.size = size;
+  }
 }
 
 void OutputBuffer::AppendLong(std::string_view bytes) {
