@@ -15,15 +15,10 @@ bool EndsSyllable(unsigned char c) { return c == ' ' || c == ',' || c == '\n' ||
 
 }  // namespace
 
-SyllableEnd FindSyllableEndOneByOne(const unsigned char* p) {
-  SyllableEnd found;
-  std::size_t at = 0;
-  while (at < 16 && !EndsSyllable(p[at])) ++at;
-  found.length = at;
-  unsigned char key[16] = {};
-  std::memcpy(key, p, at);
-  std::memcpy(found.key, key, sizeof key);
-  return found;
+std::uint64_t FindSyllableEndsOneByOne(const unsigned char* p) {
+  std::uint64_t ends = 0;
+  for (unsigned i = 0; i < 64; ++i) ends |= std::uint64_t{EndsSyllable(p[i])} << i;
+  return ends;
 }
 
 const unsigned char* SkipIllegalOneByOne(const unsigned char* p, const unsigned char* end) {
@@ -52,19 +47,17 @@ CommentLoad ClassifyCommentLoadOneByOne(const unsigned char* p, unsigned char op
 
 #if defined(__SSE2__)
 
-SyllableEnd FindSyllableEnd(const unsigned char* p) {
-  SyllableEnd found;
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i ends = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-  const auto at = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << 16);
-  found.length = static_cast<std::size_t>(std::countr_zero(at));
-  const __m128i before =
-      _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(found.length)),
-                     _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(found.key), _mm_and_si128(v, before));
-  return found;
+std::uint64_t FindSyllableEnds(const unsigned char* p) {
+  std::uint64_t ends = 0;
+  for (unsigned i = 0; i < 64; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+    ends |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))} << i;
+  }
+  return ends;
 }
 
 const unsigned char* SkipIllegal(const unsigned char* p, const unsigned char* end) {
@@ -119,7 +112,7 @@ CommentLoad ClassifyCommentLoad(const unsigned char* p, unsigned char open, unsi
 
 #else
 
-SyllableEnd FindSyllableEnd(const unsigned char* p) { return FindSyllableEndOneByOne(p); }
+std::uint64_t FindSyllableEnds(const unsigned char* p) { return FindSyllableEndsOneByOne(p); }
 
 const unsigned char* SkipIllegal(const unsigned char* p, const unsigned char* end) {
   return SkipIllegalOneByOne(p, end);

@@ -7,17 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where a syllable at p would end: the place of the first space, shad or
-// line-end byte of the 16 at p (16: none), and those 16 bytes as the
-// syllable cache's key, zeros from that place on. With SSE2 one load gives
-// both, without a branch: a syllable's length is no pattern to predict.
-// REQUIRES: 16 bytes readable at p.
-struct SyllableEnd {
-  std::size_t length;
-  std::uint64_t key[2];
-};
-SyllableEnd FindSyllableEnd(const unsigned char* p);
-SyllableEnd FindSyllableEndOneByOne(const unsigned char* p);
+// Bit i set when byte i of the 64 at p ends a syllable: a space, shad or
+// line-end byte. One scan finds the ends of the next several syllables, so
+// that finding each is a bit count, not a load and a compare that wait for
+// the end of the one before.
+// REQUIRES: 64 bytes readable at p.
+std::uint64_t FindSyllableEnds(const unsigned char* p);
+std::uint64_t FindSyllableEndsOneByOne(const unsigned char* p);
 
 // True for a byte that is no ACIP at all: below 0x20 but tab, LF and CR;
 // DEL; past ASCII.

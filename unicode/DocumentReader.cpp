@@ -116,10 +116,12 @@ namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// FindSyllableEnd reads the 16 bytes at any byte of the block in hand, or at
-// its end, as one load and as the cache's key; the reader's slack covers them.
-static_assert(SyllableCache::kMaxKey == 16);
-static_assert(InputBuffer::kSlack >= static_cast<std::int64_t>(SyllableCache::kMaxKey));
+// The quiet path scans the syllables' ends kEndsScanned bytes at a time from
+// any byte of the block in hand, or its end, and reads a whole key there;
+// the reader's slack covers both.
+constexpr std::ptrdiff_t kEndsScanned = 64;
+static_assert(InputBuffer::kSlack >= kEndsScanned);
+static_assert(kEndsScanned > static_cast<std::ptrdiff_t>(SyllableCache::kMaxKey) + 2);
 
 // Digits of a folio marker's number, at most.
 constexpr std::size_t kMaxMarkerDigits = 8;
@@ -310,26 +312,55 @@ bool DocumentReader::QuietSyllables() {
   const unsigned char* p = input->next;
   const unsigned char* const start = p;
   const unsigned char* const end = input->end;
+  // The syllables' ends from p on, bit 0 for p, and how many of those bits
+  // were scanned: scanned again once too few are left to hold a whole key
+  // and the byte after it.
+  std::uint64_t ends = 0;
+  std::ptrdiff_t scanned = 0;
   for (;;) {
+    if (scanned <= static_cast<std::ptrdiff_t>(SyllableCache::kMaxKey)) {
+      ends = FindSyllableEnds(p);
+      scanned = kEndsScanned;
+    }
     // The syllable ends at the first space, shad or line end: the cache
     // finds it only when the bytes before it are a syllable it holds, all
     // letters.
-    const SyllableEnd syllableEnd = FindSyllableEnd(p);
-    const std::size_t length = syllableEnd.length;
+    const auto length = static_cast<std::size_t>(std::countr_zero(ends));
     const auto avail = static_cast<std::size_t>(end - p);
-    if (length == 0 || length > SyllableCache::kMaxKey || length >= avail) break;
+    if (length >= avail) break;
+    if (length == 0) {
+      // A space or a shad between syllables (the space after a shad, the
+      // shad after it): as ReadToEnd and Dispatch take it, on from the byte
+      // after it; a line end is LineEnd's.
+      const unsigned char c = *p;
+      if (c != ' ' && c != ',') break;
+      input->next = p + 1;
+      EndWord();
+      if (c == ' ') {
+        layout->Space();
+      } else {
+        layout->Shad();
+      }
+      MaybeRelease();
+      ++p;
+      ends >>= 1;
+      --scanned;
+      if (!layout->TakesQuietSyllables()) break;
+      continue;
+    }
+    if (length > SyllableCache::kMaxKey) break;
     // A key is letters only: one that ends in another byte is in no slot,
     // and text that is no ACIP need not look.
     if (!kIsLetter[p[length - 1]]) break;
+    std::uint64_t key[2];
+    SyllableCache::MakeKey(p, length, key);
     SyllableCache::QuietReading found;
-    if (!cache->FindQuietReading(syllableEnd.key, length, &found)) break;
+    if (!cache->FindQuietReading(key, length, &found)) break;
     const unsigned char stop = p[length];
+    std::size_t next = length + 1;
     if (stop == ',') {
       if (!layout->QuietSyllableWithShad({found.text, found.length}, found.last)) break;
-      p += length + 1;
-      continue;
-    }
-    if (stop == ' ') {
+    } else if (stop == ' ') {
       // A separator that waits is settled as a tsheg by a letter next;
       // without one it is left to Space. (The next byte is looked at only
       // then.)
@@ -338,26 +369,24 @@ bool DocumentReader::QuietSyllables() {
           !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
         break;
       }
-      p += length + 1;
-      continue;
-    }
-    // A syllable of kMaxKey letters may go on past the load: the cache
-    // holds its first bytes only as a syllable of their own.
-    if (!IsLineEnd(stop)) break;
-    // A line end before a letter is one inside a block, which LineEnd joins
-    // to the next line, and the letter settles its separator as a tsheg;
-    // any other is left to LineEnd. (The byte after a CR that ends the block
-    // is read from its slack, then not used.)
-    // The file's first line end and a CR alone are ReadEol's to judge.
-    const bool crAlone = stop == '\r' && p[length + 1] != '\n';
-    const std::size_t next = length + (stop == '\r' && !crAlone ? 2 : 1);
-    if (crAlone || !lineEndSeen || next >= avail || !kIsLetter[p[next]] ||
-        !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
-      break;
+    } else {
+      // A line end before a letter is one inside a block, which LineEnd
+      // joins to the next line, and the letter settles its separator as a
+      // tsheg; any other is left to LineEnd. (The byte after a CR that ends
+      // the block is read from its slack, then not used.)
+      // The file's first line end and a CR alone are ReadEol's to judge.
+      const bool crAlone = stop == '\r' && p[length + 1] != '\n';
+      if (stop == '\r' && !crAlone) ++next;
+      if (crAlone || !lineEndSeen || next >= avail || !kIsLetter[p[next]] ||
+          !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
+        break;
+      }
+      ++line;
+      lineStart = input->OffsetOf(p + next);
     }
     p += next;
-    ++line;
-    lineStart = input->OffsetOf(p);
+    ends >>= next;
+    scanned -= static_cast<std::ptrdiff_t>(next);
   }
   input->next = p;
   return p != start;

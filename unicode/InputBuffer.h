@@ -71,7 +71,7 @@ class InputBuffer {
 
   static constexpr std::int64_t kProgressStep = ::kProgressStep;
   // Bytes past end that may be read (their values mean nothing).
-  static constexpr std::int64_t kSlack = 32;
+  static constexpr std::int64_t kSlack = 64;
   // The size of a block, and so where blocks start.
   static constexpr std::int64_t kBlock = 64 * 1024;
 

@@ -4,6 +4,7 @@
 #define ACIP_UNICODE_SYLLABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,7 +14,7 @@
 #include "toolkit/Warning.h"
 
 // What the layout rules between syllables need to know of the last stack.
-enum class LastStack {
+enum class LastStack : std::uint8_t {
   kOther,
   kNga,     // the letter NGA standing alone, with or without a vowel sign (not subjoined)
   kGaOrKa,  // a lone GA or KA, bare or with I, E or O (not U)

@@ -37,9 +37,9 @@ std::uint64_t LongKeyHash(const char* bytes, std::size_t length) {
 SyllableCache::SyllableCache(const DocumentWriter* writer, std::size_t slotCount) : writer(writer) {
   writer->Encode(std::u32string_view(&kTsheg, 1), &tsheg);
   tshegLength = tsheg.size();
-  if (slotCount == 0) return;
-  mask = slotCount - 1;
-  slots = std::make_unique<Entry[]>(slotCount);
+  keeps = slotCount != 0;
+  mask = keeps ? slotCount - 1 : 0;
+  slots = std::make_unique<Entry[]>(mask + 1);
 }
 
 SyllableCache::~SyllableCache() = default;
@@ -59,7 +59,10 @@ SyllableReading SyllableCache::ReadAfresh(std::string_view syllable) {
 }
 
 void SyllableCache::Clear() {
-  for (std::size_t i = 0; i <= mask; ++i) slots[i].keyLength = 0;
+  for (std::size_t i = 0; i <= mask; ++i) {
+    slots[i].keyLength = 0;
+    slots[i].quietLength = 0;
+  }
   used = 0;
   textsUsed = 0;
   issues.clear();
@@ -106,11 +109,16 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   e.key[0] = key[0];
   e.key[1] = key[1];
   e.keyLength = static_cast<std::uint8_t>(length);
+  e.quietLength = fresh.issueCount == 0 && length <= kMaxKey ? e.keyLength : 0;
   e.textAt = static_cast<std::uint32_t>(textsUsed);
   e.textLength = static_cast<std::uint16_t>(fresh.text.size());
   e.issueAt = static_cast<std::uint32_t>(issues.size());
   e.issueCount = static_cast<std::uint16_t>(fresh.issueCount);
   e.last = fresh.last;
+  if (fresh.text.size() + tsheg.size() <= kInlineText) {
+    std::memcpy(e.inlineText, fresh.text.data(), fresh.text.size());
+    std::memcpy(e.inlineText + fresh.text.size(), tsheg.data(), tsheg.size());
+  }
   std::memcpy(texts.get() + textsUsed, fresh.text.data(), fresh.text.size());
   textsUsed += fresh.text.size();
   std::memcpy(texts.get() + textsUsed, tsheg.data(), tsheg.size());

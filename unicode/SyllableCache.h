@@ -39,7 +39,7 @@ class SyllableCache {
   // bytes readable there, zeros past its length when it is shorter.
   // REQUIRES: the syllable is as SyllableReader::Read takes it.
   SyllableReading ReadPadded(const char* bytes, std::size_t length) {
-    if (!slots || length > kMaxLongKey) return ReadAfresh(std::string_view(bytes, length));
+    if (!keeps || length > kMaxLongKey) return ReadAfresh(std::string_view(bytes, length));
     if (length > kMaxKey) return ReadLong(bytes, length);
     std::uint64_t key[2];
     std::memcpy(key, bytes, kMaxKey);
@@ -70,15 +70,25 @@ class SyllableCache {
 
   // The quiet path's lookup: when the syllable of length bytes whose key
   // MakeKey made (or one made alike) is kept and its reading has no issue,
-  // sets *found and returns true. kTextSlack bytes past
-  // the tsheg may be read (their values mean nothing).
+  // sets *found and returns true. kTextSlack bytes from the text's start may
+  // be read (their values past the tsheg mean nothing).
   // REQUIRES: 0 < length <= kMaxKey.
   bool FindQuietReading(const std::uint64_t key[2], std::size_t length, QuietReading* found) const {
-    if (!slots) return false;
-    const Entry& e = slots[Probe(key, length, [](const Entry&) { return true; })];
-    if (e.keyLength == 0 || e.issueCount != 0) return false;
-    *found = QuietReading{texts.get() + e.textAt, e.textLength, e.textLength + tshegLength, e.last};
-    return true;
+    // A free slot's quiet length is 0, never a length: a hit in the home
+    // slot, the common case, takes three compares.
+    for (std::size_t i = SlotHash(key) & mask;; i = (i + 1) & mask) {
+      const Entry& e = slots[i];
+      const bool sameKey = e.key[0] == key[0] && e.key[1] == key[1];
+      if (sameKey && e.quietLength == length) {
+        const std::size_t withTsheg = e.textLength + tshegLength;
+        // Short texts are read from the slot itself, without a load that
+        // waits for the slot's.
+        const char* text = withTsheg <= kInlineText ? e.inlineText : texts.get() + e.textAt;
+        *found = QuietReading{text, e.textLength, withTsheg, e.last};
+        return true;
+      }
+      if (e.keyLength == 0 || (sameKey && e.keyLength == length)) return false;
+    }
   }
 
   // The longest key compared as two words: a longer syllable (a word typed
@@ -117,17 +127,26 @@ class SyllableCache {
                                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                             0xFF, 0xFF, 0xFF, 0xFF};
 
-  struct Entry {
+  // The bytes of a text and its tsheg that a slot holds itself.
+  static constexpr std::size_t kInlineText = 33;
+  // One cache line: a slot's text is read with its key, and a padded append
+  // from the text's start reads no further than the slot.
+  struct alignas(64) Entry {
+    char inlineText[kInlineText];  // the text and its tsheg, when they fit
+    // keyLength when the reading has no issue and the key is no long one,
+    // else 0: what the quiet path compares.
+    std::uint8_t quietLength = 0;
+    std::uint8_t keyLength = 0;  // 0: the slot is free; past kMaxKey, a long key
+    LastStack last = LastStack::kOther;
+    std::uint32_t textAt = 0;       // the text and its tsheg in the arena, in any case
     std::uint64_t key[2] = {0, 0};  // the bytes, zero-padded
-    std::uint32_t textAt = 0;
     std::uint32_t issueAt = 0;
     std::uint16_t textLength = 0;
     std::uint16_t issueCount = 0;
-    std::uint8_t keyLength = 0;  // 0: the slot is free; past kMaxKey, a long key
-    LastStack last = LastStack::kOther;
   };
   // A key is compared as two words, made with kKeepBytes.
   static_assert(sizeof(Entry::key) == kMaxKey && sizeof(kKeepBytes) == 2 * kMaxKey);
+  static_assert(sizeof(Entry) == 64 && sizeof(Entry) >= kTextSlack);
 
   SyllableReading ReadAfresh(std::string_view syllable);
   // ReadPadded for a syllable longer than kMaxKey: its key is its first
@@ -149,6 +168,7 @@ class SyllableCache {
   const DocumentWriter* writer;
   std::string tsheg;  // as the writer encodes it; after every kept text
   std::size_t tshegLength = 0;
+  bool keeps = false;  // false: every syllable is read afresh, the one slot stays free
   std::size_t mask = 0;
   std::size_t used = 0;
   std::unique_ptr<Entry[]> slots;

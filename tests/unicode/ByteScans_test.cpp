@@ -15,7 +15,7 @@ namespace {
 std::vector<unsigned char> Bytes(std::mt19937& random, std::size_t n) {
   static const unsigned char kStops[] = {' ', ',',  '\n', '\r', '\t', '[',  ']',  '{',  '}', 'K',
                                          'A', 0x00, 0x01, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xFF};
-  std::vector<unsigned char> bytes(n + 16);
+  std::vector<unsigned char> bytes(n + 64);
   for (unsigned char& b : bytes) {
     b = random() % 3 == 0 ? static_cast<unsigned char>(random()) : kStops[random() % sizeof kStops];
   }
@@ -32,10 +32,7 @@ TEST(ByteScansTest, EachScanEqualsItsTwin) {
     const unsigned char* p = bytes.data();
     for (std::size_t at = 0; at < 64; at += 1 + random() % 5) {
       SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at));
-      const SyllableEnd end = FindSyllableEnd(p + at);
-      const SyllableEnd twin = FindSyllableEndOneByOne(p + at);
-      ASSERT_EQ(twin.length, end.length);
-      ASSERT_EQ(0, std::memcmp(twin.key, end.key, sizeof end.key));
+      ASSERT_EQ(FindSyllableEndsOneByOne(p + at), FindSyllableEnds(p + at));
       const unsigned char* limit = p + at + random() % 17;
       ASSERT_EQ(SkipIllegalOneByOne(p + at, limit), SkipIllegal(p + at, limit));
       // At most the bytes there are from at on.
@@ -52,11 +49,11 @@ TEST(ByteScansTest, EachScanEqualsItsTwin) {
 
 // The twins themselves, on what they are for.
 TEST(ByteScansTest, TheTwinsFindWhatTheySay) {
-  const unsigned char syllable[32] = "BSGRUBS PA";
-  const SyllableEnd end = FindSyllableEndOneByOne(syllable);
-  EXPECT_EQ(7u, end.length);
-  unsigned char key[16] = "BSGRUBS";
-  EXPECT_EQ(0, std::memcmp(key, end.key, 16));
+  unsigned char syllables[64] = "BSGRUBS PA, ,KA\r\nGA\tNGA";
+  syllables[63] = ',';
+  EXPECT_EQ((1ull << 7) | (1ull << 10) | (1ull << 11) | (1ull << 12) | (1ull << 15) | (1ull << 16) |
+                (1ull << 63),
+            FindSyllableEndsOneByOne(syllables));
   const unsigned char illegal[32] = "\x01\x80\xFF\x7FKA";
   EXPECT_EQ(illegal + 4, SkipIllegalOneByOne(illegal, illegal + 6));
   const unsigned char text[32] = "KA KHA GA [#A]\n";

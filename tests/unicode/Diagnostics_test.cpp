@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,42 @@ TEST(UnicodeDiagnosticsTest, TheCacheChangesNothing) {
       EXPECT_EQ(plain.output, cached.output) << slots;
       EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings)) << slots;
     }
+  }
+}
+
+// Syllables read before go through the reader's quiet path with the space,
+// shad or line end after them, and the spaces and shads between them; it
+// must write what reading each afresh writes, wherever a syllable falls in
+// the reader's scans and blocks (64 KiB), whatever the length of its text.
+TEST(UnicodeDiagnosticsTest, TheQuietPathChangesNothing) {
+  const char* syllables[] = {"KA",       "GA",
+                             "NGA",      "BSGRUBS",
+                             "'GYUR",    "SANGS",
+                             "RGYAS",    "ka",
+                             "KxA",      "G-YA",
+                             "PADMA",    "BSKYABS",
+                             "SGRUBSPA", "A",
+                             "BRGYADS",  "DBANG",
+                             "PHYOGS",   "MKHYEN",
+                             "'I",       "TSHIG",
+                             "ZHABS",    "KAKAKAKAKAKAKAKA",
+                             "KHYE'U"};
+  const char* separators[] = {" ",  " ",    " ",   " ",    ",",  ", ,", " ,", "  ",
+                              "\n", "\r\n", ",\n", "\n\n", "\r", "\t",  ",,", " [X] "};
+  std::mt19937 random(7);
+  std::string input;
+  while (input.size() < 200 * 1024) {
+    input += syllables[random() % std::size(syllables)];
+    input += separators[random() % std::size(separators)];
+  }
+  for (UnicodeFormat format : {UnicodeFormat::kText, UnicodeFormat::kRtf, UnicodeFormat::kHtml,
+                               UnicodeFormat::kTei, UnicodeFormat::kEwts}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const UnicodeRun plain = RunUnicode(input, format, 0);
+    const UnicodeRun cached = RunUnicode(input, format);
+    EXPECT_EQ(plain.output, cached.output);
+    EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings));
+    EXPECT_EQ(plain.statuses, cached.statuses);
   }
 }
 
