@@ -33,12 +33,13 @@ constexpr std::int64_t kCheckInBytes = 32 * kProgressStep;
 // Warnings kept in C++ before they go to Python in one go.
 constexpr std::size_t kWarningBatch = 4096;
 
-// The converter of the Unicode formats on this thread, kept from call to
-// call: its syllable readings and their table are made once, not for each
-// call. The glyph engine starts afresh each call, as acip2rtf's does for
-// each file (it keeps the state of one run for the next on purpose).
+// The converter on this thread, kept from call to call: the syllable
+// readings of the Unicode formats and their table are made once, not for
+// each call. Its glyph runs start afresh, as acip2rtf's do for each file (so
+// that no call inherits the size or bold another left on), but read a table
+// file again only when it changed.
 struct KeptConverter {
-  Converter converter;
+  Converter converter{GlyphRuns::kAfresh};
   bool inUse = false;  // by a call that a callback of converts again
 };
 thread_local KeptConverter kept;
@@ -285,7 +286,7 @@ py::tuple Run(const std::string& sourceKind, const py::object& source,
   options.inputName = name;
   options.title = title;
   options.threads = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-  const bool keep = format.format != Format::kLTibetanRtf && !kept.inUse;
+  const bool keep = !kept.inUse;
   Converter fresh;
   Converter& converter = keep ? kept.converter : fresh;
   const KeptInUse inUse(keep);

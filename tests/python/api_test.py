@@ -218,6 +218,39 @@ class FileObjectTest(TempFolder):
         self.assertFalse(output.exists())
 
 
+class GlyphCallsTest(TempFolder):
+    """Calls into the glyph format share one engine per thread, each call
+    starting afresh: what one call leaves open never reaches the next, and a
+    table changed between two calls is read again."""
+
+    def test_a_call_converts_as_it_does_after_any_other(self):
+        # Small size and bold left on, a comment left open, a '/' pair open.
+        texts = [b"(KA _KHA", b"[KA KH", b"KA /GA", b"KA KHA GA, " * 50, SPOTS]
+        first = [acip.convert(t, to="ltibetan-rtf", tables=EXAMPLES) for t in texts]
+        for before in texts:
+            for text, expected in zip(texts, first):
+                with self.subTest(before=before[:10], text=text[:10]):
+                    acip.convert(before, to="ltibetan-rtf", tables=EXAMPLES)
+                    self.assertEqual(acip.convert(text, to="ltibetan-rtf", tables=EXAMPLES),
+                                     expected)
+
+    def test_a_table_changed_between_calls_is_read_again(self):
+        old = self.dir / "old"
+        new = self.dir / "new"
+        for folder, prefix in ((old, b"K a KH b"), (new, b"K c KH b")):
+            folder.mkdir()
+            (folder / "Prefix.txt").write_bytes(prefix)
+            # Old enough for its stamp to prove it unchanged.
+            os.utime(folder / "Prefix.txt", (time.time() - 3600, time.time() - 3600))
+        text = b"KA KHA, " * 100
+        before = acip.convert(text, to="ltibetan-rtf", tables=old)
+        expected = acip.convert(text, to="ltibetan-rtf", tables=new)
+        self.assertNotEqual(before, expected)
+        (old / "Prefix.txt").write_bytes(b"K c KH b")
+        os.utime(old / "Prefix.txt", (time.time() - 1800, time.time() - 1800))
+        self.assertEqual(acip.convert(text, to="ltibetan-rtf", tables=old), expected)
+
+
 class WarningsThatScaleTest(TempFolder):
     def test_callback_gets_what_the_list_holds(self):
         for fmt in ("text", "ltibetan-rtf"):
