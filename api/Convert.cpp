@@ -42,10 +42,12 @@ class UnicodeRun : public Host {
 class SpotsHost : public Host {
  public:
   // *map and *host must outlive the object; locate: with lines and columns.
-  SpotsHost(Host& host, InputSpots* map, bool locate) : host(host), map(map), locate(locate) {}
+  SpotsHost(Host& host, InputSpots* map, bool locate)
+      : host(host), map(map), locate(locate), listing(host.ListsWarnings()) {}
   void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
   void Warn(const Warning& warning) override {
-    if (warning.what != kNoTableWhat) {
+    // A host that only counts warnings looks at no spot.
+    if (warning.what != kNoTableWhat || !listing) {
       host.Warn(warning);
       return;
     }
@@ -67,6 +69,7 @@ class SpotsHost : public Host {
   Host& host;
   InputSpots* map;
   bool locate;
+  bool listing;
   Warning mapped;
 };
 

@@ -1,50 +1,38 @@
-// Each entry is six numbers, each the difference from the entry before
-// where the entries grow (LEB128, the signed ones zigzagged): a few bytes a
-// syllable.
+// Each entry is four numbers, each the difference from the entry before
+// where the entries grow (LEB128): where the spelling starts (doubled, plus
+// one when the syllable stands on another line than the one before), its
+// length, the syllable's offset and its length; on another line, then also
+// how many lines on and the column. A few bytes a syllable.
 #include "api/InputSpots.h"
 
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-void AppendNumber(std::uint64_t n, std::string* out) {
-  while (n >= 0x80) {
-    out->push_back(static_cast<char>((n & 0x7F) | 0x80));
-    n >>= 7;
-  }
-  out->push_back(static_cast<char>(n));
-}
-
-std::uint64_t Zigzag(std::int64_t n) {
-  return (static_cast<std::uint64_t>(n) << 1) ^ static_cast<std::uint64_t>(n >> 63);
-}
-
-std::int64_t Unzigzag(std::uint64_t n) {
-  return static_cast<std::int64_t>(n >> 1) ^ -static_cast<std::int64_t>(n & 1);
-}
-
 }  // namespace
 
-InputSpots::InputSpots(const std::string& input) : spool(input) { held.reserve(kBlockBytes + 64); }
+InputSpots::InputSpots(const std::string& input) : spool(input) {}
 
 void InputSpots::Spelled(std::int64_t at, std::int64_t length, const InputSpot& from) {
-  AppendNumber(static_cast<std::uint64_t>(at - lastWritten.at), &held);
-  AppendNumber(static_cast<std::uint64_t>(length), &held);
-  AppendNumber(Zigzag(from.offset - lastWritten.from.offset), &held);
-  AppendNumber(static_cast<std::uint64_t>(from.length), &held);
-  AppendNumber(Zigzag(from.line - lastWritten.from.line), &held);
-  AppendNumber(static_cast<std::uint64_t>(from.column), &held);
+  const bool newLine = from.line != lastWritten.from.line;
+  Append((static_cast<std::uint64_t>(at - lastWritten.at) << 1) | (newLine ? 1 : 0));
+  Append(static_cast<std::uint64_t>(length));
+  Append(static_cast<std::uint64_t>(from.offset - lastWritten.from.offset));
+  Append(static_cast<std::uint64_t>(from.length));
+  if (newLine) {
+    Append(static_cast<std::uint64_t>(from.line - lastWritten.from.line));
+    Append(static_cast<std::uint64_t>(from.column));
+  }
   lastWritten = {at, length, from};
-  if (held.size() >= kBlockBytes) {
-    spool.Append(held.data(), static_cast<std::int64_t>(held.size()));
-    held.clear();
+  if (used >= kBlockBytes) {
+    spool.Append(held.get(), static_cast<std::int64_t>(used));
+    used = 0;
   }
 }
 
 void InputSpots::Finish() {
-  spool.Append(held.data(), static_cast<std::int64_t>(held.size()));
-  held.clear();
-  held.shrink_to_fit();
+  spool.Append(held.get(), static_cast<std::int64_t>(used));
+  used = 0;
 }
 
 std::optional<InputSpot> InputSpots::Locate(std::int64_t offset) {
@@ -66,7 +54,7 @@ void InputSpots::Restart() {
   haveAhead = ReadEntry(Entry{}, &ahead);
 }
 
-bool InputSpots::ReadNumber(std::uint64_t* n) {
+bool InputSpots::ReadLongNumber(std::uint64_t* n) {
   *n = 0;
   for (int shift = 0; shift < 64; shift += 7) {
     if (next == block.size()) {
@@ -84,15 +72,24 @@ bool InputSpots::ReadNumber(std::uint64_t* n) {
 }
 
 bool InputSpots::ReadEntry(const Entry& previous, Entry* entry) {
-  std::uint64_t n[6];
+  std::uint64_t n[4];
   for (std::uint64_t& number : n) {
     if (!ReadNumber(&number)) return false;
   }
-  entry->at = previous.at + static_cast<std::int64_t>(n[0]);
+  entry->at = previous.at + static_cast<std::int64_t>(n[0] >> 1);
   entry->length = static_cast<std::int64_t>(n[1]);
-  entry->from.offset = previous.from.offset + Unzigzag(n[2]);
+  entry->from.offset = previous.from.offset + static_cast<std::int64_t>(n[2]);
   entry->from.length = static_cast<std::int64_t>(n[3]);
-  entry->from.line = previous.from.line + Unzigzag(n[4]);
-  entry->from.column = static_cast<std::int64_t>(n[5]);
+  if ((n[0] & 1) != 0) {
+    std::uint64_t lines = 0;
+    std::uint64_t column = 0;
+    if (!ReadNumber(&lines) || !ReadNumber(&column)) return false;
+    entry->from.line = previous.from.line + static_cast<std::int64_t>(lines);
+    entry->from.column = static_cast<std::int64_t>(column);
+  } else {
+    // On the same line, the column moves as the offset does.
+    entry->from.line = previous.from.line;
+    entry->from.column = previous.from.column + static_cast<std::int64_t>(n[2]);
+  }
   return true;
 }

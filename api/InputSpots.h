@@ -39,11 +39,29 @@ class InputSpots : public SpellingMap {
   };
   // Reads the entry after previous into *entry; false at the end.
   bool ReadEntry(const Entry& previous, Entry* entry);
-  bool ReadNumber(std::uint64_t* n);
+  bool ReadNumber(std::uint64_t* n) {
+    if (next < block.size() && static_cast<unsigned char>(block[next]) < 0x80) {
+      *n = static_cast<unsigned char>(block[next++]);
+      return true;
+    }
+    return ReadLongNumber(n);
+  }
+  bool ReadLongNumber(std::uint64_t* n);
+  void Append(std::uint64_t n) {
+    while (n >= 0x80) {
+      held[used++] = static_cast<char>((n & 0x7F) | 0x80);
+      n >>= 7;
+    }
+    held[used++] = static_cast<char>(n);
+  }
   void Restart();
 
   SpoolSink spool;
-  std::string held;  // entries not yet written
+  // Entries not yet written: a block, and room for one entry more (on the
+  // heap: the object may live on a small stack).
+  static constexpr std::size_t kHeldBytes = 64 * 1024 + 64;
+  std::unique_ptr<char[]> held = std::make_unique<char[]>(kHeldBytes);
+  std::size_t used = 0;
   Entry lastWritten;
   std::unique_ptr<Source> reading;
   std::string block;  // read from reading
