@@ -210,8 +210,11 @@ inline constexpr char32_t kAcipYigMgo[] = {kYigMgo, kYigMgoClosing, kYigMgoClosi
 constexpr std::u32string_view AcipMarkCodes(unsigned char c) {
   if (c == '*') return std::u32string_view(kAcipYigMgo, 2);
   if (c == '#') return std::u32string_view(kAcipYigMgo, 3);
-  const TibetanMark* mark = AcipMark(c);
-  return mark == nullptr ? std::u32string_view() : std::u32string_view(&mark->code, 1);
+  // By the index, not the pointer: a sanitizer's build cannot compare an
+  // element's address with null in a constant expression.
+  const std::uint8_t m = code_points_internal::kAcipIndex[c];
+  return m == code_points_internal::kNoMark ? std::u32string_view()
+                                            : std::u32string_view(&kTibetanMarks[m].code, 1);
 }
 
 #endif  // ACIP_UNICODE_CODEPOINTS_H_
