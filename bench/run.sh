@@ -323,16 +323,21 @@ head -c 100000000 "$work/in$largest.acp" >"$work/whole.acp"
 count=$(($(stat -c %s "$work/whole.acp") / 100000))
 split -b 100000 -d -a 4 --additional-suffix=.acp "$work/whole.acp" "$work/batch/f"
 echo "$count files of 100 KB against the same bytes in one file (-j 1; target: at most 1.2x):"
-for f in text unicode-rtf html tei ewts ltibetan-rtf; do
+# The last row: the glyph format with the table set 100 times the examples',
+# which a worker reads once, not for every file.
+for run in text unicode-rtf html tei ewts ltibetan-rtf ltibetan-rtf:tables100; do
+  f=${run%%:*}
+  t=$tables label=$f
+  [ "$run" != "$f" ] && t=$work/tables100 label="$f, 100x tables"
   rm -f "$work/m.log" "$work/o.log"
   for _ in $(seq "$runs"); do
     rm -rf "$work/bout"
-    time_one "$work/m.log" "$acip2rtf" -q -j 1 -T "$tables" -t "$f" --output-dir "$work/bout" "$work"/batch/*.acp
-    time_one "$work/o.log" "$acip2rtf" -q -j 1 -T "$tables" -t "$f" -o "$work/out.u" "$work/whole.acp"
+    time_one "$work/m.log" "$acip2rtf" -q -j 1 -T "$t" -t "$f" --output-dir "$work/bout" "$work"/batch/*.acp
+    time_one "$work/o.log" "$acip2rtf" -q -j 1 -T "$t" -t "$f" -o "$work/out.u" "$work/whole.acp"
   done
   m=$(cut -d' ' -f1 "$work/m.log" | median)
   o=$(cut -d' ' -f1 "$work/o.log" | median)
-  printf '  %-12s files %.3f s, one file %.3f s: %.2fx\n' "$f" "$m" "$o" "$(calc "$m / $o")"
+  printf '  %-12s files %.3f s, one file %.3f s: %.2fx\n' "$label" "$m" "$o" "$(calc "$m / $o")"
 done
 rm -rf "$work/batch" "$work/bout" "$work/whole.acp"
 fi
