@@ -153,15 +153,14 @@ class CConvertACIP : public TList {
   // Tables.
   // Adds the entries of fileName to table; false when it does not exist.
   // Throws EFOpenError or EReadError when it exists but cannot be read.
-  // *stamp (when given) becomes the file's stamp when it was read and its
-  // stamp proves it unchanged later, else nothing.
-  bool LoadTable(const std::string& fileName, TStringList& table,
-                 std::optional<TableStamp>* stamp = nullptr);
+  // *reading (when given) becomes what tells this reading of the file from
+  // a later one, or nothing when the file was not read.
+  bool LoadTable(const std::string& fileName, TStringList& table, TableReading* reading = nullptr);
   // Tells the host what loading fileName into an empty table would, without
-  // reading it, when table holds what that loading gave, as kept says, and
-  // the file's stamp is still kept. False (and nothing told) otherwise.
-  bool ReuseTable(const std::string& fileName, const TStringList& table,
-                  const std::optional<TableStamp>& kept);
+  // loading it, when table holds what that loading gave, as kept says, and
+  // the file is unchanged: its stamp the one kept, or its bytes the ones
+  // kept. False (and nothing told) otherwise.
+  bool ReuseTable(const std::string& fileName, const TStringList& table, TableReading& kept);
   // The tries look the cluster up through the index: the values found by
   // ReadCluster for the cluster it assembled.
   bool TryTable(ClusterIndex::Table table, bool mantra);
@@ -202,8 +201,8 @@ class CConvertACIP : public TList {
   ClusterIndex clusterIndex;  // rebuilt whenever a table changes
   bool indexBuilt = false;    // clusterIndex holds the tables as they are
   bool tablesAfresh = false;  // the next LoadTables replaces what the tables hold
-  // For each table, the stamp of the one file reading it holds alone.
-  std::array<std::optional<TableStamp>, kTableFileNames.size()> tableStamps;
+  // For each table, the one reading of a file it holds alone.
+  std::array<TableReading, kTableFileNames.size()> tableReadings;
   std::int64_t tableFilesRead = 0;
   const ClusterIndex::Values* clusterValues = nullptr;  // of the last cluster read
   std::int64_t clusterStart = 0;    // input offset of the last cluster's first byte

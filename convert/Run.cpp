@@ -52,15 +52,15 @@ void CConvertACIP::LoadTables(Host& runHost) {
   for (std::size_t i = 0; i < kTableFileNames.size(); ++i) {
     const std::string path = TablePathIn(tableFolder, kTableFileNames[i]);
     TStringList& table = *loaded[i];
-    if (afresh && ReuseTable(path, table, tableStamps[i])) continue;
+    if (afresh && ReuseTable(path, table, tableReadings[i])) continue;
     // A table empty before and after (its file missing, say) is unchanged.
     const bool wasEmpty = table.Count() == 0;
     if (afresh) table.Clear();
     // A table that adds a reading to an earlier one holds more than any
     // one reading: it has no stamp.
-    tableStamps[i].reset();
+    tableReadings[i] = TableReading{};
     try {
-      if (LoadTable(path, table, wasEmpty || afresh ? &tableStamps[i] : nullptr)) {
+      if (LoadTable(path, table, wasEmpty || afresh ? &tableReadings[i] : nullptr)) {
         ++tableFilesRead;
       }
     } catch (...) {

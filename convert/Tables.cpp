@@ -2,7 +2,9 @@
 // lookups, the tries.
 #include "convert/Tables.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -20,17 +22,21 @@ bool IsTableSpace(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Reads the next white-space-separated token, whole whatever its length.
-// Returns false when only white space is left.
-bool ReadToken(TFileStream& file, std::string* token) {
+// Reads the next white-space-separated token, whole whatever its length,
+// appending every byte read to *read when given. Returns false when only
+// white space is left.
+bool ReadToken(TFileStream& file, std::string* token, std::string* read) {
   token->clear();
   unsigned char c;
   do {
     if (!file.ReadByte(&c)) return false;
+    if (read != nullptr) read->push_back(static_cast<char>(c));
   } while (IsTableSpace(c));
   do {
     token->push_back(static_cast<char>(c));
-  } while (file.ReadByte(&c) && !IsTableSpace(c));
+    if (!file.ReadByte(&c)) break;
+    if (read != nullptr) read->push_back(static_cast<char>(c));
+  } while (!IsTableSpace(c));
   return true;
 }
 
@@ -74,6 +80,26 @@ std::optional<TableStamp> StampOf(const std::string& path) {
   return stamp;
 }
 
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              st.st_size == static_cast<off_t>(bytes.size());
+  // One byte more than expected is read, so that a file that grew is told.
+  std::string now(bytes.size() + 1, '\0');
+  std::size_t got = 0;
+  while (same && got < now.size()) {
+    const ssize_t n = ::read(fd, now.data() + got, now.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) same = false;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same && got == bytes.size() && now.compare(0, got, bytes) == 0;
+}
+
 bool IsSettled(const TableStamp& stamp) {
   struct timespec now;
   if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
@@ -88,8 +114,8 @@ std::string TablePathIn(std::string_view folder, std::string_view bareName) {
 }
 
 bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table,
-                             std::optional<TableStamp>* stamp) {
-  if (stamp != nullptr) stamp->reset();
+                             TableReading* reading) {
+  if (reading != nullptr) *reading = TableReading{};
   host->ShowStatus(InitializeText(fileName));
   RefuseNulInName(fileName);
   // Only a file's bytes are a table: a pipe would wait for ever, a device
@@ -117,8 +143,13 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table,
   filesRead.push_back(ProtectedFile{file->Identity(), kTableFileReason});
   std::string key;
   std::string value;
+  // A file modified a moment ago may change again without changing its
+  // stamp: then the bytes read are kept, which it must still hold.
+  const bool settled = before && IsSettled(*before);
+  std::string read;
+  std::string* const keep = reading != nullptr && before && !settled ? &read : nullptr;
   // A read error is thrown on: a table cut short is no table.
-  while (ReadToken(*file, &key) && ReadToken(*file, &value)) {
+  while (ReadToken(*file, &key, keep) && ReadToken(*file, &value, keep)) {
     // A file that grew after it was measured.
     if (file->Position() > kMostTableBytes) throw EReadError(fileName, kTooLargeTableReason);
     auto values = std::make_unique<TStringList>();
@@ -126,20 +157,32 @@ bool CConvertACIP::LoadTable(const std::string& fileName, TStringList& table,
     table.AddObject(EncodeKey(key), std::move(values));
   }
   // A file put in the place of the one stamped is not the one read.
-  const bool stamped = before && file->Identity() == FileIdentity{before->device, before->inode} &&
-                       IsSettled(*before);
+  const bool stamped = before && file->Identity() == FileIdentity{before->device, before->inode};
   file.reset();
   table.Sort();
-  if (stamp != nullptr && stamped) *stamp = before;
+  if (reading != nullptr && stamped) {
+    reading->stamp = before;
+    if (!settled) reading->bytes = std::move(read);
+  }
   host->ShowList(table);
   return true;
 }
 
 bool CConvertACIP::ReuseTable(const std::string& fileName, const TStringList& table,
-                              const std::optional<TableStamp>& kept) {
-  if (!kept || kept->path != fileName) return false;
+                              TableReading& kept) {
+  if (!kept.stamp || kept.stamp->path != fileName) return false;
   const std::optional<TableStamp> now = StampOf(fileName);
-  if (!now || *now != *kept) return false;
+  if (!now) return false;
+  if (kept.bytes) {
+    // Read while its stamp proved nothing, or written again since: the
+    // same bytes give the same table. The stamp is taken before they are
+    // read, as for a reading.
+    if (!HoldsBytes(fileName, *kept.bytes)) return false;
+    kept.stamp = now;
+    if (IsSettled(*now)) kept.bytes.reset();
+  } else if (*now != *kept.stamp) {
+    return false;
+  }
   host->ShowStatus(InitializeText(fileName));
   filesRead.push_back(ProtectedFile{FileIdentity{now->device, now->inode}, kTableFileReason});
   host->ShowList(table);

@@ -42,6 +42,18 @@ struct TableStamp {
 // its file system's clock, keeping its stamp: such a stamp proves nothing.
 inline constexpr std::int64_t kUnsettledSeconds = 2;
 
+// What a table holds when it holds one reading of one file alone: the
+// file's stamp before the reading and, while that stamp proves nothing (see
+// IsSettled), the bytes read, which the file must still hold.
+struct TableReading {
+  std::optional<TableStamp> stamp;
+  std::optional<std::string> bytes;
+};
+
+// True when the regular file at path holds exactly bytes (false when it
+// cannot be read).
+bool HoldsBytes(const std::string& path, const std::string& bytes);
+
 // The stamp of the regular file at path now; nothing when there is none.
 std::optional<TableStamp> StampOf(const std::string& path);
 

@@ -348,20 +348,33 @@ TEST(RunTest, ATableChangedBetweenRunsAfreshIsReadAgain) {
 }
 
 // A table written a moment ago may change again within its clock's tick,
-// keeping its stamp: it is read every run until it is older.
-TEST(RunTest, ATableJustWrittenIsReadEveryRun) {
+// keeping its stamp: its bytes are kept and compared, whatever the stamp
+// says, until a run finds the file older.
+TEST(RunTest, ATableJustWrittenIsComparedByItsBytes) {
+  static const struct {
+    const char* name;
+    const char* prefix;  // written over Prefix.txt before the run, or nullptr
+    int age;             // then its age in seconds
+    const char* document;
+    int reads;  // the table files read by the runs so far
+  } kRuns[] = {
+      {"first", nullptr, 0, "k!", 1},
+      {"unchanged", nullptr, 0, "k!", 1},
+      {"the same bytes written again", "K k\n", 0, "k!", 1},
+      {"other bytes of the same size", "K q\n", 0, "q!", 2},
+      {"older now", nullptr, 60, "q!", 2},
+      {"settled: compared by its stamp", nullptr, 0, "q!", 2},
+      {"touched, the same bytes", "K q\n", 60, "q!", 3},
+  };
   ConversionFixture fixture(TableFiles{{"Prefix.txt", "K k\n"}});
   CConvertACIP kept;
-  for (int run = 1; run <= 3; ++run) {
+  for (const auto& r : kRuns) {
+    SCOPED_TRACE(r.name);
+    if (r.prefix != nullptr) fixture.dir.Write("Prefix.txt", r.prefix);
+    if (r.age > 0) Age(fixture.dir.Path("Prefix.txt"), r.age);
     kept.StartAfresh();
-    EXPECT_EQ(Document("k!"), fixture.Convert("K,", &kept));
-    EXPECT_EQ(run, kept.TableFilesRead());
-  }
-  Age(fixture.dir.Path("Prefix.txt"), 60);
-  for (int run = 0; run < 2; ++run) {
-    kept.StartAfresh();
-    EXPECT_EQ(Document("k!"), fixture.Convert("K,", &kept));
-    EXPECT_EQ(4, kept.TableFilesRead());
+    EXPECT_EQ(Document(r.document), fixture.Convert("K,", &kept));
+    EXPECT_EQ(r.reads, kept.TableFilesRead());
   }
 }
 
