@@ -67,4 +67,38 @@ TEST(DirectionsCliTest, SlipsOfOtherInputAreWarnedAtTheirSpots) {
             "acip2rtf: --strict: 2 warnings in 1 file\n");
 }
 
+// The glyph format of EWTS and Unicode input names its clusters in no table
+// at the input's syllables, from a file and from standard input alike.
+TEST(DirectionsCliTest, GlyphWarningsOfOtherInputNameTheInput) {
+  TempDir dir;
+  static const struct {
+    const char* from;
+    std::string text;
+    const char* spots;  // of the two clusters, as "LINE:COL LINE:COL"
+  } kRows[] = {
+      {"ewts", "bkra shis k+k+k+ka\nzhes k+k+k+ka\n", "1:11 2:6"},
+      {"unicode", "\u0F40\u0F0B\u0F40\u0F90\u0F90\u0F90\r\nab \u0F40\u0F90\u0F90\u0F90\n",
+       "1:7 2:4"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.from);
+    dir.Write("in", row.text);
+    const std::string spots(row.spots);
+    const std::string first = spots.substr(0, spots.find(' '));
+    const std::string second = spots.substr(spots.find(' ') + 1);
+    for (const bool piped : {false, true}) {
+      SCOPED_TRACE(piped);
+      RunSetup setup;
+      if (piped) setup.input = row.text;
+      const ProgramResult r = RunAcip2rtf(
+          dir.Path(),
+          {"-qW", "-f", row.from, "-T", EXAMPLES_DIR, "-o", "out.rtf", piped ? "-" : "in"}, setup);
+      EXPECT_EQ(0, r.status) << r.err;
+      const std::string name = piped ? "<stdin>" : "in";
+      EXPECT_EQ(r.err, name + ":" + first + ": warning: cluster in no table 'KKKK'\n" + name + ":" +
+                           second + ": warning: cluster in no table 'KKKK'\n");
+    }
+  }
+}
+
 }  // namespace
