@@ -174,11 +174,13 @@ struct Stack {
   std::size_t begin = 0;
   std::size_t lettersEnd = 0;
   std::size_t end = 0;
-  bool escaped = false;   // written as \u escapes: EWTS has no spelling for it
-  bool voweled = false;   // its vowel A is written
-  bool bareLone = false;  // one letter, written without vowel or mark
-  bool plain = false;     // its letters written without '+'
-  std::size_t at = 0;     // where its EWTS starts in the output
+  bool escaped = false;      // written as \u escapes: EWTS has no spelling for it
+  bool voweled = false;      // its vowel A is written
+  bool bareLone = false;     // one letter, written without vowel or mark
+  bool plain = false;        // its letters written without '+'
+  bool wroteVowel = false;   // written with a vowel (a or a sign)
+  bool vowelBefore = false;  // a stack before it in its syllable was
+  std::size_t at = 0;        // where its EWTS starts in the output
 };
 
 struct Scratch {
@@ -311,6 +313,9 @@ void JudgeVowels(std::u32string_view text, std::span<Stack> run, std::vector<Let
 // True when a reader needs '.' between stack a, a lone letter written bare,
 // and b after it (both written at their places in out); aStartsSyllable
 // when no stack stands right before a. Readers know prefixes only there.
+// Before a syllable's first vowel a reader takes every letter up to it as
+// one stack, or as a prefix and its root: there only such a prefix may stand
+// without '.' before the stack that has the vowel.
 bool NeedsDot(std::u32string_view text, const Stack& a, const Stack& b, bool aStartsSyllable,
               const std::string& out, std::vector<Letter>* letters) {
   const std::string_view written = std::string_view(out).substr(a.at);
@@ -318,15 +323,19 @@ bool NeedsDot(std::u32string_view text, const Stack& a, const Stack& b, bool aSt
   if (b.escaped) return false;
   const Letter top = FirstLetter(text, a);
   if (top == Letter::kNone) return true;
-  if (!GrammarLetters(text, b, letters)) {
-    const EwtsLetter* below = BaseLetter(text[b.begin]);
-    return below == nullptr || MayStack(top, below->letter);
-  }
-  const bool bWithVowel = b.voweled || HasVowelSign(text, b);
-  if (aStartsSyllable && bWithVowel && b.plain && PrefixFits(top, *letters)) {
+  const bool grammar = GrammarLetters(text, b, letters);
+  // Letters joined by '+' stand apart from the letters beside them.
+  const bool bJoined = !b.plain && b.lettersEnd - b.begin > 1;
+  if (!a.vowelBefore && b.wroteVowel && !bJoined) {
+    const bool runStart = aStartsSyllable || (a.at > 0 && out[a.at - 1] == '.');
+    if (!(runStart && grammar && b.plain && PrefixFits(top, *letters))) return true;
     // A prefix before its root: only where the two letters read as a stack.
     letters->insert(letters->begin(), top);
     return ReaderStacks(*letters);
+  }
+  if (!grammar) {
+    const EwtsLetter* below = BaseLetter(text[b.begin]);
+    return below == nullptr || MayStack(top, below->letter);
   }
   return MayStack(top, letters->front());
 }
@@ -395,9 +404,12 @@ void SpellStack(std::u32string_view text, std::size_t next, bool afterStack, Scr
     SpellLetters(text, s, !withA && !HasVowelSign(text, s), &scratch.letters, out);
     SpellSigns(text, s.lettersEnd, s.end, withA, out);
     s.bareLone = !multi && !withA && s.lettersEnd == s.end;
+    s.wroteVowel = withA || HasVowelSign(text, s);
   }
   if (!afterStack) return;
   const Stack& a = stacks[next - 1];
+  // A reader reads an escape apart from the letters around it.
+  s.vowelBefore = !a.escaped && (a.vowelBefore || a.wroteVowel);
   // An a-chen's vowel would read as a's vowel sign (not after an escape).
   bool dot = IsAchen(text, s) && EndsInEwtsLetter(std::string_view(*out).substr(0, s.at));
   if (!dot && a.bareLone && !a.escaped) {

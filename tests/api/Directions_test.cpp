@@ -374,6 +374,30 @@ TEST(DirectionsTest, RoundTripsKeepGeneratedText) {
   }
 }
 
+// Letters with no vowel before a syllable's first vowel: EWTS parts them
+// with '.' wherever a reader would take them as one stack, so each comes
+// back as it was (a bare YA after a dot once read as the top of KRA).
+TEST(DirectionsTest, BareLettersBeforeTheFirstVowelComeBack) {
+  static const char* const kFirst[] = {"\u0F58", "\u0F61", "\u0F42", "\u0F40", "\u0F66"};
+  static const char* const kSecond[] = {"", "\u0F61", "\u0F40", "\u0F62", "\u0F51"};
+  static const char* const kVoweled[] = {"\u0F40\u0FB2\u0F68\u0F72",
+                                         "\u0F42\u0FB1\u0F68\u0F74",
+                                         "\u0F40\u0FB2\u0F72",
+                                         "\u0F40\u0F72",
+                                         "\u0F68\u0F72",
+                                         "\u0F40\u0FB2\u0F0B\u0F40"};
+  std::string unicode;
+  for (const char* first : kFirst) {
+    for (const char* second : kSecond) {
+      for (const char* voweled : kVoweled) unicode += std::string(first) + second + voweled + "\n";
+    }
+  }
+  EXPECT_EQ(RoundTripFault(unicode), "");
+  const RoundTripCount ewts = CountRoundTrip(unicode, Format::kEwts);
+  EXPECT_GE(ewts.quiet, 150);
+  EXPECT_EQ(ewts.same, ewts.quiet);
+}
+
 // A syllable read before is found by its bytes, also where the block the
 // reader reads ends inside the syllable's next character.
 TEST(DirectionsTest, ASyllableAcrossTheEndOfABlockIsReadWhole) {
