@@ -1,13 +1,17 @@
 // Micro-benchmarks of the parts a conversion spends its time in: table keys
 // and lookups, whole conversions through the API, and the reading stream.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "api/Convert.h"
+#include "api/Converter.h"
 #include "convert/CConvertACIP.h"
 #include "convert/Tables.h"
 #include "stream/MyFileStream.h"
@@ -132,6 +136,43 @@ void BM_Convert(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 BENCHMARK(BM_Convert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One file of 100 KB of a batch, as acip2rtf's workers convert it: through a
+// converter kept from file to file (range(1) 1), whose runs start afresh and
+// keep the tables while their files do not change, or through a fresh one
+// (0). range(0): the table scale. The tables are a minute old, as a table
+// folder in use is: their stamps prove them unchanged.
+void BM_ConvertBatchFile(benchmark::State& state) {
+  TempDir dir;
+  WriteTables(dir, static_cast<int>(state.range(0)));
+  struct timespec aged[2];
+  ::clock_gettime(CLOCK_REALTIME, &aged[0]);
+  aged[0].tv_sec -= 60;
+  aged[1] = aged[0];
+  for (const char* name : kTableFileNames) {
+    ::utimensat(AT_FDCWD, dir.Path(name).c_str(), aged, 0);
+  }
+  const std::string input = RepeatedExample(100 * 1000);
+  dir.Write("in.acp", input);
+  ConvertOptions options;  // the glyph format
+  options.tableFolder = dir.Path();
+  Host quiet;
+  Converter kept(GlyphRuns::kAfresh);
+  for (auto _ : state) {
+    if (state.range(1) != 0) {
+      kept.ConvertFile(dir.Path("in.acp"), dir.Path("in.rtf"), options, quiet);
+    } else {
+      ConvertFile(dir.Path("in.acp"), dir.Path("in.rtf"), options, quiet);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(BM_ConvertBatchFile)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The reading stream alone: every byte once, as a plain copy would.
 void BM_ReadChar(benchmark::State& state) {
