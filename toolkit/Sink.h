@@ -83,7 +83,10 @@ class FileSink : public Sink {
 // SIGPIPE is ignored; by default the signal ends the program.
 class DescriptorSink : public Sink {
  public:
-  DescriptorSink(int fd, std::string name) : Sink(std::move(name)), fd(fd) {}
+  // A pipe is asked to hold kPipeBytes (as far as the system allows), so
+  // that a writer's block goes in one call and its reader wakes less often.
+  DescriptorSink(int fd, std::string name);
+  static constexpr int kPipeBytes = 1024 * 1024;
 
   void Append(const void* data, std::int64_t count) override;
 

@@ -132,6 +132,34 @@ TEST(SinkTest, AFileTakesItsNameOnlyWhenClosed) {
                              std::filesystem::directory_iterator()));
 }
 
+// A pipe is made to hold a writer's block, as far as the system allows it;
+// what it holds comes out whole.
+TEST(SinkTest, APipeHoldsAWritersBlock) {
+  int ends[2];
+  ASSERT_EQ(0, ::pipe(ends));
+  ASSERT_EQ(64 * 1024, ::fcntl(ends[1], F_SETPIPE_SZ, 64 * 1024));
+  const std::string bytes = Bytes();
+  std::string read;
+  std::thread reader([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) read.append(buffer, n);
+  });
+  {
+    DescriptorSink sink(ends[1], "pipe");
+    const int most = std::stoi(ReadFileBytes("/proc/sys/fs/pipe-max-size"));
+    // Beyond the limit only a privileged user may go.
+    if (most >= DescriptorSink::kPipeBytes || ::geteuid() == 0) {
+      EXPECT_GE(::fcntl(ends[1], F_GETPIPE_SZ), DescriptorSink::kPipeBytes);
+    }
+    sink.Append(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  }
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_EQ(bytes, read);
+}
+
 TEST(SinkTest, AStringGetsEveryByte) {
   const std::string bytes = Bytes();
   std::string document;
