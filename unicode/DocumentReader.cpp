@@ -317,6 +317,7 @@ bool DocumentReader::QuietSyllables() {
   // and the byte after it.
   std::uint64_t ends = 0;
   std::ptrdiff_t scanned = 0;
+  const SyllableCache::QuietReadings readings = cache->Quiet();
   for (;;) {
     if (scanned <= static_cast<std::ptrdiff_t>(SyllableCache::kMaxKey)) {
       ends = FindSyllableEnds(p);
@@ -333,7 +334,17 @@ bool DocumentReader::QuietSyllables() {
       // shad after it): as ReadToEnd and Dispatch take it, on from the byte
       // after it; a line end is LineEnd's.
       const unsigned char c = *p;
-      if (c != ' ' && c != ',') break;
+      if (c != ' ' && c != ',') {
+        // A line end, as Dispatch takes it, while the bytes LineEnd looks
+        // at lie in the block in hand.
+        if (!IsLineEnd(c) || avail <= 2) break;
+        input->next = p + 1;
+        Dispatch(c);
+        p = input->next;
+        scanned = 0;
+        if (!layout->TakesQuietSyllables()) break;
+        continue;
+      }
       input->next = p + 1;
       EndWord();
       if (c == ' ') {
@@ -355,7 +366,7 @@ bool DocumentReader::QuietSyllables() {
     std::uint64_t key[2];
     SyllableCache::MakeKey(p, length, key);
     SyllableCache::QuietReading found;
-    if (!cache->FindQuietReading(key, length, &found)) break;
+    if (!readings.Find(key, length, &found)) break;
     const unsigned char stop = p[length];
     std::size_t next = length + 1;
     if (stop == ',') {
@@ -377,10 +388,23 @@ bool DocumentReader::QuietSyllables() {
       // The file's first line end and a CR alone are ReadEol's to judge.
       const bool crAlone = stop == '\r' && p[length + 1] != '\n';
       if (stop == '\r' && !crAlone) ++next;
-      if (crAlone || !lineEndSeen || next >= avail || !kIsLetter[p[next]] ||
-          !layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) {
-        break;
+      if (next >= avail) break;
+      if (crAlone || !lineEndSeen || !kIsLetter[p[next]]) {
+        // The syllable as EndSyllable ends it with its reading, the line
+        // end as Dispatch takes it: the bytes LineEnd looks at lie in the
+        // block in hand.
+        input->next = p + length + 1;
+        const std::string_view text(found.text, found.length);
+        layout->Syllable(text, found.last);
+        syllableWroteText = !text.empty();
+        MaybeRelease();
+        Dispatch(stop);
+        p = input->next;
+        scanned = 0;
+        if (!layout->TakesQuietSyllables()) break;
+        continue;
       }
+      if (!layout->QuietSyllableWithTsheg({found.text, found.withTsheg})) break;
       ++line;
       lineStart = input->OffsetOf(p + next);
     }

@@ -5,6 +5,7 @@
 #ifndef ACIP_UNICODE_SYLLABLECACHE_H_
 #define ACIP_UNICODE_SYLLABLECACHE_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,8 @@ struct SyllableReading {
 };
 
 class SyllableCache {
+  struct Entry;
+
  public:
   // Readings are encoded by *writer, which must outlive the cache. slots is
   // the table size, a power of two; 0 reads every syllable afresh.
@@ -48,7 +51,7 @@ class SyllableCache {
     return ReadingOf(slots[i]);
   }
 
-  // The reading of a quiet syllable, as FindQuietReading finds it: length
+  // The reading of a quiet syllable, as QuietReadings::Find finds it: length
   // bytes of text, followed by a tsheg (withTsheg bytes in all), in the
   // writer's form.
   struct QuietReading {
@@ -59,7 +62,7 @@ class SyllableCache {
   };
 
   // The key of the length bytes at p, kMaxKey bytes readable there, as
-  // FindQuietReading takes it: the bytes in memory order, zeros past length.
+  // QuietReadings::Find takes it: the bytes in memory order, zeros past length.
   static void MakeKey(const unsigned char* p, std::size_t length, std::uint64_t key[2]) {
     std::uint64_t keep[2];
     std::memcpy(key, p, kMaxKey);
@@ -68,28 +71,45 @@ class SyllableCache {
     key[1] &= keep[1];
   }
 
-  // The quiet path's lookup: when the syllable of length bytes whose key
-  // MakeKey made (or one made alike) is kept and its reading has no issue,
-  // sets *found and returns true. kTextSlack bytes from the text's start may
-  // be read (their values past the tsheg mean nothing).
-  // REQUIRES: 0 < length <= kMaxKey.
-  bool FindQuietReading(const std::uint64_t key[2], std::size_t length, QuietReading* found) const {
-    // A free slot's quiet length is 0, never a length: a hit in the home
-    // slot, the common case, takes three compares.
-    for (std::size_t i = SlotHash(key) & mask;; i = (i + 1) & mask) {
-      const Entry& e = slots[i];
-      const bool sameKey = e.key[0] == key[0] && e.key[1] == key[1];
-      if (sameKey && e.quietLength == length) {
-        const std::size_t withTsheg = e.textLength + tshegLength;
-        // Short texts are read from the slot itself, without a load that
-        // waits for the slot's.
-        const char* text = withTsheg <= kInlineText ? e.inlineText : texts.get() + e.textAt;
-        *found = QuietReading{text, e.textLength, withTsheg, e.last};
-        return true;
+  // The quiet path's lookups in the readings kept: a copy of what they
+  // read, so that a loop of lookups and writes keeps it in registers, not
+  // loading it again after each byte written. Valid until the next
+  // ReadPadded.
+  class QuietReadings {
+   public:
+    // When the syllable of length bytes whose key MakeKey made (or one made
+    // alike) is kept and its reading has no issue, sets *found and returns
+    // true. kTextSlack bytes from the text's start may be read (their values
+    // past the tsheg mean nothing).
+    // REQUIRES: 0 < length <= kMaxKey.
+    bool Find(const std::uint64_t key[2], std::size_t length, QuietReading* found) const {
+      // A free slot's quiet length is 0, never a length: a hit in the home
+      // slot, the common case, takes three compares.
+      for (std::size_t i = SlotHash(key) & mask;; i = (i + 1) & mask) {
+        const Entry& e = slots[i];
+        const bool sameKey = e.key[0] == key[0] && e.key[1] == key[1];
+        if (sameKey && e.quietLength == length) {
+          const std::size_t withTsheg = e.textLength + tshegLength;
+          // Short texts are read from the slot itself, without a load that
+          // waits for the slot's.
+          const char* text = withTsheg <= kInlineText ? e.inlineText : texts + e.textAt;
+          *found = QuietReading{text, e.textLength, withTsheg, e.last};
+          return true;
+        }
+        if (e.keyLength == 0 || (sameKey && e.keyLength == length)) return false;
       }
-      if (e.keyLength == 0 || (sameKey && e.keyLength == length)) return false;
     }
-  }
+
+   private:
+    friend class SyllableCache;
+    QuietReadings(const Entry* slots, std::size_t mask, const char* texts, std::size_t tshegLength)
+        : slots(slots), mask(mask), texts(texts), tshegLength(tshegLength) {}
+    const Entry* slots;
+    std::size_t mask;
+    const char* texts;
+    std::size_t tshegLength;
+  };
+  QuietReadings Quiet() const { return QuietReadings(slots.get(), mask, texts.get(), tshegLength); }
 
   // The longest key compared as two words: a longer syllable (a word typed
   // without tshegs, a cut one) is kept by its bytes, up to kMaxLongKey.
@@ -100,14 +120,12 @@ class SyllableCache {
   static constexpr std::size_t kTextSlack = OutputBuffer::kPadding;
 
  private:
-  // Multiplicative hashing of the key's two words by odd constants (the
-  // golden ratio's and xxHash's), the high half folded onto the low bits
-  // that pick the slot.
-  static constexpr std::uint64_t kFirstWordFactor = 0x9E3779B97F4A7C15ULL;
-  static constexpr std::uint64_t kSecondWordFactor = 0xC2B2AE3D27D4EB4FULL;
+  // The key's second word turned half round onto the first, then one
+  // multiplication by an odd constant (the golden ratio's), whose high half
+  // is the best mixed: its low bits pick the slot.
+  static constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ULL;
   static std::uint64_t SlotHash(const std::uint64_t key[2]) {
-    const std::uint64_t h = (key[0] * kFirstWordFactor) ^ (key[1] * kSecondWordFactor);
-    return h ^ (h >> 32);
+    return ((key[0] ^ std::rotl(key[1], 32)) * kHashFactor) >> 32;
   }
 
   // The slot of the entry with key and length that same accepts, or the
