@@ -371,20 +371,25 @@ TEST(UnicodeDiagnosticsTest, TheQuietPathChangesNothing) {
                              "KHYE'U"};
   const char* separators[] = {" ",  " ",    " ",   " ",    ",",  ", ,", " ,", "  ",
                               "\n", "\r\n", ",\n", "\n\n", "\r", "\t",  ",,", " [X] "};
-  std::mt19937 random(7);
-  std::string input;
-  while (input.size() < 200 * 1024) {
-    input += syllables[random() % std::size(syllables)];
-    input += separators[random() % std::size(separators)];
-  }
-  for (UnicodeFormat format : {UnicodeFormat::kText, UnicodeFormat::kRtf, UnicodeFormat::kHtml,
-                               UnicodeFormat::kTei, UnicodeFormat::kEwts}) {
-    SCOPED_TRACE(static_cast<int>(format));
-    const UnicodeRun plain = RunUnicode(input, format, 0);
-    const UnicodeRun cached = RunUnicode(input, format);
-    EXPECT_EQ(plain.output, cached.output);
-    EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings));
-    EXPECT_EQ(plain.statuses, cached.statuses);
+  // Each seed puts the syllables elsewhere in the scans and blocks, and
+  // starts the file with another line end (a CR alone, for one).
+  for (unsigned seed : {7u, 8u, 9u}) {
+    std::mt19937 random(seed);
+    std::string input;
+    while (input.size() < 200 * 1024) {
+      input += syllables[random() % std::size(syllables)];
+      input += separators[random() % std::size(separators)];
+    }
+    for (UnicodeFormat format : {UnicodeFormat::kText, UnicodeFormat::kRtf, UnicodeFormat::kHtml,
+                                 UnicodeFormat::kTei, UnicodeFormat::kEwts}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " format " +
+                   std::to_string(static_cast<int>(format)));
+      const UnicodeRun plain = RunUnicode(input, format, 0);
+      const UnicodeRun cached = RunUnicode(input, format);
+      EXPECT_EQ(plain.output, cached.output);
+      EXPECT_EQ(Listed(plain.warnings), Listed(cached.warnings));
+      EXPECT_EQ(plain.statuses, cached.statuses);
+    }
   }
 }
 
