@@ -287,13 +287,13 @@ class PartedRun {
     return cut < 0 ? size : cut;
   }
 
-  // A part is handed on: another may be converted.
+  // A part is handed on: another may be converted, by one thread.
   void Released() {
     {
       const std::lock_guard<std::mutex> lock(mutex);
       ++released;
     }
-    room.notify_all();
+    room.notify_one();
   }
 
   // The next part to convert; false when there are no more.
