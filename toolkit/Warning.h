@@ -26,6 +26,8 @@ struct Warning {
 
 // The what of a glyph-format warning: a cluster that no table holds, whose
 // text (the cluster and the vowels after it) the document writes as Latin.
+// Of EWTS or Unicode input the text is the ACIP the glyph engine read, and
+// the spot the input's syllable that it spells.
 inline constexpr std::string_view kNoTableWhat = "cluster in no table";
 
 #endif  // ACIP_TOOLKIT_WARNING_H_
