@@ -4,7 +4,8 @@
 # and its ACIP and EWTS as acip2rtf writes them, repeated as often. Prints,
 # per reader and output format, the median MB/s of the Unicode input's size
 # (the same text in each form), the time against the ACIP reader's, and the
-# largest resident memory. One core (taskset), one thread (-j1).
+# largest resident memory. One core (taskset), one thread (-j1); the readers
+# run in turn, RUNS times each.
 #   UNICODE_TEXT=path/to/a/unicode/text (required)  MB=100  RUNS=3  CPU=2
 #   FORMATS="ewts text"  BUILD_DIR=build-release
 set -euo pipefail
@@ -38,26 +39,34 @@ done
 size=$(stat -c %s "$work/in.unicode")
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-run() {  # run FROM TO: "SECONDS KB", the median time and the largest RSS
-  : >"$work/rss"
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$work/time" taskset -c "$cpu" \
-      "$bin" -q -j1 -f "$1" -t "$2" -o "$work/out" "$work/in.$1" >/dev/null 2>&1 || true
-    read -r seconds kb <"$work/time"
-    echo "$kb" >>"$work/rss"
-    echo "$seconds"
-  done | median | tr '\n' ' '
-  sort -n "$work/rss" | tail -1
+# One run: its wall time in seconds (the shell's clock, to the microsecond:
+# time(1)'s hundredths are too coarse for runs of a fifth of a second), its
+# largest RSS appended to rss.FROM.
+once() {  # once FROM TO
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f '%M' -o "$work/time" taskset -c "$cpu" \
+    "$bin" -q -j1 -f "$1" -t "$2" -o "$work/out" "$work/in.$1" >/dev/null 2>&1 || true
+  local stop=$EPOCHREALTIME
+  cat "$work/time" >>"$work/rss.$1"
+  echo "$stop - $start" | bc -l >>"$work/seconds.$1"
 }
 
 echo "$(basename "$text") repeated $times times: $((size / 1000000)) MB of Unicode" \
   "($(($(stat -c %s "$work/in.acip") / 1000000)) MB as ACIP, $(($(stat -c %s "$work/in.ewts") / 1000000)) MB as EWTS)"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %-6s %9s %8s %10s\n' from to "MB/s" "x ACIP" "max RSS"
 for to in $formats; do
-  read -r acip_s acip_kb < <(run acip "$to")
+  for from in acip unicode ewts; do : >"$work/rss.$from" && : >"$work/seconds.$from"; done
+  # The readers in turn, so that a change of the machine's load falls on each alike.
+  for _ in $(seq "$runs"); do
+    for from in acip unicode ewts; do once "$from" "$to"; done
+  done
+  acip_s=$(median <"$work/seconds.acip")
   for from in acip unicode ewts; do
-    if [ "$from" = acip ]; then s=$acip_s kb=$acip_kb; else read -r s kb < <(run "$from" "$to"); fi
+    s=$(median <"$work/seconds.$from")
+    kb=$(sort -n "$work/rss.$from" | tail -1)
     printf '%-8s %-6s %9.1f %8.2f %8d KB\n' "$from" "$to" \
       "$(echo "$size / 1000000 / $s" | bc -l)" "$(echo "$s / $acip_s" | bc -l)" "$kb"
   done
 done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

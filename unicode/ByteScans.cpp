@@ -45,6 +45,22 @@ CommentLoad ClassifyCommentLoadOneByOne(const unsigned char* p, unsigned char op
   return load;
 }
 
+std::uint64_t FindTibetanRunEndsOneByOne(const unsigned char* p) {
+  std::uint64_t ends = 0;
+  for (unsigned i = 0; i < 64; ++i) {
+    const bool goesOn =
+        (p[i] & 0xC0) == 0x80 || (p[i] == 0xE0 && (p[i + 1] == 0xBD || p[i + 1] == 0xBE));
+    ends |= std::uint64_t{!goesOn} << i;
+  }
+  return ends;
+}
+
+std::uint64_t FindEwtsSyllableEndsOneByOne(const unsigned char* p) {
+  std::uint64_t ends = 0;
+  for (unsigned i = 0; i < 64; ++i) ends |= std::uint64_t{!IsEwtsSyllableByte(p[i])} << i;
+  return ends;
+}
+
 #if defined(__SSE2__)
 
 std::uint64_t FindSyllableEnds(const unsigned char* p) {
@@ -110,9 +126,60 @@ CommentLoad ClassifyCommentLoad(const unsigned char* p, unsigned char open, unsi
                      static_cast<unsigned>(_mm_movemask_epi8(printable))};
 }
 
+std::uint64_t FindTibetanRunEnds(const unsigned char* p) {
+  std::uint64_t ends = 0;
+  for (unsigned i = 0; i < 64; i += 16) {
+    // Each byte with the one after it: a lead byte E0 ends the run unless
+    // BD or BE follows.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    // Not a continuation byte (0x80-0xBF, below -64 as signed bytes).
+    const __m128i starts = _mm_cmpgt_epi8(v, _mm_set1_epi8(-65));
+    const __m128i inBlock =
+        _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0))),
+                      _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(0xBD))),
+                                   _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(0xBE)))));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(inBlock, starts)));
+    ends |= std::uint64_t{hits} << i;
+  }
+  return ends;
+}
+
+std::uint64_t FindEwtsSyllableEnds(const unsigned char* p) {
+  std::uint64_t ends = 0;
+  for (unsigned i = 0; i < 64; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Capitals folded into lower case: 0x20 set takes A-Z, and only them,
+    // to a-z; a byte past ASCII stays below every letter as a signed byte.
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i letters =
+        _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('q')),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('x'))),
+                         _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                       _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1))));
+    const __m128i signs =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\'')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('+'))),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('-')))),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('~')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('`'))),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('?'))));
+    const auto in = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letters, signs)));
+    ends |= std::uint64_t{~in & 0xFFFFu} << i;
+  }
+  return ends;
+}
+
 #else
 
 std::uint64_t FindSyllableEnds(const unsigned char* p) { return FindSyllableEndsOneByOne(p); }
+
+std::uint64_t FindTibetanRunEnds(const unsigned char* p) { return FindTibetanRunEndsOneByOne(p); }
+
+std::uint64_t FindEwtsSyllableEnds(const unsigned char* p) {
+  return FindEwtsSyllableEndsOneByOne(p);
+}
 
 const unsigned char* SkipIllegal(const unsigned char* p, const unsigned char* end) {
   return SkipIllegalOneByOne(p, end);

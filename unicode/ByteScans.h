@@ -42,4 +42,27 @@ CommentLoad ClassifyCommentLoad(const unsigned char* p, unsigned char open, unsi
 CommentLoad ClassifyCommentLoadOneByOne(const unsigned char* p, unsigned char open,
                                         unsigned char close);
 
+// Of the 64 bytes at p, those that may end a run of Tibetan letters and
+// signs in UTF-8 (bit i for byte i): an ASCII byte, or the lead byte of any
+// character but those of U+0F40-0FBF (E0 BD xx, E0 BE xx), which hold nearly
+// every letter and sign. A byte that continues a sequence ends nothing.
+// REQUIRES: 65 bytes readable at p.
+std::uint64_t FindTibetanRunEnds(const unsigned char* p);
+std::uint64_t FindTibetanRunEndsOneByOne(const unsigned char* p);
+
+// True for a byte that may stand in a syllable of EWTS: the letters and
+// ' + . - ~ ` ?. The letters no EWTS letter or vowel begins with, read as
+// they are or in lower case (q, x, Q), are no part of a syllable: they are
+// kept as Latin.
+constexpr bool IsEwtsSyllableByte(unsigned char c) {
+  return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '+' || c == '.' ||
+          c == '-' || c == '~' || c == '`' || c == '?') &&
+         c != 'q' && c != 'x' && c != 'Q';
+}
+
+// Of the 64 bytes at p, those that are no byte of an EWTS syllable (bit i
+// for byte i). REQUIRES: 64 bytes readable at p.
+std::uint64_t FindEwtsSyllableEnds(const unsigned char* p);
+std::uint64_t FindEwtsSyllableEndsOneByOne(const unsigned char* p);
+
 #endif  // ACIP_UNICODE_BYTESCANS_H_

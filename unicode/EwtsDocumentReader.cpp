@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <span>
 
+#include "unicode/ByteScans.h"
+#include "unicode/CodePoints.h"
 #include "unicode/Stacks.h"
 #include "unicode/TibetanCodePoints.h"
 
@@ -17,6 +20,13 @@ constexpr std::size_t kLookAhead = 16;
 constexpr char32_t kAchen = 0x0F68;
 constexpr char32_t kLongMark = 0x0F71;
 constexpr char32_t kReplacement = 0xFFFD;
+
+// The quiet path scans the ends of syllables kEndsScanned bytes at a time
+// and looks up keys of at most kMostKey bytes, both read past the end of the
+// bytes in hand.
+constexpr std::size_t kEndsScanned = 64;
+constexpr std::size_t kMostKey = FlatCache::kWordKeyBytes;
+static_assert(kEndsScanned <= InputBuffer::kMostAhead + InputBuffer::kSlack);
 
 struct EwtsLetter {
   std::string_view spelling;
@@ -76,22 +86,6 @@ constexpr EwtsSign kEwtsSigns[] = {
 
 // Stacks readers take bare although no grammar lists them.
 constexpr std::string_view kBareStacks[] = {"dzr", "shr", "snr", "tsw", "drw"};
-
-// The letters no EWTS letter or vowel begins with, read as it is or in
-// lower case, are no part of a syllable: they are kept as Latin.
-constexpr std::array<bool, 256> MakeSyllableBytes() {
-  std::array<bool, 256> is{};
-  for (int c = 0; c < 256; ++c) {
-    is[c] = ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'' || c == '+' ||
-             c == '.' || c == '-' || c == '~' || c == '`' || c == '?') &&
-            c != 'q' && c != 'x' && c != 'Q';
-  }
-  return is;
-}
-
-constexpr std::array<bool, 256> kSyllableBytes = MakeSyllableBytes();
-
-bool IsEwtsSyllableByte(unsigned char c) { return kSyllableBytes[c]; }
 
 bool IsPrintableAscii(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
@@ -487,6 +481,59 @@ void EwtsDocumentReader::EndSyllable() {
   continuing = false;
 }
 
+bool EwtsDocumentReader::QuietSyllables() {
+  const unsigned char* p = input->next;
+  const unsigned char* const start = p;
+  const unsigned char* const end = input->end;
+  // The places from p on where a syllable ends, bit 0 for p, and how many
+  // of them were scanned: scanned again once too few are left to hold the
+  // longest key, the byte after it and, after a shad, the next.
+  std::uint64_t ends = 0;
+  std::size_t scanned = 0;
+  for (;;) {
+    if (scanned < kMostKey + 2) {
+      ends = FindEwtsSyllableEnds(p);
+      scanned = kEndsScanned;
+    }
+    // The byte after the syllable, and after a shad the one after that,
+    // must lie in the block: else the syllable may go on past it, or the
+    // shad be a double one.
+    const auto length = static_cast<std::size_t>(std::countr_zero(ends));
+    const auto avail = static_cast<std::size_t>(end - p);
+    if (length == 0 || length > kMostKey || length >= avail) break;
+    const unsigned char stop = p[length];
+    const bool shad = stop == '/';
+    if (!(stop == ' ' || (shad && length + 1 < avail && p[length + 1] != '/'))) break;
+    std::string_view withTsheg;
+    if (!quiet.Find(FlatCache::MakeWordKey(p, length), &withTsheg) &&
+        !LearnQuiet(std::string_view(reinterpret_cast<const char*>(p), length), &withTsheg)) {
+      break;
+    }
+    // The writer's repairs name the space or shad, as when the syllable is
+    // read on its own.
+    p += length + 1;
+    ends >>= length + 1;
+    scanned -= length + 1;
+    input->next = p;
+    if (shad || !layout->QuietSyllableWithTsheg(withTsheg)) {
+      layout->SyllableForm(withTsheg.substr(0, withTsheg.size() - layout->TshegForm().size()));
+      layout->Tibetan(shad ? kShad : kTsheg);
+    }
+  }
+  input->next = p;
+  return p != start;
+}
+
+bool EwtsDocumentReader::LearnQuiet(std::string_view bytes, std::string_view* withTsheg) {
+  quietCodePoints.clear();
+  issues.clear();
+  SyllableParser(bytes, &quietCodePoints, &issues).Parse();
+  if (!issues.empty() || quietCodePoints.empty()) return false;
+  quietForm.assign(layout->FormOf(quietCodePoints));
+  quietForm.append(layout->TshegForm());
+  return quiet.Add(bytes, quietForm) && quiet.Find(bytes, withTsheg);
+}
+
 void EwtsDocumentReader::CutSyllable() {
   // Where a vowel (and its signs) is followed by a consonant, the rest,
   // read as going on after a vowel, reads as it would in the whole: the
@@ -535,6 +582,10 @@ void EwtsDocumentReader::Run() {
       continue;
     }
     if (IsEwtsSyllableByte(b)) {
+      if (syllable.empty() && codePoints.empty() && layout->TakesQuietSyllables() &&
+          QuietSyllables()) {
+        continue;
+      }
       if (syllable.empty()) syllableAt = input->OffsetOf(p);
       const unsigned char* q = p;
       while (q != input->end && IsEwtsSyllableByte(*q) && syllable.size() < kMaxSyllable) {

@@ -32,6 +32,15 @@ class EwtsDocumentReader : public SpelledReader {
                                      std::vector<SyllableIssue>* issues = nullptr);
 
  private:
+  // Hands on the syllables from next on, in the block in hand, while each
+  // is followed by a space (a tsheg) or a shad and reports nothing, each
+  // syllable's form with the tsheg's found by its bytes. Returns true when
+  // one was.
+  // REQUIRES: no syllable in hand or waiting, no bracket open.
+  bool QuietSyllables();
+  // The form of the syllable bytes with the tsheg's, kept for them; false,
+  // having kept nothing, when the syllable reports a slip.
+  bool LearnQuiet(std::string_view bytes, std::string_view* withTsheg);
   void Bracketed();
   void Escape();
   void OtherByte(unsigned char b);
@@ -49,6 +58,11 @@ class EwtsDocumentReader : public SpelledReader {
   InputSpot codePointsFrom;  // where the syllable of codePoints stood
   FlatCache readings;        // the code points of syllables that reported nothing, by their bytes
   std::vector<SyllableIssue> issues;
+  // The forms of syllables that reported nothing, each followed by the
+  // tsheg's, by their bytes.
+  FlatCache quiet{OutputBuffer::kPadding};
+  std::u32string quietCodePoints;
+  std::string quietForm;
   int depth = 0;  // of brackets open
   std::int64_t openAt = 0;
   std::int64_t openLine = 0;

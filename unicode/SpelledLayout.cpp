@@ -1,6 +1,9 @@
 // Syllables and marks to the writer, the forms of both kept for reuse.
 #include "unicode/SpelledLayout.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "unicode/CodePoints.h"
 #include "unicode/TibetanCodePoints.h"
 
@@ -26,11 +29,14 @@ SpelledLayout::SpelledLayout(DocumentWriter* writer, bool spellsVowels)
       writer->Encode(pair.substr(1), form);
     }
   };
+  writer->Encode(std::u32string(1, kTsheg), &tsheg);
   after(U"\u0F0D\u0F0D", &shadAfterShad);
   after(U"\u0F0D\u0F0E", &doubleAfterShad);
 }
 
-void SpelledLayout::Syllable(std::u32string_view codePoints) {
+void SpelledLayout::Syllable(std::u32string_view codePoints) { SyllableForm(FormOf(codePoints)); }
+
+std::string_view SpelledLayout::FormOf(std::u32string_view codePoints) {
   const std::string_view key(reinterpret_cast<const char*>(codePoints.data()),
                              codePoints.size() * sizeof(char32_t));
   std::string_view encoded;
@@ -40,21 +46,21 @@ void SpelledLayout::Syllable(std::u32string_view codePoints) {
     encoded = scratch;
     syllables.Add(key, scratch);
   }
-  SyllableForm(encoded);
+  return encoded;
 }
 
 void SpelledLayout::SyllableForm(std::string_view encoded) {
   lastForm = encoded;
   if (afterSyllable) {
-    writer->TibetanAfterSyllable(tail, encoded);
+    writer->TibetanAfterSyllable(std::string_view(tail, tailLength), encoded);
   } else {
     writer->WriteTibetan(encoded);
   }
   afterSyllable = true;
   afterShad = false;
   // The end of the form, for what may follow it with nothing between.
-  constexpr std::size_t kTail = 16;
-  tail.assign(encoded.size() > kTail ? encoded.substr(encoded.size() - kTail) : encoded);
+  tailLength = std::min(encoded.size(), kTail);
+  if (tailLength != 0) std::memcpy(tail, encoded.data() + encoded.size() - tailLength, tailLength);
 }
 
 void SpelledLayout::EncodeSyllable(std::u32string_view codePoints, std::string* encoded) {
@@ -125,7 +131,7 @@ void SpelledLayout::Tibetan(char32_t c) {
                                : afterShad && c == kDoubleShad ? doubleAfterShad
                                                                : Encoded(c);
   if (afterSyllable && c == kAttachedMark) {
-    writer->TibetanAfterSyllable(tail, encoded);
+    writer->TibetanAfterSyllable(std::string_view(tail, tailLength), encoded);
   } else {
     writer->WriteTibetan(encoded);
   }

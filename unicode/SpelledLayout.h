@@ -40,8 +40,33 @@ class SpelledLayout {
   bool TracksSpots() const { return tracksSpots; }
   void SyllableFrom(const InputSpot& spot) { writer->SyllableFrom(spot); }
 
-  // The form of the syllable handed on last. Valid until the next call.
+  // The writer's form of a syllable, as Syllable writes it, written
+  // nowhere. Valid until the next call.
+  std::string_view FormOf(std::u32string_view codePoints);
+
+  // The form of the syllable handed on last by Syllable or SyllableForm.
+  // Valid until the next call.
   std::string_view LastForm() const { return lastForm; }
+
+  // True when a syllable handed on now is written as its form stands, with
+  // no SyllableFrom before it: no syllable comes right before it, and the
+  // writer keeps no map back to the input.
+  bool TakesQuietSyllables() const { return !afterSyllable && !tracksSpots; }
+
+  // The tsheg in the writer's form.
+  std::string_view TshegForm() const { return tsheg; }
+
+  // A syllable in the writer's form, as Syllable gave it before, and the
+  // tsheg right after it, at once: withTsheg is the form followed by
+  // TshegForm(), with OutputBuffer::kPadding bytes readable past its end.
+  // Returns false, having written nothing, when the writer cannot take it
+  // as it is (then SyllableForm and Tibetan write it, and the writer's
+  // repairs name their places). REQUIRES: TakesQuietSyllables().
+  bool QuietSyllableWithTsheg(std::string_view withTsheg) {
+    if (!writer->AppendPaddedAsIs(withTsheg)) return false;
+    afterShad = false;
+    return true;
+  }
 
   // A character that stands on its own: a mark, a digit, a space, or text
   // that is neither Tibetan nor printable ASCII.
@@ -84,7 +109,11 @@ class SpelledLayout {
   // first (EWTS writes two as no double shad).
   std::string shadAfterShad;
   std::string doubleAfterShad;
-  std::string tail;  // the last bytes of the last syllable's form
+  std::string tsheg;  // its form
+  // The last bytes of the last syllable's form.
+  static constexpr std::size_t kTail = 16;
+  char tail[kTail] = {};
+  std::size_t tailLength = 0;
   std::string_view lastForm;
   std::string scratch;
   // The writer's forms of the characters of the Tibetan block, made once.
@@ -138,7 +167,9 @@ class SpelledReader : public MarkupRepairs {
   // The bytes readable from next on, at most n and past the block's end
   // too; 0 at the end of the input.
   std::size_t InHand(std::size_t n) {
-    if (input->next == input->end && !input->Refill()) return 0;
+    const auto here = static_cast<std::size_t>(input->end - input->next);
+    if (here >= n) return n;
+    if (here == 0 && !input->Refill()) return 0;
     return std::min(input->Ahead(n), n);
   }
   // Tells a writer that keeps a map back to the input that the syllable

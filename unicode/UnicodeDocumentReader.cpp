@@ -3,16 +3,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "unicode/ByteScans.h"
+#include "unicode/CodePoints.h"
 #include "unicode/TibetanCodePoints.h"
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kByteOrderMark = 0xFEFF;
+// U+0F0B in UTF-8.
+constexpr unsigned char kTshegBytes[] = {0xE0, 0xBC, 0x8B};
 // The longest UTF-8 sequence.
 constexpr std::size_t kMostSequence = 4;
 
@@ -71,6 +76,13 @@ constexpr std::array<Kind, 256> MakeKinds() {
 }
 
 constexpr std::array<Kind, 256> kKinds = MakeKinds();
+
+// The quiet path scans the ends of syllables kEndsScanned bytes at a time
+// and looks up keys of at most kMostKey bytes, both read past the end of the
+// bytes in hand.
+constexpr std::size_t kEndsScanned = 64;
+constexpr std::size_t kMostKey = FlatCache::kWordKeyBytes;
+static_assert(kEndsScanned + 1 <= InputBuffer::kMostAhead + InputBuffer::kSlack);
 
 }  // namespace
 
@@ -206,14 +218,62 @@ void UnicodeDocumentReader::Run() {
 }
 
 bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
-  // The run of letters and signs from p, when the block holds the byte
-  // after it: the whole syllable, as its bytes, hashed as it is scanned.
+  const unsigned char* const end = input->end;
+  // Syllables read before, each with the tsheg after it, found by their
+  // bytes up to the first character that may end them; a key holds letters
+  // and signs only, from a letter on, so one found is the whole syllable
+  // when the character after it is none.
   const unsigned char* q = p;
-  const unsigned char* end = input->end;
-  std::uint64_t h = 0xCBF29CE484222325ULL;
+  const std::size_t tshegLength = layout->TshegForm().size();
+  // The places from q on where a syllable may end, bit 0 for q, and how
+  // many of them were scanned: scanned again once too few are left to hold
+  // the longest key and a tsheg.
+  std::uint64_t ends = 0;
+  std::size_t scanned = 0;
+  for (;;) {
+    // The writer's repairs name the byte read last, as when each syllable
+    // is read on its own.
+    input->next = q;
+    if (scanned < kMostKey + sizeof kTshegBytes) {
+      ends = FindTibetanRunEnds(q);
+      scanned = kEndsScanned;
+    }
+    const auto length = static_cast<std::size_t>(std::countr_zero(ends));
+    const auto avail = static_cast<std::size_t>(end - q);
+    if (length == 0 || length > kMostKey || length >= avail) break;
+    const unsigned char* after = q + length;
+    const bool tsheg = avail - length >= 3 && std::memcmp(after, kTshegBytes, 3) == 0;
+    if (!tsheg && *after >= 0x80) {
+      // The character after it must lie whole in the block, and end it.
+      if (avail - length < 3) break;
+      if (after[0] == 0xE0 && (after[1] & 0xFC) == 0xBC && (after[2] & 0xC0) == 0x80 &&
+          kKinds[((after[1] & 0x03) << 6) | (after[2] & 0x3F)] != Kind::kOther) {
+        break;
+      }
+    }
+    std::string_view encoded;
+    if (!quiet.Find(FlatCache::MakeWordKey(q, length), &encoded)) break;
+    if (!tsheg || !layout->TakesQuietSyllables()) {
+      SyllableSpot(input->OffsetOf(q), input->OffsetOf(after));
+      layout->SyllableForm(encoded.substr(0, encoded.size() - tshegLength));
+      input->next = after;
+      return true;
+    }
+    if (!layout->QuietSyllableWithTsheg(encoded)) {
+      layout->SyllableForm(encoded.substr(0, encoded.size() - tshegLength));
+      input->next = after + 3;
+      layout->Tibetan(kTsheg);
+    }
+    q = after + 3;
+    ends >>= length + 3;
+    scanned -= length + 3;
+  }
+  input->next = q;
+  if (q != p) return true;
+  // The run of letters and signs from p, when the block holds the byte
+  // after it: the whole syllable, as its bytes.
   while (end - q >= 3 && q[0] == 0xE0 && (q[1] & 0xFC) == 0xBC && (q[2] & 0xC0) == 0x80 &&
          kKinds[((q[1] & 0x03) << 6) | (q[2] & 0x3F)] != Kind::kOther) {
-    h = (h ^ ((static_cast<std::uint64_t>(q[1]) << 8) | q[2])) * 0x100000001B3ULL;
     q += 3;
   }
   quietEnd = nullptr;
@@ -223,16 +283,15 @@ bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
   if (!endsHere || static_cast<std::size_t>(q - p) > kMostQuietBytes) return false;
   const std::string_view key(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
   std::string_view encoded;
-  if (quiet.Find(key, h, &encoded)) {
+  if (quiet.Find(key, &encoded)) {
     SyllableSpot(input->OffsetOf(p), input->OffsetOf(q));
-    layout->SyllableForm(encoded);
+    layout->SyllableForm(encoded.substr(0, encoded.size() - tshegLength));
     input->next = q;
     return true;
   }
   // Read as any syllable; kept for the next time unless it warns.
   quietStart = p;
   quietEnd = q;
-  quietHash = h;
   quietWarnings = warningCount;
   return false;
 }

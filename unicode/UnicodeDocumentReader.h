@@ -37,9 +37,11 @@ class UnicodeDocumentReader : public SpelledReader {
     SyllableSpot(syllableAt, charAt);
     layout->Syllable(syllable);
     if (quietEnd == input->next && warningCount == quietWarnings) {
+      withTsheg.assign(layout->LastForm());
+      withTsheg.append(layout->TshegForm());
       quiet.Add(std::string_view(reinterpret_cast<const char*>(quietStart),
                                  static_cast<std::size_t>(quietEnd - quietStart)),
-                quietHash, layout->LastForm());
+                withTsheg);
     }
     quietEnd = nullptr;
     syllable.clear();
@@ -47,8 +49,9 @@ class UnicodeDocumentReader : public SpelledReader {
     syllableAt = charAt;
   }
   // Hands on the syllable whose first letter is at p, in the block in hand,
-  // when its bytes were read before and warned of nothing; else notes where
-  // it ends, to keep its form. Returns true when it was handed on.
+  // when its bytes were read before and warned of nothing, and those after
+  // it while each follows a tsheg; else notes where it ends, to keep its
+  // form. Returns true when one was handed on.
   bool QuietSyllable(const unsigned char* p);
   // count bytes from offset on are no UTF-8; bytes are (the first of) them.
   void BadBytes(std::int64_t offset, std::int64_t count, std::string_view bytes);
@@ -59,13 +62,14 @@ class UnicodeDocumentReader : public SpelledReader {
   std::u32string syllable;
   std::int64_t syllableAt = 0;  // the offset of its first byte
   std::int64_t charAt = 0;      // of the character in hand, or the end of the input
-  // The forms of syllables by their bytes, those that warned of nothing.
-  FlatCache quiet;
+  // The forms of syllables by their bytes, those that warned of nothing,
+  // each followed by the tsheg's.
+  FlatCache quiet{OutputBuffer::kPadding};
+  std::string withTsheg;
   static constexpr std::size_t kMostQuietBytes = 240;
   const unsigned char* quietStart = nullptr;
   const unsigned char* quietEnd = nullptr;  // null: the syllable in hand is kept by no bytes
   std::int64_t quietWarnings = 0;
-  std::uint64_t quietHash = 0;
   std::size_t stackStart = 0;  // where the stack in hand starts in syllable
   std::size_t signsStart = 0;  // where its signs start
   bool inStack = false;        // a letter heads the stack in hand

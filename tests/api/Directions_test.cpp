@@ -302,6 +302,26 @@ TEST(DirectionsTest, RepairsAfterALineEndNameTheirPlace) {
   }
 }
 
+// A writer's repair while a syllable of EWTS is written names the space
+// after it, the byte read last, also for syllables read before.
+TEST(DirectionsTest, RepairsAtASyllableNameTheSpaceAfterIt) {
+  static const struct {
+    const char* ewts;
+    std::int64_t column;
+  } kRows[] = {
+      {"\\u005bdang ", 11},
+      {"dang \\u005bdang ", 16},
+      {"dang dang \\u005bdang dang ", 21},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.ewts);
+    const Converted c = ConvertIn(row.ewts, InputFormat::kEwts, Format::kAcip);
+    ASSERT_EQ(c.warnings.size(), 1u);
+    EXPECT_EQ(c.warnings[0].text, "[#U+005B]");
+    EXPECT_EQ(c.warnings[0].column, row.column);
+  }
+}
+
 // A note that never closes is held across one line end, not across a blank
 // line, where the reader ends the block: read back, the ACIP has the line
 // ends of the text it came from.
@@ -410,6 +430,112 @@ TEST(DirectionsTest, ASyllableAcrossTheEndOfABlockIsReadWhole) {
   const Converted c = ConvertIn(text, InputFormat::kUnicode, Format::kText);
   EXPECT_TRUE(c.warnings.empty()) << c.warnings[0].what;
   EXPECT_EQ(c.output.substr(c.output.size() - 9), "\u0F51\u0F74\u0F0B");
+}
+
+// A syllable read before that ends a block, or nearly, is read whole with
+// what follows it in the next: a sign, the rest of a syllable.
+TEST(DirectionsTest, ASyllableReadBeforeAtTheEndOfABlockIsReadWhole) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  static const struct {
+    InputFormat from;
+    std::string known;  // read before
+    std::string head;   // the block ends after it
+    std::string tail;
+    std::string end;  // of the output
+  } kRows[] = {
+      {InputFormat::kUnicode, "\u0F51\u0F0B", "\u0F51\xE0", "\xBC\xB9\u0F0B", "\u0F51\u0F39\u0F0B"},
+      {InputFormat::kUnicode, "\u0F51\u0F0B", "\u0F51\xE0\xBC", "\xB9\u0F0B", "\u0F51\u0F39\u0F0B"},
+      {InputFormat::kUnicode, "\u0F51\u0F0B", "\u0F51", "\u0F39\u0F0B", "\u0F51\u0F39\u0F0B"},
+      {InputFormat::kEwts, "da dang ", "da", "ng ", "\u0F51\u0F44\u0F0B"},
+      {InputFormat::kEwts, "da dang ", "da", "\\u0f39 ", "\u0F51\u0F39\u0F0B"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.head + row.tail);
+    const bool ewts = row.from == InputFormat::kEwts;
+    std::string text = row.known;
+    const std::string filler = ewts ? "ka " : "\u0F40\u0F0B";
+    while (text.size() + filler.size() + row.head.size() <= kBlock) text += filler;
+    text.append(kBlock - row.head.size() - text.size(), ewts ? '_' : ' ');
+    text += row.head + row.tail;
+    const Converted c = ConvertIn(text, row.from, Format::kText);
+    EXPECT_TRUE(c.warnings.empty()) << c.warnings[0].what;
+    EXPECT_TRUE(c.output.ends_with(row.end));
+  }
+}
+
+// A syllable read again, found by its bytes, reads as it did alone, whatever
+// follows it: also what only some of the reader's cases take to end it (a
+// sign of another part of the block, a character of none, a byte that is
+// no UTF-8) and what joins it.
+TEST(DirectionsTest, ASyllableReadAgainReadsAsAlone) {
+  constexpr const char* kBsgrubs = "0F56 0F66 0F92 0FB2 0F74 0F56 0F66";
+  static const struct {
+    InputFormat from;
+    const char* syllable;
+    std::string after;
+    std::string codePoints;
+    std::size_t warnings;  // reading it alone
+  } kRows[] = {
+      {InputFormat::kUnicode, "\u0F56\u0F66\u0F92\u0FB2\u0F74\u0F56\u0F66", "\u0F0B",
+       std::string(kBsgrubs) + " 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F56\u0F66\u0F92\u0FB2\u0F74\u0F56\u0F66", "\u0F0D",
+       std::string(kBsgrubs) + " 0F0D", 0},
+      {InputFormat::kUnicode, "\u0F56\u0F66\u0F92\u0FB2\u0F74\u0F56\u0F66", "", kBsgrubs, 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F0B\u0F0D", "0F51 0F44 0F0B 0F0D", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F39\u0F0B", "0F51 0F44 0F39 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F35\u0F0B", "0F51 0F44 0F35 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F3E\u0F37\u0F0B", "0F51 0F44 0F37 0F3E 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0FC6\u0F0B", "0F51 0F44 0FC6 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F72\u0F0B", "0F51 0F44 0F72 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F85\u0F0B", "0F51 0F44 0F85 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F6D\u0F0B", "0F51 0F44 0F6D 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F43\u0F0B", "0F51 0F44 0F42 0FB7 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u0F14\u0F0B", "0F51 0F44 0F14 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", " a\u0F0B", "0F51 0F44 0020 a 0F0B", 0},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\xBD\u0F0B", "0F51 0F44 FFFD 0F0B", 1},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\xE0\xBD\u0F0B", "0F51 0F44 FFFD FFFD 0F0B", 1},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\xE0\xBD", "0F51 0F44 FFFD FFFD", 1},
+      {InputFormat::kUnicode, "\u0F51\u0F44", "\u00E9\u0F0B", "0F51 0F44 00E9 0F0B", 0},
+      {InputFormat::kEwts, "bsgrubs", " ", std::string(kBsgrubs) + " 0F0B", 0},
+      {InputFormat::kEwts, "bsgrubs", "/", std::string(kBsgrubs) + " 0F0D", 0},
+      {InputFormat::kEwts, "bsgrubs", "", kBsgrubs, 0},
+      {InputFormat::kEwts, "dang", " /", "0F51 0F44 0F0B 0F0D", 0},
+      {InputFormat::kEwts, "dang", "\\u0f39dang ", "0F51 0F44 0F39 0F51 0F44 0F0B", 0},
+      {InputFormat::kEwts, "dang", "\u0F39dang ", "0F51 0F44 0F39 0F51 0F44 0F0B", 1},
+      {InputFormat::kEwts, "dang", "\xE0\xBD ", "0F51 0F44 FFFD FFFD 0F0B", 2},
+      {InputFormat::kEwts, "dang", "+ ", "0F51 0F44 0F0B", 1},
+      {InputFormat::kEwts, "dang", "q ", "0F51 0F44 q 0F0B", 1},
+      {InputFormat::kEwts, "dang", "[a] ", "0F51 0F44 a 0F0B", 0},
+      {InputFormat::kEwts, "dang", "1 ", "0F51 0F44 0F21 0F0B", 0},
+      {InputFormat::kEwts, "dngaa", " ", "0F51 0F44 0F68 0F0B", 1},  // reports: read afresh
+      {InputFormat::kEwts, "D", " ", "0F4C 0F0B", 0},
+  };
+  for (const auto& row : kRows) {
+    const bool ewts = row.from == InputFormat::kEwts;
+    // Twice, once to read it and once to find it.
+    const std::string once = row.syllable + std::string(ewts ? " " : "\u0F0B");
+    const std::string before = once + once;
+    const std::string alone = row.syllable + row.after;
+    SCOPED_TRACE(alone);
+    EXPECT_EQ(CodePoints(alone, row.from), row.codePoints);
+    EXPECT_EQ(ConvertIn(alone, row.from, Format::kText).warnings.size(), row.warnings);
+    EXPECT_EQ(CodePoints(before + alone, row.from),
+              CodePoints(before, row.from) + " " + row.codePoints);
+    for (const Format to : {Format::kText, Format::kEwts, Format::kAcip}) {
+      SCOPED_TRACE(static_cast<int>(to));
+      const Converted first = ConvertIn(before, row.from, to);
+      const Converted read = ConvertIn(alone, row.from, to);
+      const Converted again = ConvertIn(before + alone, row.from, to);
+      EXPECT_EQ(again.output, first.output + read.output);
+      ASSERT_EQ(again.warnings.size(), first.warnings.size() + read.warnings.size());
+      for (std::size_t i = 0; i < read.warnings.size(); ++i) {
+        const Warning& w = again.warnings[first.warnings.size() + i];
+        EXPECT_EQ(w.what, read.warnings[i].what);
+        EXPECT_EQ(w.column, read.warnings[i].column + static_cast<std::int64_t>(before.size()));
+        EXPECT_EQ(w.length, read.warnings[i].length);
+      }
+    }
+  }
 }
 
 // The format of an input: by its name for EWTS, by its first bytes for

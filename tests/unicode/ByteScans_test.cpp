@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,6 +49,66 @@ TEST(ByteScansTest, EachScanEqualsItsTwin) {
   }
 }
 
+// Text of the readers of EWTS and of Unicode Tibetan: EWTS letters and signs,
+// the UTF-8 of Tibetan characters and of others, cut anywhere.
+std::vector<unsigned char> TibetanBytes(std::mt19937& random, std::size_t n) {
+  static const std::string kPieces[] = {"ka",
+                                        "sh",
+                                        "+",
+                                        ".",
+                                        "'",
+                                        "~M`",
+                                        "-I",
+                                        "?",
+                                        "`",
+                                        "~",
+                                        "q",
+                                        "x",
+                                        "Q",
+                                        "X",
+                                        "@",
+                                        "[",
+                                        "{",
+                                        " ",
+                                        "/",
+                                        "\n",
+                                        "\xE0\xBD\x80",
+                                        "\xE0\xBD\xB2",
+                                        "\xE0\xBE\x90",
+                                        "\xE0\xBE\xBC",
+                                        "\xE0\xBC\x8B",
+                                        "\xE0\xBC\xB9",
+                                        "\xE0\xBF\x86",
+                                        "\xE0\xBD",
+                                        "\xE0",
+                                        "\xBD",
+                                        "\xBE",
+                                        "\xC3\xA9",
+                                        "\xE1\x80\x80",
+                                        "\xF0\x9F\x98\x80"};
+  std::vector<unsigned char> bytes;
+  while (bytes.size() < n) {
+    const std::string& piece = kPieces[random() % std::size(kPieces)];
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  }
+  bytes.resize(n + 65);
+  return bytes;
+}
+
+TEST(ByteScansTest, TheReadersScansEqualTheirTwins) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    const std::vector<unsigned char> bytes = TibetanBytes(random, 64);
+    for (std::size_t at = 0; at < 64; ++at) {
+      SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at));
+      ASSERT_EQ(FindTibetanRunEndsOneByOne(bytes.data() + at),
+                FindTibetanRunEnds(bytes.data() + at));
+      ASSERT_EQ(FindEwtsSyllableEndsOneByOne(bytes.data() + at),
+                FindEwtsSyllableEnds(bytes.data() + at));
+    }
+  }
+}
+
 // The twins themselves, on what they are for.
 TEST(ByteScansTest, TheTwinsFindWhatTheySay) {
   unsigned char syllables[64] = "BSGRUBS PA, ,KA\r\nGA\tNGA";
@@ -64,6 +126,37 @@ TEST(ByteScansTest, TheTwinsFindWhatTheySay) {
   const CommentLoad load = ClassifyCommentLoadOneByOne(comment, '{', '}');
   EXPECT_EQ((1u << 2) | (1u << 3) | (1u << 6) | (1u << 7), load.stops);
   EXPECT_EQ(0xFFFFu & ~((1u << 2) | (1u << 4) | (1u << 7)), load.printable);
+  // Letters and signs of U+0F40-0FBF end nothing; a tsheg, a sign of
+  // another part of the block, ASCII and a lead byte alone do. Bits of the
+  // text's bytes.
+  static const struct {
+    bool ewts;
+    const char* text;
+    std::uint64_t ends;
+  } kRows[] = {
+      {false, "\u0F56\u0F66\u0F92\u0FB2\u0F74\u0F56\u0F66\u0F0B", 1u << 21},
+      {false, "\u0F40\u0F39", 1u << 3},
+      {false, "\u0F40\u0FC6", 1u << 3},
+      {false, "\u0F40 \u0F40", 1u << 3},
+      {false, "\u0F40\xE0", 1u << 3},
+      {false, "\u0F40\xBD\xBE\u00E9", 1u << 5},
+      {false, "a\u0F40b", (1u << 0) | (1u << 4)},
+      {true, "bsgrubs pa", 1u << 7},
+      {true, "g.yang+'i~M`?/", 1u << 13},
+      {true, "kaqa", 1u << 2},
+      {true, "kha\xE0\xBD", (1u << 3) | (1u << 4)},
+      {true, "Kha[x]", (1u << 3) | (1u << 4) | (1u << 5)},
+      {true, "Q@X`", (1u << 0) | (1u << 1)},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.text);
+    unsigned char bytes[80] = {};
+    const std::size_t n = std::strlen(row.text);
+    std::memcpy(bytes, row.text, n);
+    const std::uint64_t ends =
+        row.ewts ? FindEwtsSyllableEndsOneByOne(bytes) : FindTibetanRunEndsOneByOne(bytes);
+    EXPECT_EQ(ends & ((std::uint64_t{1} << n) - 1), row.ends);
+  }
 }
 
 }  // namespace
