@@ -42,36 +42,51 @@ std::int64_t ReadAt(Source& source, std::int64_t offset, unsigned char* to, std:
 }
 
 // What the host of a part is told, kept until the parts before it are
-// handed on.
-struct Event {
-  enum class Kind { kWarn, kCount, kStatus } kind = Kind::kStatus;
-  Warning warning;
-  std::int64_t count = 0;
-  std::string text;
+// handed on: its warnings and status texts one after another, without an
+// allocation each once the part's record has been used before.
+struct Told {
+  enum class Kind { kWarn, kCount, kStatus } kind;
+  // kWarn: the index of the warning; kCount: the count; kStatus: where its
+  // text ends in the texts.
+  std::int64_t value;
+};
+
+struct PartRecord {
+  std::vector<Told> told;
+  std::vector<Warning> warnings;  // the first warningCount
+  std::size_t warningCount = 0;
+  std::string texts;  // the status texts, one after another
+
+  void Clear() {
+    told.clear();
+    warningCount = 0;
+    texts.clear();
+  }
 };
 
 class Recorder : public Host {
  public:
-  Recorder(std::vector<Event>* events, bool listing) : events(events), listing(listing) {}
+  Recorder(PartRecord* record, bool listing) : record(record), listing(listing) {}
   void ShowStatus(const std::string& text) override {
-    Event& e = events->emplace_back();
-    e.kind = Event::Kind::kStatus;
-    e.text = text;
+    record->texts += text;
+    record->told.push_back({Told::Kind::kStatus, static_cast<std::int64_t>(record->texts.size())});
   }
   void Warn(const Warning& warning) override {
-    Event& e = events->emplace_back();
-    e.kind = Event::Kind::kWarn;
-    e.warning = warning;
+    std::vector<Warning>& warnings = record->warnings;
+    if (record->warningCount < warnings.size()) {
+      warnings[record->warningCount] = warning;
+    } else {
+      warnings.push_back(warning);
+    }
+    record->told.push_back({Told::Kind::kWarn, static_cast<std::int64_t>(record->warningCount++)});
   }
   bool ListsWarnings() override { return listing; }
   void CountWarnings(std::int64_t count) override {
-    Event& e = events->emplace_back();
-    e.kind = Event::Kind::kCount;
-    e.count = count;
+    record->told.push_back({Told::Kind::kCount, count});
   }
 
  private:
-  std::vector<Event>* events;
+  PartRecord* record;
   bool listing;
 };
 
@@ -154,8 +169,17 @@ struct Part {
   std::int64_t end = 0;       // where its conversion ended: a cut, or the end of the input
   std::int64_t lineEnds = 0;  // the line ends from start to end
   std::vector<std::string> document;
-  std::vector<Event> events;
+  PartRecord record;
   std::exception_ptr failure;
+
+  // As new, keeping the room of its record.
+  void Clear() {
+    start = -1;
+    end = 0;
+    lineEnds = 0;
+    record.Clear();
+    failure = nullptr;
+  }
 };
 
 // Part k of the input is the stretch from the first cut at or after k
@@ -193,6 +217,7 @@ class PartedRun {
     std::int64_t covered = 0;
     std::int64_t linesBefore = 0;  // of the input up to covered
     std::int64_t carried = 0;      // warnings counted and not yet handed on
+    std::string text;
     for (std::size_t k = 0; k < count && covered < size; ++k) {
       std::unique_ptr<Part> part;
       {
@@ -209,26 +234,36 @@ class PartedRun {
       }
       blocks.Give(part->document);
       Released();
-      if (skipped) continue;
-      for (Event& e : part->events) {
-        switch (e.kind) {
-          case Event::Kind::kWarn:
-            if (e.warning.line > 0) e.warning.line += linesBefore;
-            host.Warn(e.warning);
+      if (skipped) {
+        GiveBack(std::move(part));
+        continue;
+      }
+      std::int64_t textStart = 0;
+      for (const Told& t : part->record.told) {
+        switch (t.kind) {
+          case Told::Kind::kWarn: {
+            Warning& w = part->record.warnings[static_cast<std::size_t>(t.value)];
+            if (w.line > 0) w.line += linesBefore;
+            host.Warn(w);
             break;
-          case Event::Kind::kCount:
-            carried += e.count;
+          }
+          case Told::Kind::kCount:
+            carried += t.value;
             break;
-          case Event::Kind::kStatus:
+          case Told::Kind::kStatus:
             // The count comes right before a status text, as one run hands it.
             if (carried != 0) host.CountWarnings(carried);
             carried = 0;
-            host.ShowStatus(e.text);
+            text.assign(part->record.texts, static_cast<std::size_t>(textStart),
+                        static_cast<std::size_t>(t.value - textStart));
+            textStart = t.value;
+            host.ShowStatus(text);
             break;
         }
       }
       covered = part->end;
       linesBefore += part->lineEnds;
+      GiveBack(std::move(part));
     }
   }
 
@@ -287,6 +322,26 @@ class PartedRun {
     return cut < 0 ? size : cut;
   }
 
+  // A part for a thread to convert: one handed on before, its record's room
+  // kept, or a new one.
+  std::unique_ptr<Part> TakePart() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!spareParts.empty()) {
+        std::unique_ptr<Part> part = std::move(spareParts.back());
+        spareParts.pop_back();
+        part->Clear();
+        return part;
+      }
+    }
+    return std::make_unique<Part>();
+  }
+
+  void GiveBack(std::unique_ptr<Part> part) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    spareParts.push_back(std::move(part));
+  }
+
   // A part is handed on: another may be converted, by one thread.
   void Released() {
     {
@@ -341,7 +396,7 @@ class PartedRun {
     std::vector<unsigned char> window(static_cast<std::size_t>(kSearchChunk + kBefore));
     std::size_t k;
     while (Claim(&k)) {
-      auto part = std::make_unique<Part>();
+      std::unique_ptr<Part> part = TakePart();
       try {
         Convert(k, *search, window, part.get(), *kept);
       } catch (...) {
@@ -362,7 +417,7 @@ class PartedRun {
     bool last = limit == size;
     kept.sink.HandTo(&part->document);
     DocumentWriter* const writer = kept.writer.get();
-    Recorder recorder(&part->events, listing);
+    Recorder recorder(&part->record, listing);
     PartSource source(in.ReadAgain(), part->start, limit);
     Diagnostics diagnostics(&recorder);
     const auto buffer = std::make_unique<InputBuffer>(&source, &recorder);
@@ -413,6 +468,7 @@ class PartedRun {
   std::condition_variable finished;  // for the hand-on: a part was converted
   std::vector<std::unique_ptr<Part>> parts;
   std::vector<bool> done;
+  std::vector<std::unique_ptr<Part>> spareParts;  // handed on, for the next
   std::size_t claimed = 0;
   std::size_t released = 0;  // parts handed on
   bool stopping = false;
