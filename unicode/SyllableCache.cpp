@@ -115,15 +115,17 @@ SyllableReading SyllableCache::Add(const char* bytes, std::size_t length,
   e.issueAt = static_cast<std::uint32_t>(issues.size());
   e.issueCount = static_cast<std::uint16_t>(fresh.issueCount);
   e.last = fresh.last;
-  if (fresh.text.size() + tsheg.size() <= kInlineText) {
-    std::memcpy(e.inlineText, fresh.text.data(), fresh.text.size());
-    std::memcpy(e.inlineText + fresh.text.size(), tsheg.data(), tsheg.size());
-  }
   std::memcpy(texts.get() + textsUsed, fresh.text.data(), fresh.text.size());
   textsUsed += fresh.text.size();
   std::memcpy(texts.get() + textsUsed, tsheg.data(), tsheg.size());
   textsUsed += tsheg.size();
   std::memset(texts.get() + textsUsed, 0, kTextSlack);
+  // The slot's copy in one fixed-size copy from the arena, whose slack
+  // covers it.
+  static_assert(kInlineText <= kTextSlack);
+  if (fresh.text.size() + tsheg.size() <= kInlineText) {
+    std::memcpy(e.inlineText, texts.get() + e.textAt, kInlineText);
+  }
   issues.insert(issues.end(), fresh.issues, fresh.issues + fresh.issueCount);
   ++used;
   return fresh;
