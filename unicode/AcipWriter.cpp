@@ -127,10 +127,7 @@ void AcipWriter::WriteSyllable(std::string_view spelled) {
     // Two syllables with nothing between would read as one.
     out.Append(kNothing);
   }
-  if (hasSpot) {
-    map->Spelled(out.Appended(), static_cast<std::int64_t>(spelled.size()), from);
-    hasSpot = false;
-  }
+  NoteSpot(spelled.size());
   out.Append(spelled);
   lastSyllable.assign(spelled);
   prev = Prev::kSyllable;
@@ -236,6 +233,8 @@ void AcipWriter::Tibetan(std::string_view encoded) {
     WriteSyllable(encoded);
     return;
   }
+  // A syllable ACIP cannot spell: the comment of its code points.
+  NoteSpot(encoded.size());
   out.Append(encoded);
   prev = Prev::kOther;
 }
@@ -281,7 +280,7 @@ void AcipWriter::WriteLatin() {
   // A bracketed piece with no bracket or brace inside reads back as it is,
   // brackets included; other text goes in braces, which the reader drops,
   // spaces between the pieces as they are. A bracket or brace of any other
-  // kind cannot be written in either.
+  // kind cannot be written in either, nor a '*' that would open one.
   const std::string_view text = latin;
   bool open = false;
   auto close = [&] {
@@ -299,7 +298,9 @@ void AcipWriter::WriteLatin() {
         continue;
       }
     }
-    if (c == '[' || c == ']' || c == '{' || c == '}') {
+    // A '*' first in a comment would make the glyph engine read what
+    // follows as Tibetan (a suggested reading).
+    if (c == '[' || c == ']' || c == '{' || c == '}' || (c == '*' && !open)) {
       close();
       const char32_t code = static_cast<unsigned char>(c);
       std::string comment;

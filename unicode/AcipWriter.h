@@ -50,6 +50,13 @@ class AcipWriter : public DocumentWriter {
   void Settle(bool atEnd = false);
   void WriteLatin();
   void WriteSyllable(std::string_view spelled);
+  // Tells the map that the length bytes written next stand for the
+  // syllable whose spot waits, if one does.
+  void NoteSpot(std::size_t length) {
+    if (!hasSpot) return;
+    map->Spelled(out.Appended(), static_cast<std::int64_t>(length), from);
+    hasSpot = false;
+  }
   // Writes a non-breaking tsheg that waits for what follows it.
   void WriteDot();
   // Writes a yig mgo that waits for its closing marks.

@@ -275,6 +275,9 @@ TEST(DirectionsTest, WhatAcipCannotSpellIsKeptInAComment) {
       {"\u0F40\u0F62\u0FB1", "[#U+0F40 U+0F62 U+0FB1]"},
       {"\u0F0E", "[#U+0F0E]"},
       {"[x", "[#U+005B]{x}"},
+      // A '*' first in a comment, which would make what follows Tibetan to
+      // the glyph engine; one later in the text stays.
+      {"*x *y", "[#U+002A]{x *y}"},
       {"\u0F0D\u0F0B", ",[#U+0F0B]"},
   };
   for (const auto& row : kRows) {
@@ -391,6 +394,13 @@ TEST(DirectionsTest, RoundTripsKeepGeneratedText) {
     const RoundTripCount ewts = CountRoundTrip(unicode, Format::kEwts);
     EXPECT_GT(ewts.quiet * 2, ewts.lines);
     EXPECT_EQ(ewts.same, ewts.quiet);
+    // The glyph format names its clusters in no table at their syllables.
+    int clusters = 0;
+    EXPECT_EQ(GlyphSpotsFault(unicode, InputFormat::kUnicode, &clusters), "");
+    EXPECT_GT(clusters, 100);
+    const std::string ewtsText = ConvertIn(unicode, InputFormat::kUnicode, Format::kEwts).output;
+    EXPECT_EQ(GlyphSpotsFault(ewtsText, InputFormat::kEwts, &clusters), "");
+    EXPECT_GT(clusters, 100);
   }
 }
 
