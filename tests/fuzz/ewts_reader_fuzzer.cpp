@@ -34,5 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::string fault = RoundTripFault(FirstLines(text.output)); !fault.empty()) {
     Fail(fault);
   }
+  // The glyph format of the first lines: that of their ACIP, its clusters
+  // in no table named at the input's syllables.
+  if (const std::string fault = GlyphSpotsFault(FirstLines(input), InputFormat::kEwts);
+      !fault.empty()) {
+    Fail(fault);
+  }
   return 0;
 }

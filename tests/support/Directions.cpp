@@ -258,6 +258,69 @@ std::string WarningsFault(const std::vector<Warning>& warnings, std::string_view
   return "";
 }
 
+std::string GlyphSpotsFault(const std::string& text, InputFormat from, int* clusters) {
+  const Converted acip = ConvertIn(text, from, Format::kAcip);
+  const Converted glyph = ConvertIn(text, from, Format::kLTibetanRtf);
+  const Converted viaAcip = ConvertIn(acip.output, InputFormat::kAcip, Format::kLTibetanRtf);
+  if (glyph.output != viaAcip.output) return "the glyph document is not that of the ACIP";
+  const auto noTable = [](const std::vector<Warning>& all) {
+    std::vector<Warning> found;
+    for (const Warning& w : all) {
+      if (w.what == kNoTableWhat) found.push_back(w);
+    }
+    return found;
+  };
+  const std::vector<Warning> spots = noTable(glyph.warnings);
+  const std::vector<Warning> inAcip = noTable(viaAcip.warnings);
+  if (spots.size() != inAcip.size()) return "not the clusters in no table of the ACIP";
+  if (clusters != nullptr) *clusters = static_cast<int>(spots.size());
+  // UTF-16 is read as its UTF-8, whose offsets are not those of the bytes.
+  if (text.find('\0') != std::string::npos) return "";
+  std::int64_t line = 1;
+  std::int64_t lineStart = 0;
+  std::int64_t scanned = 0;
+  std::int64_t last = -1;
+  for (std::size_t i = 0; i < spots.size(); ++i) {
+    const Warning& w = spots[i];
+    const std::string at = " (cluster " + inAcip[i].text + ")";
+    if (w.text != inAcip[i].text) return "another cluster than the ACIP's" + at;
+    if (w.line == 0 && w.offset == 0 && w.length == 0) {
+      // In no syllable's spelling: only where the ACIP holds other text,
+      // in a comment the glyph engine reads otherwise.
+      const std::string_view before =
+          std::string_view(acip.output).substr(0, static_cast<std::size_t>(inAcip[i].offset));
+      const std::size_t open = before.find_last_of("[{");
+      const std::size_t close = before.find_last_of("]}");
+      if (open == std::string_view::npos || (close != std::string_view::npos && close > open)) {
+        return "a cluster of a syllable told at no spot" + at;
+      }
+      continue;
+    }
+    if (w.offset < last) return "clusters out of order" + at;
+    last = w.offset;
+    if (w.offset < 0 || w.length <= 0 ||
+        w.offset + w.length > static_cast<std::int64_t>(text.size())) {
+      return "a spot outside the input" + at;
+    }
+    const std::string_view syllable(text.data() + w.offset, static_cast<std::size_t>(w.length));
+    if (syllable.find_first_of(" \r\n") != std::string_view::npos) {
+      return "a spot of more than a syllable" + at;
+    }
+    for (; scanned < w.offset; ++scanned) {
+      const char c = text[static_cast<std::size_t>(scanned)];
+      const bool crlf = c == '\r' && static_cast<std::size_t>(scanned) + 1 < text.size() &&
+                        text[static_cast<std::size_t>(scanned) + 1] == '\n';
+      if (crlf) ++scanned;
+      if (c == '\n' || c == '\r') {
+        ++line;
+        lineStart = scanned + 1;
+      }
+    }
+    if (w.line != line || w.column != w.offset - lineStart + 1) return "a spot misplaced" + at;
+  }
+  return "";
+}
+
 std::string AcipRoundTripFault(const std::string& acip, int* checked) {
   const Converted first = ConvertIn(acip, InputFormat::kAcip, Format::kText);
   const Converted back = ConvertIn(first.output, InputFormat::kUnicode, Format::kAcip);

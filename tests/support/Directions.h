@@ -50,6 +50,13 @@ std::string FirstLines(const std::string& text);
 // or what failed first.
 std::string WarningsFault(const std::vector<Warning>& warnings, std::string_view mayComeLate = "");
 
+// The glyph format of text written in from (EWTS or Unicode): the document
+// is that of text's ACIP, with the same clusters in no table, each told at
+// a syllable of text (no space or line end in it) whose line and column are
+// those of its offset, in input order. *clusters, when not null, counts
+// them. Returns "" or what failed first.
+std::string GlyphSpotsFault(const std::string& text, InputFormat from, int* clusters = nullptr);
+
 // ACIP -> Unicode -> ACIP -> Unicode gives the first Unicode again, on
 // every line on which neither the reading nor the writing reported
 // anything. Returns "" or the first line that differs. *checked, when not
