@@ -51,7 +51,7 @@ class SpotsHost : public Host {
       host.Warn(warning);
       return;
     }
-    const std::optional<InputSpot> from = map->Locate(warning.offset);
+    const std::optional<InputSpot> from = map->Locate(warning.offset, warning.length);
     mapped = warning;
     mapped.offset = from ? from->offset : 0;
     mapped.length = from ? from->length : 0;

@@ -35,15 +35,18 @@ void InputSpots::Finish() {
   used = 0;
 }
 
-std::optional<InputSpot> InputSpots::Locate(std::int64_t offset) {
+std::optional<InputSpot> InputSpots::Locate(std::int64_t offset, std::int64_t length) {
   if (reading == nullptr || (haveCurrent && offset < current.at)) Restart();
   while (haveAhead && ahead.at <= offset) {
     current = ahead;
     haveCurrent = true;
     haveAhead = ReadEntry(current, &ahead);
   }
-  if (!haveCurrent || offset >= current.at + current.length) return std::nullopt;
-  return current.from;
+  if (haveCurrent && offset < current.at + current.length) return current.from;
+  // A stretch that begins before a spelling (a mark the glyph engine reads
+  // as a letter, then a syllable).
+  if (haveAhead && ahead.at < offset + length) return ahead.from;
+  return std::nullopt;
 }
 
 void InputSpots::Restart() {

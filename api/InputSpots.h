@@ -26,10 +26,11 @@ class InputSpots : public SpellingMap {
   // Writes what is held. REQUIRES: after the last Spelled, before Locate.
   void Finish();
 
-  // The spot of the syllable whose spelling holds the ACIP byte at offset;
-  // nullopt when none does. Offsets in increasing order read the file once
-  // in all; a smaller one reads it again from the start.
-  std::optional<InputSpot> Locate(std::int64_t offset);
+  // The spot of the syllable whose spelling holds the ACIP byte at offset,
+  // else of the first whose spelling starts within the length bytes from
+  // offset on; nullopt when none does. Offsets in increasing order read the
+  // file once in all; a smaller one reads it again from the start.
+  std::optional<InputSpot> Locate(std::int64_t offset, std::int64_t length = 1);
 
  private:
   struct Entry {

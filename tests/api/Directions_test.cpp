@@ -686,6 +686,9 @@ TEST(DirectionsTest, InputSpotsGiveTheSyllableOfAnOffset) {
   }
   EXPECT_EQ(spots.Locate(202), std::nullopt);
   EXPECT_EQ(spots.Locate(200)->column, 1000);
+  // A stretch from before a spelling into it: that spelling's syllable.
+  EXPECT_EQ(spots.Locate(199, 2)->offset, 300);
+  EXPECT_EQ(spots.Locate(198, 2), std::nullopt);
 }
 
 }  // namespace
