@@ -2,6 +2,7 @@
 // about left out.
 #include "tests/support/Directions.h"
 
+#include <algorithm>
 #include <set>
 
 #include "tests/support/UnicodeFixture.h"
@@ -285,15 +286,18 @@ std::string GlyphSpotsFault(const std::string& text, InputFormat from, int* clus
     const std::string at = " (cluster " + inAcip[i].text + ")";
     if (w.text != inAcip[i].text) return "another cluster than the ACIP's" + at;
     if (w.line == 0 && w.offset == 0 && w.length == 0) {
-      // In no syllable's spelling: only where the ACIP holds other text,
-      // in a comment the glyph engine reads otherwise.
+      // In no syllable's spelling: only a mark the glyph engine takes for
+      // a cluster ('&'), or other text in a comment it reads otherwise.
       const std::string_view before =
           std::string_view(acip.output).substr(0, static_cast<std::size_t>(inAcip[i].offset));
       const std::size_t open = before.find_last_of("[{");
       const std::size_t close = before.find_last_of("]}");
-      if (open == std::string_view::npos || (close != std::string_view::npos && close > open)) {
-        return "a cluster of a syllable told at no spot" + at;
-      }
+      const bool inComment =
+          open != std::string_view::npos && (close == std::string_view::npos || close < open);
+      const bool mark = std::none_of(w.text.begin(), w.text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      });
+      if (!inComment && !mark) return "a cluster of a syllable told at no spot" + at;
       continue;
     }
     if (w.offset < last) return "clusters out of order" + at;

@@ -53,8 +53,9 @@ std::string WarningsFault(const std::vector<Warning>& warnings, std::string_view
 // The glyph format of text written in from (EWTS or Unicode): the document
 // is that of text's ACIP, with the same clusters in no table, each told at
 // a syllable of text (no space or line end in it) whose line and column are
-// those of its offset, in input order. *clusters, when not null, counts
-// them. Returns "" or what failed first.
+// those of its offset, in input order; at no spot (0, 0) only a mark that
+// the glyph engine takes for a cluster, or text in a comment. *clusters,
+// when not null, counts them. Returns "" or what failed first.
 std::string GlyphSpotsFault(const std::string& text, InputFormat from, int* clusters = nullptr);
 
 // ACIP -> Unicode -> ACIP -> Unicode gives the first Unicode again, on
