@@ -485,16 +485,11 @@ bool EwtsDocumentReader::QuietSyllables() {
   const unsigned char* p = input->next;
   const unsigned char* const start = p;
   const unsigned char* const end = input->end;
-  // The places from p on where a syllable ends, bit 0 for p, and how many
-  // of them were scanned: scanned again once too few are left to hold the
-  // longest key, the byte after it and, after a shad, the next.
+  // The places from p on where a syllable ends, bit 0 for p, as far as they
+  // were scanned: scanned again when none is left.
   std::uint64_t ends = 0;
-  std::size_t scanned = 0;
   for (;;) {
-    if (scanned < kMostKey + 2) {
-      ends = FindEwtsSyllableEnds(p);
-      scanned = kEndsScanned;
-    }
+    if (ends == 0) ends = FindEwtsSyllableEnds(p);
     // The byte after the syllable, and after a shad the one after that,
     // must lie in the block: else the syllable may go on past it, or the
     // shad be a double one.
@@ -512,8 +507,8 @@ bool EwtsDocumentReader::QuietSyllables() {
     // The writer's repairs name the space or shad, as when the syllable is
     // read on its own.
     p += length + 1;
-    ends >>= length + 1;
-    scanned -= length + 1;
+    // Past the bits scanned, none is left.
+    ends = length + 1 < kEndsScanned ? ends >> (length + 1) : 0;
     input->next = p;
     if (shad || !layout->QuietSyllableWithTsheg(withTsheg)) {
       layout->SyllableForm(withTsheg.substr(0, withTsheg.size() - layout->TshegForm().size()));

@@ -55,13 +55,16 @@ class FlatCache {
   }
   bool Find(const WordKey& key, std::string_view* value) const {
     const std::uint64_t h = Hash(key);
+    const Slot* const table = slots.data();
+    const char* const kept = bytes.data();
+    // A free slot's hash is never compared as a hit: its key length is 0.
     for (std::size_t i = h & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-      const Slot& s = slots[i];
-      if (s.keyLength == 0) return false;
-      if (s.hash == h && s.keyLength == key.length && SameWords(bytes.data() + s.at, key)) {
-        *value = ValueOf(s);
+      const Slot& s = table[i];
+      if (s.hash == h && s.keyLength == key.length && SameWords(kept + s.at, key)) {
+        *value = std::string_view(kept + s.at + kWordKeyBytes, s.valueLength);
         return true;
       }
+      if (s.keyLength == 0) return false;
     }
   }
 

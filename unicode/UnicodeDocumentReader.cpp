@@ -225,19 +225,14 @@ bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
   // when the character after it is none.
   const unsigned char* q = p;
   const std::size_t tshegLength = layout->TshegForm().size();
-  // The places from q on where a syllable may end, bit 0 for q, and how
-  // many of them were scanned: scanned again once too few are left to hold
-  // the longest key and a tsheg.
+  // The places from q on where a syllable may end, bit 0 for q, as far as
+  // they were scanned: scanned again when none is left.
   std::uint64_t ends = 0;
-  std::size_t scanned = 0;
   for (;;) {
     // The writer's repairs name the byte read last, as when each syllable
     // is read on its own.
     input->next = q;
-    if (scanned < kMostKey + sizeof kTshegBytes) {
-      ends = FindTibetanRunEnds(q);
-      scanned = kEndsScanned;
-    }
+    if (ends == 0) ends = FindTibetanRunEnds(q);
     const auto length = static_cast<std::size_t>(std::countr_zero(ends));
     const auto avail = static_cast<std::size_t>(end - q);
     if (length == 0 || length > kMostKey || length >= avail) break;
@@ -265,8 +260,8 @@ bool UnicodeDocumentReader::QuietSyllable(const unsigned char* p) {
       layout->Tibetan(kTsheg);
     }
     q = after + 3;
-    ends >>= length + 3;
-    scanned -= length + 3;
+    // Past the bits scanned, none is left.
+    ends = length + 3 < kEndsScanned ? ends >> (length + 3) : 0;
   }
   input->next = q;
   if (q != p) return true;
