@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -147,21 +148,37 @@ class Blocks {
   std::vector<std::string> spare;
 };
 
-// The writer of a thread hands each part's document on here, in blocks.
+// A part's document held past this is handed on as it is made, once the
+// parts before it are: a long stretch without a blank line is one part.
+constexpr std::int64_t kMostHeld = 4 * 1024 * 1024;
+
+// The writer of a thread hands each part's document on here, in blocks;
+// past kMostHeld bytes, to early, with the blocks held.
 class PartSink : public Sink {
  public:
-  explicit PartSink(Blocks* pool) : Sink(""), pool(pool) {}
+  using Early = std::function<void(std::vector<std::string>&)>;
+  PartSink(Blocks* pool, Early early) : Sink(""), pool(pool), early(std::move(early)) {}
   void Append(const void* data, std::int64_t count) override {
     std::string block = pool->Take();
     block.assign(static_cast<const char*>(data), static_cast<std::size_t>(count));
     to->push_back(std::move(block));
+    held += count;
+    if (held >= kMostHeld) {
+      early(*to);
+      held = 0;
+    }
   }
   // The blocks of the part converted now.
-  void HandTo(std::vector<std::string>* blocks) { to = blocks; }
+  void HandTo(std::vector<std::string>* blocks) {
+    to = blocks;
+    held = 0;
+  }
 
  private:
   Blocks* pool;
+  Early early;
   std::vector<std::string>* to = nullptr;
+  std::int64_t held = 0;
 };
 
 struct Part {
@@ -206,6 +223,7 @@ class PartedRun {
       stopping = true;
     }
     room.notify_all();
+    turn.notify_all();
     for (std::thread& t : threads) t.join();
   }
 
@@ -219,11 +237,28 @@ class PartedRun {
     std::int64_t carried = 0;      // warnings counted and not yet handed on
     std::string text;
     for (std::size_t k = 0; k < count && covered < size; ++k) {
-      std::unique_ptr<Part> part;
       {
-        std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [&] { return done[k]; });
-        part = std::move(parts[k]);
+        const std::lock_guard<std::mutex> lock(mutex);
+        handing = k;
+        covering = covered;
+      }
+      turn.notify_all();
+      std::unique_ptr<Part> part;
+      for (;;) {
+        std::vector<std::string> early;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          finished.wait(lock, [&] { return done[k] || !streamed.empty(); });
+          early.swap(streamed);
+          if (early.empty()) {
+            part = std::move(parts[k]);
+            break;
+          }
+        }
+        for (const std::string& block : early) {
+          out.Append(block.data(), static_cast<std::int64_t>(block.size()));
+        }
+        blocks.Give(early);
       }
       if (part->failure) std::rethrow_exception(part->failure);
       const bool skipped = part->start < covered;  // empty, or converted with a part before
@@ -342,6 +377,22 @@ class PartedRun {
     spareParts.push_back(std::move(part));
   }
 
+  // Part k, its document grown past kMostHeld, waits until the parts before
+  // it are handed on, and hands on what it holds then; a part converted
+  // with the one before drops it.
+  void HandOnEarly(std::size_t k, std::int64_t start, std::vector<std::string>& held) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      turn.wait(lock, [&] { return stopping || handing == k; });
+      if (!stopping && start >= covering) {
+        for (std::string& b : held) streamed.push_back(std::move(b));
+        held.clear();
+      }
+    }
+    finished.notify_one();
+    blocks.Give(held);
+  }
+
   // A part is handed on: another may be converted, by one thread.
   void Released() {
     {
@@ -376,7 +427,8 @@ class PartedRun {
   // new), and the readings of syllables in the writer's form.
   struct Kept {
     explicit Kept(PartedRun& run)
-        : sink(&run.blocks),
+        : sink(&run.blocks,
+               [this, &run](std::vector<std::string>& held) { run.HandOnEarly(k, start, held); }),
           writer(run.makeWriter(&sink)),
           layout(writer.get()),
           cache(writer.get(), run.plan.cacheSlots) {
@@ -384,6 +436,8 @@ class PartedRun {
       // the writer's own.
       writer->WriteOnCallingThread();
     }
+    std::size_t k = 0;       // the part converted now
+    std::int64_t start = 0;  // and its start
     PartSink sink;
     std::unique_ptr<DocumentWriter> writer;
     Layout layout;
@@ -415,6 +469,8 @@ class PartedRun {
     if (part->start < 0) return;
     std::int64_t limit = EndAfter(search, part->start, window);
     bool last = limit == size;
+    kept.k = k;
+    kept.start = part->start;
     kept.sink.HandTo(&part->document);
     DocumentWriter* const writer = kept.writer.get();
     Recorder recorder(&part->record, listing);
@@ -469,6 +525,10 @@ class PartedRun {
   std::vector<std::unique_ptr<Part>> parts;
   std::vector<bool> done;
   std::vector<std::unique_ptr<Part>> spareParts;  // handed on, for the next
+  std::condition_variable turn;                   // for a part's early blocks
+  std::size_t handing = 0;                        // the part the hand-on waits for
+  std::int64_t covering = 0;                      // where that part must start
+  std::vector<std::string> streamed;              // its early blocks
   std::size_t claimed = 0;
   std::size_t released = 0;  // parts handed on
   bool stopping = false;

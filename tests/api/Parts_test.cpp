@@ -223,6 +223,26 @@ TEST(PartsTest, BracketsInLongBlocksAreAnsweredAsOnOneThread) {
   ExpectSameOnThreads(input, 20000);
 }
 
+// A stretch without a blank line is one part, however long: its document
+// is handed on as it is made once the parts before it are, also where the
+// part before reads on into it (a final KA), and where it is read twice.
+TEST(PartsTest, ALongPartIsHandedOnAsItIsMade) {
+  std::mt19937 random(7);
+  std::string input = MadeUpText(random, 300000, "\n") + "KA\n\n";
+  std::string longPart;
+  while (longPart.size() < 2600000) longPart += "BKRA SHIS BDE LEGS, KA3 GA\n";
+  input += longPart + "\n\n" + MadeUpText(random, 300000, "\n") + "\n\n" + longPart;
+  for (const Format format : {Format::kText, Format::kUnicodeRtf}) {
+    for (const bool spots : {false, true}) {
+      SCOPED_TRACE(std::string(InfoOf(format).name) + (spots ? " listed" : " counted"));
+      const Outcome one = Convert(input, format, spots, false, 1, 20000);
+      const Outcome many = Convert(input, format, spots, false, 4, 20000);
+      EXPECT_EQ(one.document, many.document);
+      EXPECT_EQ(one.calls, many.calls);
+    }
+  }
+}
+
 TEST(PartsTest, AnInputWithoutBlankLinesConvertsWhole) {
   std::string input;
   while (input.size() < 20000) input += "BKRA SHIS BDE LEGS,\n";
