@@ -10,7 +10,12 @@ namespace {
 // thread that writes document after document (a batch, a Python caller's
 // calls) grows its first block and has the system map it once, not for
 // each. The blocks are handed off where they would be from a new block.
+// A buffer let go while the thread ends (one held by another of its
+// thread_local objects) may find the spare gone: the flag, which has
+// nothing to destroy, says so.
+thread_local bool spareGone = false;
 struct SpareBlock {
+  ~SpareBlock() { spareGone = true; }
   std::unique_ptr<char[]> block;
   std::size_t size = 0;
 };
@@ -21,7 +26,7 @@ thread_local SpareBlock spare;
 OutputBuffer::OutputBuffer(Sink* sink) : sink(sink) {
   // The second block only once the first is handed off: most documents
   // never need it.
-  if (spare.block) {
+  if (!spareGone && spare.block) {
     blocks[0] = std::move(spare.block);
     Fill(blocks[0].get(), std::exchange(spare.size, 0), 0);
     return;
@@ -41,7 +46,7 @@ OutputBuffer::~OutputBuffer() {
   }
   // Once the first block is handed off, both blocks are full-sized.
   const std::size_t size = blocks[1] ? kSize : static_cast<std::size_t>(blockEnd - data);
-  if (size > spare.size) {
+  if (!spareGone && size > spare.size) {
     spare.block = std::move(blocks[0]);
     spare.size = size;
   }
