@@ -313,6 +313,25 @@ for f in text unicode-rtf; do
     "$(megabytes "$work/doc.$f")" "$(cut -d' ' -f1 "$work/c.log" | median)"
   rm -f "$work/doc.$f" "$work/copy"
 done
+# Standard output into a pipe (cat reads it), on the most threads, beside
+# iconv into a pipe, pinned to two cores (iconv's and cat's).
+most=0
+for n in $threads; do [ "$n" -gt "$most" ] && [ "$n" -le "$(nproc)" ] && most=$n; done
+if [ "$most" -gt 0 ]; then
+  rm -f "$work/p.log" "$work/q.log"
+  saved=("${pinned[@]}")
+  for _ in $(seq "$runs"); do
+    [ -n "$pin" ] && pinned=(taskset -c "$(on_cores "$most")")
+    time_one "$work/p.log" sh -c "\"\$0\" -q -j $most -t text -o - \"\$1\" | cat >/dev/null" "$acip2rtf" "$in"
+    [ -n "$pin" ] && pinned=(taskset -c "$(on_cores 2)")
+    time_one "$work/q.log" sh -c "iconv -f MACINTOSH -t UTF-8 \"\$0\" | cat >/dev/null" "$in"
+  done
+  p=$(cut -d' ' -f1 "$work/p.log" | median)
+  q=$(cut -d' ' -f1 "$work/q.log" | median)
+  printf '  text into a pipe on %s threads %.3f s, iconv into a pipe %.3f s: %.2fx\n' "$most" "$p" "$q" \
+    "$(calc "$p / $q")"
+  pinned=("${saved[@]}")
+fi
 fi
 
 if want batch; then
