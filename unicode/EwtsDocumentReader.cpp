@@ -560,6 +560,17 @@ void EwtsDocumentReader::CutSyllable() {
   continuing = exact;
 }
 
+void EwtsDocumentReader::JoinSyllable(char32_t c, std::int64_t at, std::int64_t end) {
+  if (layout->TracksSpots()) {
+    if (codePoints.empty()) {
+      codePointsFrom = SpotOf(at, end);
+    } else {
+      codePointsFrom.length = end - codePointsFrom.offset;
+    }
+  }
+  codePoints.push_back(c);
+}
+
 void EwtsDocumentReader::FlushSyllable() {
   if (codePoints.empty()) return;
   if (layout->TracksSpots()) layout->SyllableFrom(codePointsFrom);
@@ -661,7 +672,7 @@ void EwtsDocumentReader::OtherByte(unsigned char b) {
          c == kReplacement ? "byte that is no UTF-8, kept as U+FFFD" : "character that is no EWTS",
          std::string_view(bytes, length));
     if (IsSyllableCodePoint(c)) {
-      codePoints.push_back(c);  // joins the syllable before it, if any
+      JoinSyllable(c, offset, offset + static_cast<std::int64_t>(length));
     } else {
       FlushSyllable(), layout->Tibetan(c);
     }
@@ -707,7 +718,7 @@ void EwtsDocumentReader::Escape() {
     if (ok && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
       Skip(2 + digits);
       if (IsSyllableCodePoint(c)) {
-        codePoints.push_back(c);  // joins the syllable before it, if any
+        JoinSyllable(c, offset, offset + 2 + static_cast<std::int64_t>(digits));
       } else if (c < 0x80 && IsPrintableAscii(static_cast<unsigned char>(c))) {
         const char ascii = static_cast<char>(c);
         FlushSyllable(), layout->Latin(std::string_view(&ascii, 1));

@@ -47,6 +47,10 @@ class EwtsDocumentReader : public SpelledReader {
   // Reads the syllable in hand; its code points wait for what follows it.
   void EndSyllable();
   void FlushSyllable();
+  // A letter or sign written otherwise than in EWTS letters (an escape,
+  // UTF-8), at the bytes from at to end: it joins the syllable before it,
+  // if any.
+  void JoinSyllable(char32_t c, std::int64_t at, std::int64_t end);
   // Reads a syllable grown to kMaxSyllable bytes up to a place where it may
   // be cut, and keeps the rest for the next piece.
   void CutSyllable();

@@ -605,6 +605,7 @@ TEST(DirectionsTest, GlyphWarningsNameTheSpotsOfTheInput) {
       {"ewts blank lines in CR LF", InputFormat::kEwts, "a\r\n\r\nk+k+k+ka", {{3, 1, 5, 8}}},
       {"ewts longer than its acip", InputFormat::kEwts, "g.yang g.yang k+k+k+ki", {{1, 15, 14, 8}}},
       {"ewts after a note", InputFormat::kEwts, "[a b c d] k+k+k+ka/", {{1, 11, 10, 8}}},
+      {"ewts in escapes", InputFormat::kEwts, "ka \\u0f40\\u0f90\\u0f90\\u0f90", {{1, 4, 3, 24}}},
       {"unicode after multi-byte letters",
        InputFormat::kUnicode,
        "\u0F40\u0F0B\u0F40\u0F90\u0F90\u0F90\r\nab \u0F40\u0F90\u0F90\u0F90\u0F72\u0F0B\n",
