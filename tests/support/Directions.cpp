@@ -276,7 +276,10 @@ std::string GlyphSpotsFault(const std::string& text, InputFormat from, int* clus
   if (spots.size() != inAcip.size()) return "not the clusters in no table of the ACIP";
   if (clusters != nullptr) *clusters = static_cast<int>(spots.size());
   // UTF-16 is read as its UTF-8, whose offsets are not those of the bytes.
-  if (text.find('\0') != std::string::npos) return "";
+  if (text.find('\0') != std::string::npos || text.starts_with("\xFF\xFE") ||
+      text.starts_with("\xFE\xFF")) {
+    return "";
+  }
   std::int64_t line = 1;
   std::int64_t lineStart = 0;
   std::int64_t scanned = 0;
