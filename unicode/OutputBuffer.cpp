@@ -62,7 +62,7 @@ void OutputBuffer::AppendLong(std::string_view bytes) {
     std::memcpy(cursor, bytes.data(), n);
     cursor += n;
     bytes.remove_prefix(n);
-    HandOff();
+    HandOff(kTailKept);
   }
   std::memcpy(cursor, bytes.data(), bytes.size());
   cursor += bytes.size();
@@ -71,7 +71,7 @@ void OutputBuffer::AppendLong(std::string_view bytes) {
 void OutputBuffer::MakeRoom() {
   const auto capacity = static_cast<std::size_t>(blockEnd - data);
   if (capacity == kSize) {
-    HandOff();
+    HandOff(kTailKept);
     return;
   }
   // Only the first block grows, before any hand-off: it is the one in hand.
@@ -102,7 +102,7 @@ std::string_view OutputBuffer::JoinedLastBytes() {
   return std::string_view(joined, fromKept + used);
 }
 
-void OutputBuffer::HandOff() {
+void OutputBuffer::HandOff(std::size_t keep) {
   KeepLastBytes();
   if (!writer.joinable() && !alone) {
     try {
@@ -112,21 +112,27 @@ void OutputBuffer::HandOff() {
     }
   }
   const std::size_t used = Used();
-  handedOff += static_cast<std::int64_t>(used);
+  keep = std::min(keep, used);
+  const std::size_t given = used - keep;
+  handedOff += static_cast<std::int64_t>(given);
   if (alone) {
-    sink->Append(data, static_cast<std::int64_t>(used));
-    cursor = data;
+    sink->Append(data, static_cast<std::int64_t>(given));
+    std::memmove(data, data + given, keep);
+    cursor = data + keep;
     return;
   }
   {
     std::unique_lock<std::mutex> lock(mutex);
     WaitWritten(lock);
     toWrite = data;
-    toWriteLength = used;
+    toWriteLength = given;
   }
   changed.notify_all();
   if (!blocks[1]) blocks[1] = std::make_unique_for_overwrite<char[]>(kSize);
-  Fill(data == blocks[0].get() ? blocks[1].get() : blocks[0].get(), kSize, 0);
+  char* next = data == blocks[0].get() ? blocks[1].get() : blocks[0].get();
+  // The writing thread only reads the bytes before these.
+  std::memcpy(next, data + given, keep);
+  Fill(next, kSize, keep);
 }
 
 void OutputBuffer::Flush() {
@@ -139,7 +145,7 @@ void OutputBuffer::Flush() {
     cursor = data;
     return;
   }
-  if (Used() > 0) HandOff();
+  if (Used() > 0) HandOff(0);
   std::unique_lock<std::mutex> lock(mutex);
   WaitWritten(lock);
 }

@@ -91,9 +91,11 @@ class OutputBuffer {
   // The bytes appended so far, in all.
   std::int64_t Appended() const { return handedOff + (cursor - data); }
 
-  // The last bytes appended that are still in the block being filled: at
-  // most the bytes appended since the last hand-off to the sink.
+  // The last bytes appended that the buffer still holds: every byte since
+  // the last Flush, or at least the last kTailKept, wherever the blocks were
+  // handed off (so what a writer takes back does not depend on them).
   std::string_view Tail() const { return std::string_view(data, Used()); }
+  static constexpr std::size_t kTailKept = 4096;
 
   // Takes back the last n bytes appended. REQUIRES: n <= Tail().size().
   void DropTail(std::size_t n) { cursor -= n; }
@@ -127,9 +129,10 @@ class OutputBuffer {
   // Keeps the last bytes of the block in hand before it goes.
   void KeepLastBytes();
   std::string_view JoinedLastBytes();
-  // Gives the block in hand to the writing thread (started on the first
-  // call) and goes on in the other block.
-  void HandOff();
+  // Gives the block in hand but its last keep bytes to the writing thread
+  // (started on the first call) and goes on in the other block, which starts
+  // with those bytes.
+  void HandOff(std::size_t keep);
   // Waits until the writing thread has written what it was given; rethrows
   // its failure.
   void WaitWritten(std::unique_lock<std::mutex>& lock);

@@ -364,13 +364,14 @@ bool TeiWriter::Correction(std::string_view reading) {
     i = j + 1;
   }
   // S: the syllables at the end of the text since the last markup, before
-  // the tsheg or space after them. Only what is still in the block in hand
-  // can be taken back: an S that may begin in the block before is left
-  // alone, and so are fewer syllables than the reading has; the reading is
-  // a note then.
+  // the tsheg or space after them. Only the last bytes the buffer always
+  // keeps can be taken back: an S that may begin before them is left alone,
+  // and so are fewer syllables than the reading has; the reading is a note
+  // then.
   const std::string_view tail = out.Tail();
   const auto since = static_cast<std::size_t>(out.Appended() - textStart);
-  const std::string_view text = tail.substr(tail.size() - std::min(since, tail.size()));
+  const std::size_t window = std::min(since, OutputBuffer::kTailKept);
+  const std::string_view text = tail.substr(tail.size() - window);
   auto tshegBefore = [&](std::size_t at) {
     return at >= 3 && (kTshegUtf8 == text.substr(at - 3, 3) ||
                        kNonBreakingTshegUtf8 == text.substr(at - 3, 3));
@@ -388,7 +389,7 @@ bool TeiWriter::Correction(std::string_view reading) {
     while (start >= 3 && IsStackByte(text.data() + start - 3)) start -= 3;
     if (start == syllableEnd) return false;
   }
-  if (start < 3 && since > tail.size()) return false;
+  if (start < 3 && since > window) return false;
   scratch.assign(text.substr(start));
   const std::size_t taken = end - start;
   out.DropTail(text.size() - start);

@@ -288,9 +288,9 @@ TEST(TeiWriterTest, RepairsKeepElementsNested) {
   EXPECT_EQ("", JingReport(dir, files));
 }
 
-// The syllable a reading is for is taken back from the output block in
-// hand; one that began in the block before is left alone, the reading a note.
-TEST(TeiWriterTest, ReadingsAtAnOutputBlocksStart) {
+// The syllable a reading is for is taken back wherever the output blocks
+// fall: also one that began in the block before (it was a note there once).
+TEST(TeiWriterTest, ReadingsAcrossAnOutputBlocksEnd) {
   constexpr std::size_t kBlock = 1024 * 1024;
   std::string filler;
   // KA and its tsheg: 6 bytes of output each, to some 1 KiB before the end
@@ -303,27 +303,17 @@ TEST(TeiWriterTest, ReadingsAtAnOutputBlocksStart) {
   // spaces later.
   const std::size_t at = RunUnicode(filler + reading, UnicodeFormat::kTei).output.find("<choice>");
   ASSERT_LT(at + 20, kBlock);
-  int choices = 0;
-  int notes = 0;
   for (std::size_t spaces = kBlock - at - 20; spaces < kBlock - at + 20; ++spaces) {
     const std::string tei =
         RunUnicode(filler + std::string(spaces, ' ') + reading, UnicodeFormat::kTei).output;
     SCOPED_TRACE(spaces);
     ASSERT_EQ("", XmlFault(tei));
     const std::size_t orig = tei.find("<orig>");
-    if (orig == std::string::npos) {
-      ASSERT_NE(std::string::npos, tei.find("<note type=\"correction\" subtype=\"unplaced\" "
-                                            "xml:lang=\"bo-Latn-x-acip\">*GZUGS?</note>"));
-      ++notes;
-    } else {
-      // The whole syllable, never a piece of it.
-      const std::string whole = "<orig>\u0F5F\u0F74\u0F42\u0F66</orig>";
-      ASSERT_EQ(whole, tei.substr(orig, whole.size()));
-      ++choices;
-    }
+    ASSERT_NE(std::string::npos, orig);
+    // The whole syllable, never a piece of it.
+    const std::string whole = "<orig>\u0F5F\u0F74\u0F42\u0F66</orig>";
+    ASSERT_EQ(whole, tei.substr(orig, whole.size()));
   }
-  EXPECT_GT(choices, 0);
-  EXPECT_GT(notes, 0);
 }
 
 TEST(TeiWriterTest, LongNotesStreamWhole) {
