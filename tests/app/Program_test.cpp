@@ -20,10 +20,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "api/AcipFiles.h"
 #include "app/CommandLine.h"
@@ -37,6 +39,18 @@
 #include "toolkit/FileErrors.h"
 
 namespace {
+
+// Once the program's event loop runs: act on its window, then close it.
+void AtTheShownWindow(std::function<void(TForm1&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* form = qobject_cast<TForm1*>(w);
+      if (form == nullptr || !form->isVisible()) continue;
+      act(*form);
+      form->close();
+    }
+  });
+}
 
 // Sets an environment variable for a scope; nullptr unsets it.
 class ScopedEnv {
@@ -77,15 +91,10 @@ TEST(ProgramTest, WithoutLamaAcpTheWindowOpensEmpty) {
   bool windowSeen = false;
   QString input = "unset";
   QString output = "unset";
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* form = qobject_cast<TForm1*>(w);
-      if (form == nullptr || !form->isVisible()) continue;
-      windowSeen = true;
-      input = form->findChild<QLineEdit*>("Edit1")->text();
-      output = form->findChild<QLineEdit*>("Edit2")->text();
-      form->close();
-    }
+  AtTheShownWindow([&](TForm1& form) {
+    windowSeen = true;
+    input = form.findChild<QLineEdit*>("Edit1")->text();
+    output = form.findChild<QLineEdit*>("Edit2")->text();
   });
 
   EXPECT_EQ(RunProgram(converter, dialogs), 0);
@@ -115,15 +124,10 @@ TEST(ProgramTest, TheWindowRemembersItsLastFormat) {
   const auto run = [&](const char* choose) {
     std::string opened;
     QString output;
-    QTimer::singleShot(0, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<TForm1*>(w);
-        if (form == nullptr || !form->isVisible()) continue;
-        opened = form->FormatName();
-        output = form->findChild<QLineEdit*>("Edit2")->text();
-        if (choose != nullptr) form->ChooseFormat(choose);
-        form->close();
-      }
+    AtTheShownWindow([&](TForm1& form) {
+      opened = form.FormatName();
+      output = form.findChild<QLineEdit*>("Edit2")->text();
+      if (choose != nullptr) form.ChooseFormat(choose);
     });
     EXPECT_EQ(RunProgram(converter, dialogs), 0);
     return std::make_pair(opened, output);
@@ -148,14 +152,9 @@ TEST(ProgramTest, TheWindowRemembersThreadsOtherThanOneACore) {
   FakeDialogs dialogs;
   const auto run = [&](int choose) {
     int opened = 0;
-    QTimer::singleShot(0, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<TForm1*>(w);
-        if (form == nullptr || !form->isVisible()) continue;
-        opened = form->Threads();
-        if (choose != 0) form->SetThreads(choose);
-        form->close();
-      }
+    AtTheShownWindow([&](TForm1& form) {
+      opened = form.Threads();
+      if (choose != 0) form.SetThreads(choose);
     });
     EXPECT_EQ(RunProgram(converter, dialogs), 0);
     return opened;
@@ -178,14 +177,9 @@ TEST(ProgramTest, WithLamaAcpTheWindowRunsUntilItIsClosed) {
   FakeDialogs dialogs;
   QString title;
   QString input;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* form = qobject_cast<TForm1*>(w);
-      if (form == nullptr || !form->isVisible()) continue;
-      title = form->windowTitle();
-      input = form->findChild<QWidget*>("RichEdit1")->property("plainText").toString();
-      form->close();
-    }
+  AtTheShownWindow([&](TForm1& form) {
+    title = form.windowTitle();
+    input = form.findChild<QWidget*>("RichEdit1")->property("plainText").toString();
   });
 
   EXPECT_EQ(RunProgram(converter, dialogs), 0);
@@ -229,15 +223,10 @@ TEST(DesktopStartTest, FirstStartCopiesTheExampleAndLaterStartsKeepTheUsersFiles
 
   QString input;
   bool warned = true;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* form = qobject_cast<TForm1*>(w);
-      if (form == nullptr || !form->isVisible()) continue;
-      input = form->findChild<QWidget*>("RichEdit1")->property("plainText").toString();
-      form->findChild<QPushButton*>("Button3")->click();
-      warned = form->findChild<QPushButton*>("WarningsButton")->isEnabled();
-      form->close();
-    }
+  AtTheShownWindow([&](TForm1& form) {
+    input = form.findChild<QWidget*>("RichEdit1")->property("plainText").toString();
+    form.findChild<QPushButton*>("Button3")->click();
+    warned = form.findChild<QPushButton*>("WarningsButton")->isEnabled();
   });
   EXPECT_EQ(RunProgram(converter, dialogs, start), 0);
   EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.at(0).toStdString();
@@ -261,11 +250,7 @@ TEST(DesktopStartTest, FirstStartCopiesTheExampleAndLaterStartsKeepTheUsersFiles
   std::ofstream(folder + "/Prefix.txt", std::ios::binary | std::ios::trunc) << "K k\n";
   std::filesystem::current_path(dir.Path());
 
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<TForm1*>(w) != nullptr && w->isVisible()) w->close();
-    }
-  });
+  AtTheShownWindow([](TForm1&) {});
   EXPECT_EQ(RunProgram(converter, dialogs, start), 0);
   EXPECT_EQ(ReadFileBytes(folder + "/lama.acp"), mine);
   EXPECT_EQ(ReadFileBytes(folder + "/Prefix.txt"), "K k\n");
@@ -364,15 +349,10 @@ TEST(ProgramTest, AFileGivenIsOpenedWithItsOutputBesideIt) {
     Converter converter;
     FakeDialogs dialogs;
     QString edit1, edit2, input;
-    QTimer::singleShot(0, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<TForm1*>(w);
-        if (form == nullptr || !form->isVisible()) continue;
-        edit1 = form->findChild<QLineEdit*>("Edit1")->text();
-        edit2 = form->findChild<QLineEdit*>("Edit2")->text();
-        input = form->findChild<QWidget*>("RichEdit1")->property("plainText").toString();
-        form->close();
-      }
+    AtTheShownWindow([&](TForm1& form) {
+      edit1 = form.findChild<QLineEdit*>("Edit1")->text();
+      edit2 = form.findChild<QLineEdit*>("Edit2")->text();
+      input = form.findChild<QWidget*>("RichEdit1")->property("plainText").toString();
     });
     EXPECT_EQ(RunProgram(converter, dialogs, c.desktop, c.given), 0);
     EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors.at(0).toStdString();
