@@ -60,11 +60,12 @@ class EwtsDocumentReader : public SpelledReader {
   bool continuing = false;  // syllable goes on from a piece that ended with a vowel
   std::u32string codePoints;
   InputSpot codePointsFrom;  // where the syllable of codePoints stood
-  FlatCache readings;        // the code points of syllables that reported nothing, by their bytes
+  // The code points of syllables that reported nothing, by their bytes.
+  FlatCache& readings = layout->Memory().readings;
   std::vector<SyllableIssue> issues;
   // The forms of syllables that reported nothing, each followed by the
   // tsheg's, by their bytes.
-  FlatCache quiet{OutputBuffer::kPadding};
+  FlatCache& quiet = layout->Memory().quiet;
   std::u32string quietCodePoints;
   std::string quietForm;
   int depth = 0;  // of brackets open

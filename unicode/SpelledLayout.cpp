@@ -15,8 +15,11 @@ constexpr char32_t kAttachedMark = 0x0F85;
 
 }  // namespace
 
-SpelledLayout::SpelledLayout(DocumentWriter* writer, bool spellsVowels)
-    : writer(writer), spellsVowels(spellsVowels), tracksSpots(writer->WantsSpots()) {
+SpelledLayout::SpelledLayout(DocumentWriter* writer, bool spellsVowels, SpelledMemory* memory)
+    : writer(writer),
+      spellsVowels(spellsVowels),
+      tracksSpots(writer->WantsSpots()),
+      memory(memory) {
   std::string shad;
   writer->Encode(std::u32string(1, kShad), &shad);
   // What a shad or a double shad adds to a shad before it.
@@ -40,11 +43,11 @@ std::string_view SpelledLayout::FormOf(std::u32string_view codePoints) {
   const std::string_view key(reinterpret_cast<const char*>(codePoints.data()),
                              codePoints.size() * sizeof(char32_t));
   std::string_view encoded;
-  if (!syllables.Find(key, &encoded)) {
+  if (!memory->forms.Find(key, &encoded)) {
     scratch.clear();
     EncodeSyllable(codePoints, &scratch);
     encoded = scratch;
-    syllables.Add(key, scratch);
+    memory->forms.Add(key, scratch);
   }
   return encoded;
 }

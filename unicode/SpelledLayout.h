@@ -16,14 +16,34 @@
 #include "unicode/DocumentWriter.h"
 #include "unicode/FlatCache.h"
 #include "unicode/InputBuffer.h"
+#include "unicode/OutputBuffer.h"
 #include "unicode/Syllable.h"
+
+// What the layout and the readers of such input keep of the syllables met:
+// each depends on the syllable alone, for one output format, so it may be
+// kept from one run to the next (EWTS is ASCII, a syllable of Unicode is
+// not: the keys of the two never meet).
+struct SpelledMemory {
+  // The writer's form of each syllable, by its code points.
+  FlatCache forms;
+  // By a syllable's bytes in the input, the form of one that reported
+  // nothing followed by the tsheg's.
+  FlatCache quiet{OutputBuffer::kPadding};
+  // EWTS: the code points of syllables that reported nothing, by their bytes.
+  FlatCache readings;
+};
 
 class SpelledLayout {
  public:
-  // *writer must outlive the layout. spellsVowels: the writer spells a
-  // syllable out and writes its vowels A where the ACIP of the same code
-  // points has them (EWTS); then each new syllable's ACIP is found first.
-  SpelledLayout(DocumentWriter* writer, bool spellsVowels);
+  // *writer and *memory must outlive the layout; memory is what the runs
+  // before of the same format kept, or empty. spellsVowels:
+  // the writer spells a syllable out and writes its vowels A where the ACIP
+  // of the same code points has them (EWTS); then each new syllable's ACIP
+  // is found first.
+  SpelledLayout(DocumentWriter* writer, bool spellsVowels, SpelledMemory* memory);
+
+  // What the layout and its reader keep of the syllables met.
+  SpelledMemory& Memory() { return *memory; }
 
   SpelledLayout(const SpelledLayout&) = delete;
   SpelledLayout& operator=(const SpelledLayout&) = delete;
@@ -120,9 +140,7 @@ class SpelledLayout {
   std::string tibetan[256];
   bool tibetanMade[256] = {};
   std::string other;  // of the last other character
-  // The forms of syllables met, by their code points: the form depends on
-  // them alone.
-  FlatCache syllables;
+  SpelledMemory* memory;
 };
 
 // What the readers of such input share: the position of every byte, the

@@ -74,6 +74,14 @@ SyllableCache& UnicodeConverter::Readings(UnicodeFormat format) {
   return *readings;
 }
 
+SpelledMemory& UnicodeConverter::Spelled(UnicodeFormat format) {
+  if (!spelled || spelledFormat != format) {
+    spelled = std::make_unique<SpelledMemory>();
+    spelledFormat = format;
+  }
+  return *spelled;
+}
+
 void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
                                const std::string& inputName, Host& host) {
   // UTF-16 is read as its text in UTF-8, by one thread; any other input
@@ -152,7 +160,12 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
     writer->End();
     return;
   }
-  SpelledLayout layout(writer.get(), format == UnicodeFormat::kEwts);
+  // The ACIP writer's forms are its own, as it reports through the reader
+  // what it cannot spell: made afresh for each run.
+  std::unique_ptr<SpelledMemory> own;
+  if (acip != nullptr) own = std::make_unique<SpelledMemory>();
+  SpelledLayout layout(writer.get(), format == UnicodeFormat::kEwts,
+                       own ? own.get() : &Spelled(format));
   std::unique_ptr<SpelledReader> reader;
   if (inputForm == InputForm::kEwts) {
     reader = std::make_unique<EwtsDocumentReader>(buffer.get(), &layout, &diagnostics);

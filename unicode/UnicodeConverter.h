@@ -21,10 +21,12 @@ enum class InputForm { kAcip, kEwts, kUnicode };
 class DocumentWriter;
 class SpellingMap;
 class SyllableCache;
+struct SpelledMemory;
 
 // Keeps the syllable readings it made from one run to the next of the same
 // format (a reading depends on the syllable's bytes alone), so that a batch
-// of files reads each syllable once, not once a file.
+// of files reads each syllable once, not once a file; of ACIP, EWTS and
+// Unicode input alike.
 class UnicodeConverter {
  public:
   UnicodeConverter();
@@ -87,6 +89,11 @@ class UnicodeConverter {
   std::unique_ptr<SyllableCache> readings;
   UnicodeFormat readingsFormat = UnicodeFormat::kText;
   std::size_t readingsSlots = 0;
+
+  // What the readers of EWTS and Unicode kept, for runs of one format.
+  SpelledMemory& Spelled(UnicodeFormat format);
+  std::unique_ptr<SpelledMemory> spelled;
+  UnicodeFormat spelledFormat = UnicodeFormat::kText;
 };
 
 #endif  // ACIP_UNICODE_UNICODECONVERTER_H_

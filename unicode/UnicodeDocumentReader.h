@@ -64,7 +64,7 @@ class UnicodeDocumentReader : public SpelledReader {
   std::int64_t charAt = 0;      // of the character in hand, or the end of the input
   // The forms of syllables by their bytes, those that warned of nothing,
   // each followed by the tsheg's.
-  FlatCache quiet{OutputBuffer::kPadding};
+  FlatCache& quiet = layout->Memory().quiet;
   std::string withTsheg;
   static constexpr std::size_t kMostQuietBytes = 240;
   const unsigned char* quietStart = nullptr;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "api/Convert.h"
+#include "api/Converter.h"
 #include "api/InputSpots.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnicodeFixture.h"
@@ -543,6 +545,59 @@ TEST(DirectionsTest, ASyllableReadAgainReadsAsAlone) {
         EXPECT_EQ(w.what, read.warnings[i].what);
         EXPECT_EQ(w.column, read.warnings[i].column + static_cast<std::int64_t>(before.size()));
         EXPECT_EQ(w.length, read.warnings[i].length);
+      }
+    }
+  }
+}
+
+// One converter reads a document of EWTS or Unicode after others as it
+// reads it alone: what it keeps of their syllables from run to run (their
+// forms, by their bytes) gives the same document and the same warnings.
+TEST(DirectionsTest, AConverterReadsADocumentAfterOthersAsAlone) {
+  class Collected : public Host {
+   public:
+    void Warn(const Warning& w) override { warnings.push_back(w); }
+    std::vector<Warning> warnings;
+  };
+  const std::string unicode = GeneratedUnicode(5, 400);
+  const std::string slips =
+      "\u0F51\u0F44\u0F0B\u0F51\u0F44\u0F39\u0F0B\u0F72\u0F0B\xBD\u0F51\u0F44\u0F0B";
+  const std::string ewts =
+      ConvertIn(GeneratedAcip(6, 300), InputFormat::kAcip, Format::kEwts).output;
+  // One converter for every input form and format, in turn.
+  Converter converter;
+  static const InputFormat kFroms[] = {InputFormat::kUnicode, InputFormat::kEwts};
+  for (const InputFormat from : kFroms) {
+    const bool isEwts = from == InputFormat::kEwts;
+    // The later documents repeat the syllables of the earlier, some with
+    // slips after them.
+    const std::vector<std::string> documents =
+        isEwts ? std::vector<std::string>{ewts, "dang dang\\u0f39 dngaa bsgrubs /", ewts}
+               : std::vector<std::string>{unicode, slips, unicode + slips};
+    for (const Format to : {Format::kText, Format::kEwts, Format::kHtml, Format::kAcip}) {
+      SCOPED_TRACE(std::string(isEwts ? "ewts" : "unicode") + " to " +
+                   std::to_string(static_cast<int>(to)));
+      ConvertOptions options;
+      options.from = from;
+      options.format = to;
+      options.locateWarnings = true;
+      options.inputName = "in";
+      options.notes = true;
+      for (std::size_t i = 0; i < documents.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Converted alone = ConvertIn(documents[i], from, to);
+        StringSource in(documents[i], "in");
+        std::string document;
+        StringSink out(&document);
+        Collected host;
+        converter.Convert(in, out, options, host);
+        EXPECT_EQ(document, alone.output);
+        ASSERT_EQ(host.warnings.size(), alone.warnings.size());
+        for (std::size_t k = 0; k < alone.warnings.size(); ++k) {
+          EXPECT_EQ(host.warnings[k].what, alone.warnings[k].what);
+          EXPECT_EQ(host.warnings[k].line, alone.warnings[k].line);
+          EXPECT_EQ(host.warnings[k].column, alone.warnings[k].column);
+        }
       }
     }
   }
