@@ -16,7 +16,7 @@ class AcipWriter : public DocumentWriter {
   explicit AcipWriter(Sink* sink);
 
   // Told of each spot ACIP cannot spell; *repairs must outlive the writer.
-  void SetRepairs(MarkupRepairs* r) { repairs = r; }
+  void SetRepairs(MarkupRepairs* r) override { repairs = r; }
 
   // Told where each syllable written stood in the input; *map must outlive
   // the writer.

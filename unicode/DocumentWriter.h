@@ -4,6 +4,7 @@
 #define ACIP_UNICODE_DOCUMENTWRITER_H_
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -155,6 +156,30 @@ class DocumentWriter {
   // on with: hands the bytes to the sink. REQUIRES: right after a line end
   // that ends a blank line, where a writer holds nothing back.
   void EndPart() { out.Flush(); }
+
+  // What the writer carries past a blank line into the text after it, as
+  // bytes: two writers with equal states write the rest alike. Empty for a
+  // writer that carries nothing there.
+  virtual bool CarriesState() const { return false; }
+  virtual std::string CarriedState() const { return {}; }
+
+  // Goes on as a writer whose CarriedState was state would, with nothing
+  // written since. REQUIRES: state came from CarriedState or GuessedState
+  // of a writer of the same format and options.
+  virtual void CarryOn(std::string_view state) { (void)state; }
+
+  // A guess at the state after the input before (its last bytes; all of it
+  // when whole): nullopt when the bytes are too few to guess from. A wrong
+  // guess costs time, never a byte: it is checked against the writer
+  // before.
+  virtual std::optional<std::string> GuessedState(std::string_view before, bool whole) const {
+    (void)before;
+    (void)whole;
+    return std::string();
+  }
+
+  // Where the writer tells of the repairs it makes; none when null.
+  virtual void SetRepairs(MarkupRepairs* r) { (void)r; }
 
   // Hands full blocks to the sink from the converting thread, not from a
   // thread of their own (OutputBuffer::WriteOnCallingThread).

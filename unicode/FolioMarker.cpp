@@ -53,3 +53,15 @@ std::string_view FolioOrder::Next(const FolioMarker& marker) {
   line.assign(marker.line);
   return fault;
 }
+
+std::string FolioOrder::Last() const {
+  if (!any) return {};
+  std::string last = "@" + page + side;
+  if (!line.empty()) last += "." + line;
+  return last;
+}
+
+void FolioOrder::StartAfter(std::string_view marker) {
+  *this = FolioOrder();
+  if (const std::optional<FolioMarker> m = ReadFolioMarker(marker)) Next(*m);
+}

@@ -27,6 +27,12 @@ class FolioOrder {
   // order", or nothing (empty).
   std::string_view Next(const FolioMarker& marker);
 
+  // The last marker taken, as "@12A" or "@12A.3"; empty before the first.
+  std::string Last() const;
+  // As new, then marker taken if there is one. REQUIRES: marker is empty
+  // or a folio marker.
+  void StartAfter(std::string_view marker);
+
  private:
   bool any = false;
   std::string page;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,10 @@ bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 constexpr std::int64_t kSearchChunk = 64 * 1024;
 // IsCut looks at three bytes before a place.
 constexpr std::int64_t kBefore = 3;
+// The input before a part that a writer's guess at its state reads first,
+// and at most.
+constexpr std::int64_t kGuessFirst = 64 * 1024;
+constexpr std::int64_t kGuessMost = 4 * 1024 * 1024;
 // Parts converted or kept ahead of the one handed on, for each thread: room
 // for a thread to go on while a slower part before it is finished.
 constexpr std::size_t kAheadPerThread = 2;
@@ -185,6 +190,8 @@ struct Part {
   std::int64_t start = -1;    // -1: no cut falls in its stretch, it is empty
   std::int64_t end = 0;       // where its conversion ended: a cut, or the end of the input
   std::int64_t lineEnds = 0;  // the line ends from start to end
+  std::string guessed;        // the writer's state it started from
+  std::string carried;        // and the one it ended in
   std::vector<std::string> document;
   PartRecord record;
   std::exception_ptr failure;
@@ -194,6 +201,8 @@ struct Part {
     start = -1;
     end = 0;
     lineEnds = 0;
+    guessed.clear();
+    carried.clear();
     record.Clear();
     failure = nullptr;
   }
@@ -234,13 +243,15 @@ class PartedRun {
     for (unsigned i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
     std::int64_t covered = 0;
     std::int64_t linesBefore = 0;  // of the input up to covered
-    std::int64_t carried = 0;      // warnings counted and not yet handed on
+    std::int64_t counted = 0;      // warnings counted and not yet handed on
+    std::string carried;           // the writer's state where the part handed on ended
     std::string text;
     for (std::size_t k = 0; k < count && covered < size; ++k) {
       {
         const std::lock_guard<std::mutex> lock(mutex);
         handing = k;
         covering = covered;
+        handingState = carried;
       }
       turn.notify_all();
       std::unique_ptr<Part> part;
@@ -262,6 +273,24 @@ class PartedRun {
       }
       if (part->failure) std::rethrow_exception(part->failure);
       const bool skipped = part->start < covered;  // empty, or converted with a part before
+      if (!skipped && k > 0 && part->guessed != carried) {
+        // Started from a wrong guess at the writer's state: converted again
+        // here from the state the part before ended in, its document
+        // handed on as it is made.
+        blocks.Give(part->document);
+        part->Clear();
+        if (!own) {
+          own = std::make_unique<Kept>(*this, [this, &out](std::vector<std::string>& held) {
+            for (const std::string& block : held) {
+              out.Append(block.data(), static_cast<std::int64_t>(block.size()));
+            }
+            blocks.Give(held);
+          });
+          ownSearch = in.ReadAgain();
+          ownWindow.resize(static_cast<std::size_t>(kSearchChunk + kBefore));
+        }
+        Convert(k, *ownSearch, ownWindow, part.get(), *own, &carried);
+      }
       if (!skipped) {
         for (const std::string& block : part->document) {
           out.Append(block.data(), static_cast<std::int64_t>(block.size()));
@@ -283,12 +312,12 @@ class PartedRun {
             break;
           }
           case Told::Kind::kCount:
-            carried += t.value;
+            counted += t.value;
             break;
           case Told::Kind::kStatus:
             // The count comes right before a status text, as one run hands it.
-            if (carried != 0) host.CountWarnings(carried);
-            carried = 0;
+            if (counted != 0) host.CountWarnings(counted);
+            counted = 0;
             text.assign(part->record.texts, static_cast<std::size_t>(textStart),
                         static_cast<std::size_t>(t.value - textStart));
             textStart = t.value;
@@ -298,6 +327,7 @@ class PartedRun {
       }
       covered = part->end;
       linesBefore += part->lineEnds;
+      carried.swap(part->carried);
       GiveBack(std::move(part));
     }
   }
@@ -379,12 +409,16 @@ class PartedRun {
 
   // Part k, its document grown past kMostHeld, waits until the parts before
   // it are handed on, and hands on what it holds then; a part converted
-  // with the one before drops it.
-  void HandOnEarly(std::size_t k, std::int64_t start, std::vector<std::string>& held) {
+  // with the one before, or from a wrong guess at the writer's state,
+  // drops it.
+  void HandOnEarly(std::size_t k, std::int64_t start, const std::string& guessed,
+                   std::vector<std::string>& held) {
     {
       std::unique_lock<std::mutex> lock(mutex);
       turn.wait(lock, [&] { return stopping || handing == k; });
-      if (!stopping && start >= covering) {
+      // A part started from a wrong guess is converted again: what it
+      // made is dropped.
+      if (!stopping && start >= covering && (k == 0 || guessed == handingState)) {
         for (std::string& b : held) streamed.push_back(std::move(b));
         held.clear();
       }
@@ -427,8 +461,11 @@ class PartedRun {
   // new), and the readings of syllables in the writer's form.
   struct Kept {
     explicit Kept(PartedRun& run)
-        : sink(&run.blocks,
-               [this, &run](std::vector<std::string>& held) { run.HandOnEarly(k, start, held); }),
+        : Kept(run, [this, &run](std::vector<std::string>& held) {
+            run.HandOnEarly(k, start, *guessed, held);
+          }) {}
+    Kept(PartedRun& run, PartSink::Early early)
+        : sink(&run.blocks, std::move(early)),
           writer(run.makeWriter(&sink)),
           layout(writer.get()),
           cache(writer.get(), run.plan.cacheSlots) {
@@ -436,8 +473,9 @@ class PartedRun {
       // the writer's own.
       writer->WriteOnCallingThread();
     }
-    std::size_t k = 0;       // the part converted now
-    std::int64_t start = 0;  // and its start
+    std::size_t k = 0;                     // the part converted now
+    std::int64_t start = 0;                // and its start
+    const std::string* guessed = nullptr;  // and the state it started from
     PartSink sink;
     std::unique_ptr<DocumentWriter> writer;
     Layout layout;
@@ -462,26 +500,50 @@ class PartedRun {
     }
   }
 
+  // The writer's state where part k starts, as its writer guesses it from
+  // the input before.
+  std::string Guess(const DocumentWriter& writer, Source& search, std::int64_t start,
+                    std::vector<unsigned char>& window) const {
+    if (!writer.CarriesState()) return writer.GuessedState({}, true).value_or(std::string());
+    for (std::int64_t back = kGuessFirst;; back *= 4) {
+      const bool whole = back >= start || back >= kGuessMost;
+      const std::int64_t from = std::max<std::int64_t>(start - back, 0);
+      if (window.size() < static_cast<std::size_t>(start - from)) {
+        window.resize(static_cast<std::size_t>(start - from));
+      }
+      const std::int64_t got = ReadAt(search, from, window.data(), start - from);
+      const std::string_view before(reinterpret_cast<const char*>(window.data()),
+                                    static_cast<std::size_t>(got));
+      if (std::optional<std::string> state = writer.GuessedState(before, whole)) return *state;
+    }
+  }
+
+  // Converts part k; from the state carried, or when that is null from the
+  // writer's guess.
   void Convert(std::size_t k, Source& search, std::vector<unsigned char>& window, Part* part,
-               Kept& kept) {
+               Kept& kept, const std::string* carried = nullptr) {
     const std::int64_t stretch = static_cast<std::int64_t>(k) * plan.partBytes;
     part->start = k == 0 ? 0 : FindCut(search, stretch, stretch + plan.partBytes, window);
     if (part->start < 0) return;
+    DocumentWriter* const writer = kept.writer.get();
+    if (k > 0) part->guessed = carried ? *carried : Guess(*writer, search, part->start, window);
     std::int64_t limit = EndAfter(search, part->start, window);
     bool last = limit == size;
     kept.k = k;
     kept.start = part->start;
+    kept.guessed = &part->guessed;
     kept.sink.HandTo(&part->document);
-    DocumentWriter* const writer = kept.writer.get();
     Recorder recorder(&part->record, listing);
     PartSource source(in.ReadAgain(), part->start, limit);
     Diagnostics diagnostics(&recorder);
     const auto buffer = std::make_unique<InputBuffer>(&source, &recorder);
     buffer->StartAt(part->start);
     DocumentReader reader(buffer.get(), &kept.cache, &kept.layout, &diagnostics);
+    writer->SetRepairs(&reader);
     if (k == 0) {
       writer->Begin();
     } else {
+      writer->CarryOn(part->guessed);
       reader.StartAfterBlankLine(part->start, 1, crAlone);
     }
     for (;;) {
@@ -493,8 +555,12 @@ class PartedRun {
         break;
       }
       if (kept.layout.Settled()) {
+        // A writer's repairs wait for the next warning or status text of
+        // the reader: they come before those of the next part.
+        diagnostics.Release();
         diagnostics.HandCounts();
         writer->EndPart();
+        part->carried = writer->CarriedState();
         break;
       }
       // What follows the blank line decides what the layout still holds:
@@ -504,6 +570,7 @@ class PartedRun {
       source.SetLimit(limit);
       buffer->Resume();
     }
+    writer->SetRepairs(nullptr);
     part->end = limit;
     part->lineEnds = reader.Line() - 1;
   }
@@ -518,6 +585,10 @@ class PartedRun {
   bool crAlone = false;
   std::vector<std::thread> threads;
   Blocks blocks;
+  // The joining thread's own, for a part converted again there.
+  std::unique_ptr<Kept> own;
+  std::unique_ptr<Source> ownSearch;
+  std::vector<unsigned char> ownWindow;
 
   std::mutex mutex;                  // guards what follows
   std::condition_variable room;      // for the threads: a part was handed on
@@ -528,6 +599,7 @@ class PartedRun {
   std::condition_variable turn;                   // for a part's early blocks
   std::size_t handing = 0;                        // the part the hand-on waits for
   std::int64_t covering = 0;                      // where that part must start
+  std::string handingState;                       // and the state it must start from
   std::vector<std::string> streamed;              // its early blocks
   std::size_t claimed = 0;
   std::size_t released = 0;  // parts handed on

@@ -31,8 +31,11 @@ struct PartsPlan {
 // End are called once, for the first and last part). A part that ends
 // where the layout still waits (a final GA or KA before the blank line)
 // is converted on to the end of the next. Throws what a run on one thread
-// throws, once the parts before the failure are handed on. REQUIRES: the
-// format's writer holds nothing back after a blank line (not TEI).
+// throws, once the parts before the failure are handed on. A part after
+// the first starts from its writer's guess at the state the part before
+// ends in (DocumentWriter::GuessedState) and is converted again, on the
+// calling thread, when the guess was wrong. REQUIRES: the format's writer
+// holds nothing back after a blank line but its CarriedState.
 void ConvertInParts(Source& in, Sink& out, const WriterMaker& makeWriter, Host& host,
                     const PartsPlan& plan);
 

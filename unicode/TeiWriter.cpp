@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "unicode/CodePoints.h"
 #include "unicode/FolioMarker.h"
@@ -97,7 +99,133 @@ void AppendXmlText(std::string_view bytes, OutputBuffer& out) {
   }
 }
 
+// The fields of a carried state, one after another: a number and a space,
+// a text after its length.
+void PutNumber(std::string* to, std::int64_t n) {
+  *to += std::to_string(n);
+  *to += ' ';
+}
+
+void PutText(std::string* to, std::string_view text) {
+  PutNumber(to, static_cast<std::int64_t>(text.size()));
+  *to += text;
+}
+
+std::int64_t TakeNumber(std::string_view* from) {
+  const std::size_t space = from->find(' ');
+  const std::int64_t n = std::stoll(std::string(from->substr(0, space)));
+  from->remove_prefix(space + 1);
+  return n;
+}
+
+std::string_view TakeText(std::string_view* from) {
+  const auto n = static_cast<std::size_t>(TakeNumber(from));
+  const std::string_view text = from->substr(0, n);
+  from->remove_prefix(n);
+  return text;
+}
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The folio marker the reader would read at at in text, or empty.
+std::string MarkerAt(std::string_view text, std::size_t at) {
+  constexpr std::size_t kMostDigits = 8;  // of a page, as the reader reads it
+  std::size_t i = at + 1;
+  while (i < text.size() && i - at - 1 < kMostDigits && IsAsciiDigit(text[i])) ++i;
+  if (i == at + 1 || i >= text.size() || (text[i] != 'A' && text[i] != 'B')) return {};
+  ++i;
+  std::size_t end = i;
+  if (i + 1 < text.size() && text[i] == '.' && IsAsciiDigit(text[i + 1])) {
+    end = i + 1;
+    while (end < text.size() && end - at < 2 * kMostDigits + 3 && IsAsciiDigit(text[end])) ++end;
+  }
+  return std::string(text.substr(at, end - at));
+}
+
 }  // namespace
+
+std::string TeiWriter::CarriedState() const {
+  std::string state;
+  PutNumber(&state, pendingLineBreak);
+  // Two or more line ends in a row act alike.
+  PutNumber(&state, std::min(lineEnds, 2));
+  PutNumber(&state, out.Appended() == lineEndAt);
+  PutNumber(&state, out.Appended() - textStart);
+  PutNumber(&state, wantedCount);
+  for (int i = 0; i < wantedCount; ++i) PutNumber(&state, static_cast<int>(wanted[i]));
+  PutNumber(&state, openCount);
+  for (int i = 0; i < openCount; ++i) PutNumber(&state, static_cast<int>(open[i]));
+  // A comment's fields are set afresh at its start: outside one they say
+  // nothing.
+  const bool inComment = comment != CommentState::kNone;
+  PutNumber(&state, static_cast<int>(comment));
+  PutNumber(&state, inComment ? bracket : 0);
+  PutNumber(&state, inComment && skipBracket);
+  PutNumber(&state, inComment ? heldBack : 0);
+  PutNumber(&state, tibetanAsIs);
+  PutText(&state, inComment ? std::string_view(head) : std::string_view());
+  PutText(&state, page);
+  PutText(&state, folios.Last());
+  return state;
+}
+
+void TeiWriter::CarryOn(std::string_view state) {
+  pendingLineBreak = TakeNumber(&state) != 0;
+  lineEnds = static_cast<int>(TakeNumber(&state));
+  lineEndAt = TakeNumber(&state) != 0 ? out.Appended() : -1;
+  // The text since the last markup is not carried: a reading cannot reach
+  // back past a line end, which is markup.
+  if (TakeNumber(&state) != 0) {
+    throw std::logic_error("TEI writer carried on with text not ended by markup");
+  }
+  textStart = out.Appended();
+  wantedCount = static_cast<int>(TakeNumber(&state));
+  for (int i = 0; i < wantedCount; ++i) wanted[i] = static_cast<Passage>(TakeNumber(&state));
+  openCount = static_cast<int>(TakeNumber(&state));
+  for (int i = 0; i < openCount; ++i) open[i] = static_cast<Passage>(TakeNumber(&state));
+  comment = static_cast<CommentState>(TakeNumber(&state));
+  bracket = static_cast<char>(TakeNumber(&state));
+  skipBracket = TakeNumber(&state) != 0;
+  heldBack = static_cast<char>(TakeNumber(&state));
+  tibetanAsIs = TakeNumber(&state) != 0;
+  head.assign(TakeText(&state));
+  page.assign(TakeText(&state));
+  folios.StartAfter(TakeText(&state));
+}
+
+std::optional<std::string> TeiWriter::GuessedState(std::string_view before, bool whole) const {
+  // Text came before, then a blank line: a line break waits, nothing is
+  // open. The last folio marker is the last '@' that reads as one.
+  std::string marker;
+  for (std::size_t at = before.rfind('@'); at != std::string_view::npos && marker.empty();
+       at = at == 0 ? std::string_view::npos : before.rfind('@', at - 1)) {
+    marker = MarkerAt(before, at);
+  }
+  if (marker.empty() && !whole) return std::nullopt;
+  std::string n;
+  if (const std::optional<FolioMarker> m = ReadFolioMarker(marker)) {
+    n.assign(m->page);
+    n += static_cast<char>(m->side - 'A' + 'a');
+  }
+  std::string state;
+  PutNumber(&state, 1);  // a line break waits
+  PutNumber(&state, 2);  // after a blank line
+  PutNumber(&state, 1);  // at its end
+  PutNumber(&state, 0);  // no text since markup
+  PutNumber(&state, 0);  // no passage wanted
+  PutNumber(&state, 0);  // nor open
+  PutNumber(&state, static_cast<int>(CommentState::kNone));
+  PutNumber(&state, 0);
+  PutNumber(&state, 0);
+  PutNumber(&state, 0);
+  PutNumber(&state, 0);  // Tibetan not as it is: the line break first
+  PutText(&state, "");
+  PutText(&state, n);
+  FolioOrder order;
+  order.StartAfter(marker);
+  PutText(&state, order.Last());
+  return state;
+}
 
 void TeiWriter::Begin() {
   out.Append(

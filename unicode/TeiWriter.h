@@ -37,7 +37,18 @@ class TeiWriter : public DocumentWriter {
   // Each repair of the passages, and each folio marker that repeats or goes
   // back, goes to *repairs, which must outlive the writer; none is told when
   // it is null.
-  void SetRepairs(MarkupRepairs* r) { repairs = r; }
+  void SetRepairs(MarkupRepairs* r) override { repairs = r; }
+
+  // Past a blank line: whether a line break waits, the page of the last
+  // folio marker and the marker, and what is open (nothing, at a cut).
+  bool CarriesState() const override { return true; }
+  std::string CarriedState() const override;
+  void CarryOn(std::string_view state) override;
+  // Text before, and the last folio marker in before, if any is there.
+  std::optional<std::string> GuessedState(std::string_view before, bool whole) const override;
+
+  // Where Begin left room for the late digest.
+  std::int64_t DigestAt() const { return digestAt; }
 
   void Begin() override;
   void Encode(std::u32string_view text, std::string* encoded) const override;

@@ -55,6 +55,7 @@ constexpr std::int64_t kPartsAtLeast = 4;
 // The TEI digest of a shorter input is computed before the conversion, on
 // its thread.
 constexpr std::int64_t kDigestThreadAtLeast = 256 * 1024;
+constexpr std::size_t kSha256HexDigits = 64;
 
 }  // namespace
 
@@ -82,6 +83,14 @@ SpelledMemory& UnicodeConverter::Spelled(UnicodeFormat format) {
   return *spelled;
 }
 
+TeiHeader UnicodeConverter::MakeTeiHeader(const std::string& inputName) const {
+  TeiHeader header;
+  header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
+  header.title = documentTitle.empty() ? header.source : documentTitle;
+  header.generator = "acip2rtf " ACIP_VERSION;
+  return header;
+}
+
 void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
                                const std::string& inputName, Host& host) {
   // UTF-16 is read as its text in UTF-8, by one thread; any other input
@@ -95,15 +104,47 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
   // first.
   // The ACIP writer reports what it cannot spell through the reader, and
   // the other readers read the whole input on their own.
-  if (threads > 1 && !utf16 && format != UnicodeFormat::kTei && format != UnicodeFormat::kAcip &&
-      inputForm == InputForm::kAcip && in.CanReadAgain() &&
-      in.Size() >= kPartsAtLeast * partBytes) {
+  if (threads > 1 && !utf16 && format != UnicodeFormat::kAcip && inputForm == InputForm::kAcip &&
+      in.CanReadAgain() && in.Size() >= kPartsAtLeast * partBytes) {
     PartsPlan plan;
     plan.threads = threads;
     plan.partBytes = partBytes;
     plan.cacheSlots = cacheSlots;
+    if (format != UnicodeFormat::kTei) {
+      ConvertInParts(
+          in, out, [&](Sink* sink) { return MakeWriter(format, sink, inputName); }, host, plan);
+      return;
+    }
+    // The digest as one thread writes it: into an output that can go back,
+    // last, where the header left room for it; else first.
+    TeiHeader header = MakeTeiHeader(inputName);
+    std::unique_ptr<BackgroundSha256> digest;
+    if (out.CanSeek()) {
+      digest = std::make_unique<BackgroundSha256>(in);
+      if (!digest->Started()) digest.reset();
+    }
+    std::int64_t digestAt = 0;
+    if (digest) {
+      // Where the room is: the header's bytes depend on the header alone.
+      std::string scratch;
+      StringSink scratchSink(&scratch);
+      TeiWriter room(&scratchSink, header);
+      room.SetLateDigest([] { return std::string(); });
+      room.Begin();
+      digestAt = room.DigestAt();
+      header.sha256.assign(kSha256HexDigits, '0');
+    } else {
+      header.sha256 = SourceSha256(*in.ReadAgain());
+    }
     ConvertInParts(
-        in, out, [&](Sink* sink) { return MakeWriter(format, sink, inputName); }, host, plan);
+        in, out, [&](Sink* sink) { return std::make_unique<TeiWriter>(sink, header); }, host, plan);
+    if (digest) {
+      const std::string hex = digest->Digest();
+      if (hex.size() == kSha256HexDigits) {
+        out.Seek(digestAt);
+        out.Append(hex.data(), static_cast<std::int64_t>(hex.size()));
+      }
+    }
     return;
   }
   std::unique_ptr<BackgroundSha256> digest;
@@ -116,10 +157,7 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
       spooled = std::make_unique<SpooledSource>(in);
       input = spooled.get();
     }
-    TeiHeader header;
-    header.source = sourceName.empty() ? WithoutFolder(inputName) : sourceName;
-    header.title = documentTitle.empty() ? header.source : documentTitle;
-    header.generator = "acip2rtf " ACIP_VERSION;
+    TeiHeader header = MakeTeiHeader(inputName);
     // A short input's digest costs less than a thread would.
     const std::int64_t size = input->Size();
     if (out.CanSeek() && (size < 0 || size >= kDigestThreadAtLeast)) {

@@ -22,6 +22,7 @@ class DocumentWriter;
 class SpellingMap;
 class SyllableCache;
 struct SpelledMemory;
+struct TeiHeader;
 
 // Keeps the syllable readings it made from one run to the next of the same
 // format (a reading depends on the syllable's bytes alone), so that a batch
@@ -80,6 +81,9 @@ class UnicodeConverter {
   SpellingMap* spellingMap = nullptr;
   std::string documentTitle;
   std::string sourceName;
+
+  // The header of a TEI document of the input named so.
+  TeiHeader MakeTeiHeader(const std::string& inputName) const;
 
   // The readings kept, made by a writer of format over nowhere.
   SyllableCache& Readings(UnicodeFormat format);

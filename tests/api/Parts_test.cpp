@@ -168,7 +168,8 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
   return text;
 }
 
-const Format kFormats[] = {Format::kText, Format::kHtml, Format::kUnicodeRtf, Format::kEwts};
+const Format kFormats[] = {Format::kText, Format::kHtml, Format::kUnicodeRtf, Format::kEwts,
+                           Format::kTei};
 
 void ExpectSameOnThreads(const std::string& input, std::int64_t partBytes) {
   for (const Format format : kFormats) {
@@ -225,18 +226,87 @@ TEST(PartsTest, BracketsInLongBlocksAreAnsweredAsOnOneThread) {
 
 // A stretch without a blank line is one part, however long: its document
 // is handed on as it is made once the parts before it are, also where the
-// part before reads on into it (a final KA), and where it is read twice.
+// part before reads on into it (a final KA), where it is read twice, and
+// where it is converted again.
 TEST(PartsTest, ALongPartIsHandedOnAsItIsMade) {
   std::mt19937 random(7);
   std::string input = MadeUpText(random, 300000, "\n") + "KA\n\n";
   std::string longPart;
   while (longPart.size() < 2600000) longPart += "BKRA SHIS BDE LEGS, KA3 GA\n";
   input += longPart + "\n\n" + MadeUpText(random, 300000, "\n") + "\n\n" + longPart;
-  for (const Format format : {Format::kText, Format::kUnicodeRtf}) {
+  // A long TEI part after a marker only a comment holds: it starts from a
+  // wrong guess at the last marker, and what it made early is dropped.
+  input += "\n\n@40A KA\n\nKA [@41A]\n\n" + longPart;
+  for (const Format format : {Format::kText, Format::kUnicodeRtf, Format::kTei}) {
     for (const bool spots : {false, true}) {
       SCOPED_TRACE(std::string(InfoOf(format).name) + (spots ? " listed" : " counted"));
       const Outcome one = Convert(input, format, spots, false, 1, 20000);
       const Outcome many = Convert(input, format, spots, false, 4, 20000);
+      EXPECT_EQ(one.document, many.document);
+      EXPECT_EQ(one.calls, many.calls);
+    }
+  }
+}
+
+// What TEI carries past a blank line: whether text came before (the
+// line break it waits for), the last folio marker (a page break left out
+// after it, a repeat or a step back warned of). Markers in order, out of
+// order, repeated, lines of a side, markers that are none or stand in a
+// comment, markers many parts apart, readings right after a blank line and
+// blank lines before any text.
+TEST(PartsTest, TeiCarriesItsStatePastEachPart) {
+  std::mt19937 random(11);
+  static const std::vector<std::string> kMarkers = {
+      "@12A", "@12A.3", "@12A.4", "@12A.4", "@12B", "@012B.1", "@11A",  "@13A", "@13A.2",
+      "@2B",  "@99A",   "@100A",  "[@7A]",  "@X",   "@5",      "{@9B}", "@3A.", "@13A.2"};
+  static const std::vector<std::string> kText = {"BKRA SHIS ", "BDE LEGS, ", "KA ",   "GA ",
+                                                 "[*KA] ",     "[*DAG?] ",   "(NGA ", ") ",
+                                                 "_PAK_ ",     "[?] ",       "[BP] "};
+  const auto piece = [&](int markerPercent) {
+    const unsigned pick = random() % 100;
+    if (pick < static_cast<unsigned>(markerPercent)) return kMarkers[random() % kMarkers.size()];
+    if (pick < 80) return kText[random() % kText.size()];
+    if (pick < 90) return std::string("\n\n");
+    return std::string(pick < 95 ? "\n" : "\n\n\n");
+  };
+  struct Case {
+    const char* name;
+    std::string input;
+    std::int64_t partBytes;
+  };
+  std::vector<Case> cases;
+  {
+    std::string input;
+    while (input.size() < 60000) input += piece(15);
+    cases.push_back({"markers often", input, 700});
+  }
+  {
+    // Markers far apart: the last one lies many parts back.
+    std::string input;
+    while (input.size() < 200000) input += input.size() % 70000 < 40 ? "@4A.2" : piece(0);
+    cases.push_back({"markers far apart", input, 2000});
+  }
+  {
+    // Blank lines first: no line break waits for the first text.
+    std::string input(5000, '\n');
+    while (input.size() < 30000) input += piece(10);
+    cases.push_back({"blank lines first", input, 300});
+  }
+  {
+    // A marker read only in a comment, and readings right after blank lines.
+    std::string input;
+    for (int i = 0; i < 400; ++i) {
+      input += i % 3 == 0 ? "@20A KA\n[@19B]\n\n[*GA] KA [*GA]\n\n" : "SHIS [*BDE]\n\n\n";
+    }
+    cases.push_back({"markers in comments, readings", input, 200});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool spots : {false, true}) {
+      SCOPED_TRACE(spots ? "listed" : "counted");
+      const Outcome one = Convert(c.input, Format::kTei, spots, spots, 1, c.partBytes);
+      const Outcome many = Convert(c.input, Format::kTei, spots, spots, 4, c.partBytes);
+      EXPECT_GE(many.readings, 2);
       EXPECT_EQ(one.document, many.document);
       EXPECT_EQ(one.calls, many.calls);
     }
