@@ -30,7 +30,7 @@ struct ConvertOptions {
   std::string inputName;        // the input as messages, the HTML title and TEI's source name it
   std::string title;            // of a TEI document; empty: its source's name
   // The threads that convert one large input (text, HTML, Unicode RTF,
-  // EWTS): cut after blank lines, its parts converted side by side, the
+  // TEI, EWTS): cut after blank lines, its parts converted side by side, the
   // same document and warnings as on one thread. 1: one thread.
   unsigned threads = 1;
   // The least length of such a part, in bytes; 0: the engine's own.

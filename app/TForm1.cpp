@@ -259,7 +259,7 @@ void TForm1::BuildControls() {
   ThreadsBox->setRange(1, kMostThreads);
   ThreadsBox->setValue(DefaultThreads());
   ThreadsBox->setToolTip(
-      "The threads that convert one large document (text, HTML, Unicode RTF, EWTS)");
+      "The threads that convert one large document (text, HTML, Unicode RTF, TEI, EWTS)");
   ThreadsLabel->setBuddy(ThreadsBox);
   TableNotice = label("TableNotice", 16, 144, 289, 16);
   TableNotice->setPalette(noticePalette);

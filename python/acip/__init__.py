@@ -340,7 +340,7 @@ def convert(text, to="text", tables=None, warnings=False, *, from_=None, name=No
     name when it has one. title: the TEI document's title instead of name,
     as --title.
     threads: the threads that convert one large input (text, html,
-    unicode-rtf, ewts: cut after blank lines, the same document and warnings
+    unicode-rtf, tei, ewts: cut after blank lines, the same document and warnings
     as on one thread), as acip2rtf -j; None: one a core, 1: one thread.
 
     Raises ValueError for an unknown format, a name or title that is no
