@@ -30,7 +30,7 @@ constexpr std::int64_t kBefore = 3;
 // The input before a part that a writer's guess at its state reads first,
 // and at most.
 constexpr std::int64_t kGuessFirst = 64 * 1024;
-constexpr std::int64_t kGuessMost = 4 * 1024 * 1024;
+constexpr std::int64_t kGuessMost = 1024 * 1024;
 // Parts converted or kept ahead of the one handed on, for each thread: room
 // for a thread to go on while a slower part before it is finished.
 constexpr std::size_t kAheadPerThread = 2;
@@ -505,7 +505,7 @@ class PartedRun {
   std::string Guess(const DocumentWriter& writer, Source& search, std::int64_t start,
                     std::vector<unsigned char>& window) const {
     if (!writer.CarriesState()) return writer.GuessedState({}, true).value_or(std::string());
-    for (std::int64_t back = kGuessFirst;; back *= 4) {
+    for (std::int64_t back = kGuessFirst;; back = kGuessMost) {
       const bool whole = back >= start || back >= kGuessMost;
       const std::int64_t from = std::max<std::int64_t>(start - back, 0);
       if (window.size() < static_cast<std::size_t>(start - from)) {
