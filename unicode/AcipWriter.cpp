@@ -144,6 +144,9 @@ void AcipWriter::Tibetan(std::string_view encoded) {
     if (++yigMgo == 3) WriteYigMgo();
     return;
   }
+  // The reader holds kept line ends after a final GA or KA and its space,
+  // as it holds the space: a shad after them takes that space for its own.
+  const bool tshegBeforeLineEnds = prev == Prev::kTsheg && lineEndCount >= 2;
   Settle();  // a yig mgo that waits is written first
   if (encoded == kYigMgoAlone) {
     // A non-breaking tsheg that waited for a shad goes before it.
@@ -159,7 +162,8 @@ void AcipWriter::Tibetan(std::string_view encoded) {
   const bool dotWaits = dotAfterSyllable;
   dotAfterSyllable = false;
   if (encoded == ",") {
-    const LastStack last = dotWaits || prev == Prev::kSyllable || prev == Prev::kTsheg
+    const bool afterTsheg = prev == Prev::kTsheg || tshegBeforeLineEnds;
+    const LastStack last = dotWaits || prev == Prev::kSyllable || afterTsheg
                                ? speller.LastStackOf(lastSyllable)
                                : LastStack::kOther;
     if (dotWaits) {
@@ -167,7 +171,7 @@ void AcipWriter::Tibetan(std::string_view encoded) {
       if (last != LastStack::kNga) out.Append('.');
     } else if (prev == Prev::kSyllable && last == LastStack::kNga) {
       out.Append(kNothing);
-    } else if (prev == Prev::kTsheg && last == LastStack::kGaOrKa) {
+    } else if (afterTsheg && last == LastStack::kGaOrKa) {
       // A space between a final GA or KA and its shad reads as a space.
       out.Append(kNothing);
     }

@@ -368,8 +368,9 @@ TEST(DirectionsTest, SpacesShadsAndLineEndsComeBackFromAcip) {
       "\u0F40 \u0F41\u0F0B  \u0F42\r\n"                                         // spaces, CRLF
       "\n\n"
       "\u0F04\u0F05\u0F40\u0F0B\u0F04\u0F05\u0F05[1a.1]\u0F41\u0F0B@12A\n"
-      "\u0F51\u0F7C\u0F0D\u0F0D \u0F0D\u0F0D[DD] [BP] x\n"  // two shads, comments
-      "\u0F40\u0F0B[#A NOTE\nON TWO LINES] \u0F41\n"        // a note across a line end
+      "\u0F51\u0F7C\u0F0D\u0F0D \u0F0D\u0F0D[DD] [BP] x\n"        // two shads, comments
+      "\u0F40\u0F0B[#A NOTE\nON TWO LINES] \u0F41\n"              // a note across a line end
+      "\u0F40\u0F0B\n\n\u0F0D\n\u0F42\u0F0B\r\n\r\n\r\n\u0F0D\n"  // KA, GA, blank lines, shad
       "\u0F40";
   const Converted acip = ConvertIn(unicode, InputFormat::kUnicode, Format::kAcip);
   EXPECT_TRUE(acip.warnings.empty()) << acip.warnings[0].what;
