@@ -26,33 +26,15 @@ constexpr std::string_view kYigMgoAlone = "[#U+0F04]";
 constexpr std::string_view kClosingAlone = "[#U+0F05]";
 constexpr std::string_view kNoSpelling = "no ACIP spelling, kept as a comment of its code points";
 
+// The ACIP of a mark that stands apart; empty for one it writes otherwise
+// (the signs on a stack are the speller's).
 std::string_view MarkSpelling(char32_t c) {
-  switch (c) {
-    case 0x0F0B:
-      return " ";
-    case 0x0020:
-      return kSpace;
-    case 0x0F0C:
-      return ".";
-    case 0x0F0D:
-      return ",";
-    case 0x0F11:
-      return ";";
-    case 0x0F08:
-      return "`";
-    case 0x0F38:
-      return "^";
-    case 0x0F3C:
-      return kAngKhangOpens;
-    case 0x0F3D:
-      return kAngKhangCloses;
-    case 0x0F84:
-      return "\\";
-    case 0x0F85:
-      return "&";
-    default:
-      return {};
-  }
+  if (c == ' ') return kSpace;
+  if (c == kAngKhangOpen) return kAngKhangOpens;
+  if (c == kAngKhangClose) return kAngKhangCloses;
+  const TibetanMark* mark = MarkOf(c);
+  if (mark == nullptr || mark->acip == 0 || mark->place == MarkPlace::kOnStack) return {};
+  return std::string_view(&mark->acip, 1);
 }
 
 bool StartsSyllable(char c) {
@@ -79,15 +61,15 @@ void AcipWriter::Encode(std::u32string_view text, std::string* encoded) const {
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
-    if (c == 0x0F04 && i + 1 < text.size() && text[i + 1] == 0x0F05) {
+    if (c == kYigMgo && i + 1 < text.size() && text[i + 1] == kYigMgoClosing) {
       // The yig mgo with one or two closing marks.
-      const bool two = i + 2 < text.size() && text[i + 2] == 0x0F05;
+      const bool two = i + 2 < text.size() && text[i + 2] == kYigMgoClosing;
       encoded->push_back(two ? '#' : '*');
       i += two ? 2 : 1;
       continue;
     }
-    if (c >= 0x0F20 && c <= 0x0F29) {
-      encoded->push_back(static_cast<char>('0' + (c - 0x0F20)));
+    if (c >= kDigitZero && c <= kDigitNine) {
+      encoded->push_back(static_cast<char>('0' + (c - kDigitZero)));
       continue;
     }
     const std::string_view mark = MarkSpelling(c);
@@ -108,6 +90,13 @@ void AcipWriter::WriteDot() {
   out.Append('.');
   dotAfterSyllable = false;
   prev = Prev::kOther;
+}
+
+void AcipWriter::WriteCodePointComment(char32_t c) {
+  std::string comment;
+  AppendCodePointComment(std::u32string_view(&c, 1), &comment);
+  Report(kNoSpelling, comment);
+  out.Append(comment);
 }
 
 void AcipWriter::WriteYigMgo() {
@@ -150,11 +139,7 @@ void AcipWriter::Tibetan(std::string_view encoded) {
   Settle();  // a yig mgo that waits is written first
   if (encoded == kYigMgoAlone) {
     // A non-breaking tsheg that waited for a shad goes before it.
-    if (dotAfterSyllable) {
-      out.Append('.');
-      dotAfterSyllable = false;
-      prev = Prev::kOther;
-    }
+    WriteDot();
     yigMgo = 1;
     return;
   }
@@ -199,11 +184,7 @@ void AcipWriter::Tibetan(std::string_view encoded) {
       return;
     }
     // A tsheg after anything but a syllable: ACIP reads a space there as a space.
-    constexpr char32_t kTsheg = 0x0F0B;
-    std::string comment;
-    AppendCodePointComment(std::u32string_view(&kTsheg, 1), &comment);
-    Report(kNoSpelling, comment);
-    out.Append(comment);
+    WriteCodePointComment(kTsheg);
     prev = Prev::kOther;
     return;
   }
@@ -214,11 +195,7 @@ void AcipWriter::Tibetan(std::string_view encoded) {
       out.Append('/');
       angKhangOpen = opens;
     } else {
-      const char32_t code = opens ? 0x0F3C : 0x0F3D;
-      std::string comment;
-      AppendCodePointComment(std::u32string_view(&code, 1), &comment);
-      Report(kNoSpelling, comment);
-      out.Append(comment);
+      WriteCodePointComment(opens ? kAngKhangOpen : kAngKhangClose);
     }
     prev = Prev::kOther;
     return;
@@ -306,11 +283,7 @@ void AcipWriter::WriteLatin() {
     // follows as Tibetan (a suggested reading).
     if (c == '[' || c == ']' || c == '{' || c == '}' || (c == '*' && !open)) {
       close();
-      const char32_t code = static_cast<unsigned char>(c);
-      std::string comment;
-      AppendCodePointComment(std::u32string_view(&code, 1), &comment);
-      Report(kNoSpelling, comment);
-      out.Append(comment);
+      WriteCodePointComment(static_cast<unsigned char>(c));
       ++i;
       continue;
     }
@@ -339,11 +312,7 @@ void AcipWriter::Settle(bool atEnd) {
     WriteYigMgo();
     return;
   }
-  if (dotAfterSyllable) {
-    out.Append('.');
-    dotAfterSyllable = false;
-    prev = Prev::kOther;
-  }
+  WriteDot();
   // The reader keeps a line end before a blank line and at the end, but
   // gives a syllable before it its tsheg; any other line end it joins to
   // the next line. Inside a comment it keeps every one.

@@ -61,6 +61,8 @@ class AcipWriter : public DocumentWriter {
   void WriteDot();
   // Writes a yig mgo that waits for its closing marks.
   void WriteYigMgo();
+  // Writes c as the comment of its code point, and reports it.
+  void WriteCodePointComment(char32_t c);
 
   MarkupRepairs* repairs = nullptr;
   SpellingMap* map = nullptr;
@@ -75,9 +77,8 @@ class AcipWriter : public DocumentWriter {
   bool inComment = false;
   std::string lineEnds;  // held, as the input had them
   int lineEndCount = 0;
-  int yigMgo = 0;
-  bool angKhangOpen =
-      false;  // as the reader will find it  // 1: a yig mgo waits, 2: with one closing mark
+  int yigMgo = 0;             // 1: a yig mgo waits, 2: with one closing mark
+  bool angKhangOpen = false;  // as the reader will find it
 };
 
 #endif  // ACIP_UNICODE_ACIPWRITER_H_

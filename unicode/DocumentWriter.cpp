@@ -42,3 +42,15 @@ void AppendUtf8(std::u32string_view text, std::string* out) {
   }
   out->resize(static_cast<std::size_t>(p - out->data()));
 }
+
+std::string FormAfterShad(const DocumentWriter& writer, char32_t mark) {
+  std::string shad;
+  std::string pair;
+  writer.Encode(std::u32string(1, kShad), &shad);
+  const char32_t both[] = {kShad, mark};
+  writer.Encode(std::u32string_view(both, 2), &pair);
+  if (pair.starts_with(shad)) return pair.substr(shad.size());
+  std::string alone;
+  writer.Encode(std::u32string_view(&mark, 1), &alone);
+  return alone;
+}

@@ -192,6 +192,10 @@ class DocumentWriter {
   bool wantsSpots = false;
 };
 
+// What mark (a shad or a double shad) adds, in writer's form, to a shad
+// right before it: two shads may be written otherwise than one shad twice.
+std::string FormAfterShad(const DocumentWriter& writer, char32_t mark);
+
 // text without the dotted circles the reader puts under a mark with no
 // letter: a display aid, kept by the formats for reading (HTML, RTF) and
 // left out of those for data (text, TEI, EWTS). The copy, when one is

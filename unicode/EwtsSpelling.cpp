@@ -400,11 +400,11 @@ void SpellStack(std::u32string_view text, std::size_t next, bool afterStack, Scr
     const bool multi = s.lettersEnd - s.begin > 1;
     const bool viramaNext = s.lettersEnd < s.end && text[s.lettersEnd] == kVirama;
     const bool withA = s.voweled || IsAchen(text, s) || (multi && !viramaNext);
+    s.wroteVowel = withA || HasVowelSign(text, s);
     // Letters with no vowel after them stand apart unless joined.
-    SpellLetters(text, s, !withA && !HasVowelSign(text, s), &scratch.letters, out);
+    SpellLetters(text, s, !s.wroteVowel, &scratch.letters, out);
     SpellSigns(text, s.lettersEnd, s.end, withA, out);
     s.bareLone = !multi && !withA && s.lettersEnd == s.end;
-    s.wroteVowel = withA || HasVowelSign(text, s);
   }
   if (!afterStack) return;
   const Stack& a = stacks[next - 1];

@@ -70,7 +70,7 @@ class FlatCache {
 
   // Keeps value for key; returns false, having kept nothing, when key is
   // empty or either is too long. Values found before may move when the
-  // table is emptied here: Emptied() says when.
+  // table is emptied here.
   bool Add(std::string_view key, std::string_view value) {
     if (key.empty() || key.size() > kMostKey || value.size() > kMostValue) return false;
     if (key.size() <= kWordKeyBytes) return Add(WordKeyOf(key), value);
@@ -81,9 +81,6 @@ class FlatCache {
     return Add(Hash(key), std::string_view(reinterpret_cast<const char*>(key.words), kWordKeyBytes),
                key.length, value);
   }
-
-  // Counts the times the table was emptied.
-  std::uint64_t Emptied() const { return emptied; }
 
  private:
   static constexpr std::size_t kSlots = 1 << 13;
@@ -174,14 +171,12 @@ class FlatCache {
     for (Slot& s : slots) s.keyLength = 0;
     bytes.clear();
     used = 0;
-    ++emptied;
   }
 
   std::vector<Slot> slots;
   std::size_t padding;
   std::string bytes;  // each key, then its value; the padding after the last
   std::size_t used = 0;
-  std::uint64_t emptied = 0;
 };
 
 #endif  // ACIP_UNICODE_FLATCACHE_H_

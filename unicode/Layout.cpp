@@ -13,24 +13,13 @@ Layout::Layout(DocumentWriter* writer)
       tsheg(Form(*writer, std::u32string(1, kTsheg))),
       nonBreakingTsheg(Form(*writer, std::u32string(1, kNonBreakingTsheg))),
       shad(Form(*writer, std::u32string(1, kShad))),
-      shadAfterShad(ShadAfterShad(*writer)),
+      shadAfterShad(FormAfterShad(*writer, kShad)),
       space(Form(*writer, U" ")) {}
 
 Layout::PaddedForm Layout::Form(const DocumentWriter& writer, std::u32string_view text) {
   std::string encoded;
   writer.Encode(text, &encoded);
   return PaddedForm(encoded);
-}
-
-Layout::PaddedForm Layout::ShadAfterShad(const DocumentWriter& writer) {
-  // Two shads may be written otherwise than one shad twice (not as the
-  // double shad): the second is what the pair adds to the first.
-  std::string one;
-  std::string two;
-  writer.Encode(std::u32string(1, kShad), &one);
-  writer.Encode(std::u32string(2, kShad), &two);
-  return PaddedForm(two.starts_with(one) ? std::string_view(two).substr(one.size())
-                                         : std::string_view(one));
 }
 
 void Layout::SpaceAfterOther() {

@@ -197,7 +197,6 @@ class Layout {
     std::size_t length;
   };
   static PaddedForm Form(const DocumentWriter& writer, std::u32string_view text);
-  static PaddedForm ShadAfterShad(const DocumentWriter& writer);
   const PaddedForm tsheg;
   const PaddedForm nonBreakingTsheg;
   const PaddedForm shad;

@@ -20,21 +20,9 @@ SpelledLayout::SpelledLayout(DocumentWriter* writer, bool spellsVowels, SpelledM
       spellsVowels(spellsVowels),
       tracksSpots(writer->WantsSpots()),
       memory(memory) {
-  std::string shad;
-  writer->Encode(std::u32string(1, kShad), &shad);
-  // What a shad or a double shad adds to a shad before it.
-  const auto after = [&](std::u32string_view pair, std::string* form) {
-    writer->Encode(pair, form);
-    if (form->starts_with(shad)) {
-      form->erase(0, shad.size());
-    } else {
-      form->clear();
-      writer->Encode(pair.substr(1), form);
-    }
-  };
   writer->Encode(std::u32string(1, kTsheg), &tsheg);
-  after(U"\u0F0D\u0F0D", &shadAfterShad);
-  after(U"\u0F0D\u0F0E", &doubleAfterShad);
+  shadAfterShad = FormAfterShad(*writer, kShad);
+  doubleAfterShad = FormAfterShad(*writer, kDoubleShad);
 }
 
 void SpelledLayout::Syllable(std::u32string_view codePoints) { SyllableForm(FormOf(codePoints)); }

@@ -149,7 +149,6 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
   }
   std::unique_ptr<BackgroundSha256> digest;
   std::unique_ptr<DocumentWriter> writer;
-  TeiWriter* tei = nullptr;
   Source* input = &in;
   std::unique_ptr<Source> spooled;
   if (format == UnicodeFormat::kTei) {
@@ -167,7 +166,6 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
     if (!digest) header.sha256 = SourceSha256(*input->ReadAgain());
     auto made = std::make_unique<TeiWriter>(&out, std::move(header));
     if (digest) made->SetLateDigest([d = digest.get()] { return d->Digest(); });
-    tei = made.get();
     writer = std::move(made);
   } else {
     writer = MakeWriter(format, &out, inputName);
@@ -185,8 +183,7 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
     SyllableCache& cache = own ? *own : Readings(format);
     Layout layout(writer.get());
     DocumentReader reader(buffer.get(), &cache, &layout, &diagnostics);
-    if (tei != nullptr) tei->SetRepairs(&reader);
-    if (acip != nullptr) acip->SetRepairs(&reader);
+    writer->SetRepairs(&reader);
     if (utf16) {
       // One warning for the whole input, where each NUL byte would be one.
       reader.WarnOfEncoding(in.Judged() == Utf16Source::Encoding::kUtf16Le
@@ -210,8 +207,7 @@ void UnicodeConverter::Convert(Source& bytes, Sink& out, UnicodeFormat format,
   } else {
     reader = std::make_unique<UnicodeDocumentReader>(buffer.get(), &layout, &diagnostics);
   }
-  if (tei != nullptr) tei->SetRepairs(reader.get());
-  if (acip != nullptr) acip->SetRepairs(reader.get());
+  writer->SetRepairs(reader.get());
   writer->Begin();
   reader->Run();
   writer->End();
