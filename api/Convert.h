@@ -39,13 +39,14 @@ struct ConvertOptions {
 
 // One conversion of in into out: the whole document is handed to out, which
 // the caller closes (a FileSink takes its name only then). The glyph format
-// reads ACIP: other input is converted to ACIP in memory first, and its
-// clusters in no table are placed in that ACIP. Nothing is
-// written to a temporary file, except for tei from a source that cannot be
-// read again (a pipe): its header's digest needs a copy. With locateWarnings, the
-// glyph format finds lines and columns in a second reading of in, and gives
-// 0 for them when in cannot be read again. Throws EFileStreamError as in and
-// out do; out then holds part of a document.
+// reads ACIP: other input is converted to ACIP first, kept in a temporary
+// file with no name beside a map back to the input, and its clusters in no
+// table are named at the input's syllables. tei from a source that cannot be
+// read again (a pipe) keeps a copy of it likewise: its header's digest needs
+// one. With locateWarnings, the glyph format of ACIP finds lines and columns
+// in a second reading of in, and gives 0 for them when in cannot be read
+// again. Throws EFileStreamError as in and out do; out then holds part of a
+// document.
 void Convert(Source& in, Sink& out, const ConvertOptions& options, Host& host);
 
 // The document of text (in options.from), converted in memory. host, when given, is told as
